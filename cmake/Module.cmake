@@ -1,0 +1,21 @@
+# lumenta_module(NAME DIR DEPS...) makes a static library of every .cpp under DIR.
+# Files named *_view.cpp are left out; they belong to the view target of the same folder.
+function(lumenta_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE lumenta_options)
+endfunction()
+
+# lumenta_test(NAME SOURCES... DEPS ...) builds one GoogleTest executable and registers its cases.
+function(lumenta_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main lumenta_options)
+  target_compile_definitions(${name} PRIVATE
+    LUMENTA_RESOURCE_DIR="${LUMENTA_RESOURCE_DIR}"
+    LUMENTA_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
+  include(GoogleTest)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()

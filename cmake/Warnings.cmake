@@ -1,0 +1,13 @@
+# Common warning and sanitizer flags, applied to every target of ours through lumenta_options.
+add_library(lumenta_options INTERFACE)
+target_compile_options(lumenta_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow
+  -Wnon-virtual-dtor -Wold-style-cast -Wcast-align -Wunused -Woverloaded-virtual
+  -Wconversion -Wsign-conversion -Wnull-dereference -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough)
+if(LUMENTA_WERROR)
+  target_compile_options(lumenta_options INTERFACE -Werror)
+endif()
+if(LUMENTA_SANITIZE)
+  target_compile_options(lumenta_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined)
+  target_link_options(lumenta_options INTERFACE -fsanitize=address,undefined)
+endif()

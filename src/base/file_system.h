@@ -1,0 +1,49 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/status.h"
+
+namespace lumenta {
+
+// The operating system's files behind one narrow interface, so that tests can swap in an
+// in-memory version or one that fails on purpose. Paths are plain std::filesystem paths.
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+
+    // Reads the whole file into `out`. NotFound when it does not exist, IoError otherwise.
+    virtual Status read(const std::filesystem::path& path, std::string& out) = 0;
+
+    // Replaces the file's content with `data` so that readers see either the old content or
+    // the new, never a mix: the data goes to a temporary file beside it, is flushed, and the
+    // temporary file is renamed over the old one. On failure the old file is left untouched.
+    virtual Status write_atomic(const std::filesystem::path& path, std::string_view data) = 0;
+
+    // Renames `from` to `to`, replacing `to` when it exists.
+    virtual Status rename(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
+
+    virtual bool exists(const std::filesystem::path& path) = 0;
+
+    // Creates the folder and any missing parents.
+    virtual Status make_dirs(const std::filesystem::path& path) = 0;
+
+    // Names of the plain files directly inside `dir`, sorted; empty when it does not exist.
+    virtual std::vector<std::string> list(const std::filesystem::path& dir) = 0;
+};
+
+// The real files of this machine.
+class DiskFileSystem final : public FileSystem {
+public:
+    Status read(const std::filesystem::path& path, std::string& out) override;
+    Status write_atomic(const std::filesystem::path& path, std::string_view data) override;
+    Status rename(const std::filesystem::path& from, const std::filesystem::path& to) override;
+    bool exists(const std::filesystem::path& path) override;
+    Status make_dirs(const std::filesystem::path& path) override;
+    std::vector<std::string> list(const std::filesystem::path& dir) override;
+};
+
+}  // namespace lumenta
