@@ -1,0 +1,133 @@
+#!/usr/bin/env python3
+"""Review pictures of the generated art (not shipped with the game).
+
+- previews/splash.png: the three logos laid out as the splash lays them out, on a
+  320 x 569 content area at 2x, light stage (grey 0.9) and dark stage (grey 0.1).
+- previews/tilesheet.png: both tile sheets enlarged on mid grey, and the icons on a
+  coloured round button, on light and on dark ground.
+- previews/backgrounds.png: one frame of every background set, reduced, as shown in
+  the game (half opacity over the light stage), beside the full six of one set.
+"""
+
+import json
+import os
+
+from PIL import Image, ImageDraw
+
+import common as c
+
+
+def load(name):
+    return Image.open(os.path.join(c.IMAGES, name)).convert("RGBA")
+
+
+def splash():
+    cw, ch, k = 320, 569, 2
+    panels = []
+    for grey, suffix in ((0.9, ""), (0.1, "_dark")):
+        g = int(round(grey * 255))
+        stage = Image.new("RGBA", (cw * k, ch * k), (g, g, g, 255))
+        for stem, frac in (("logo_backend", 0.2), ("logo_engine", 0.4), ("tarnvale", 0.8)):
+            img = load(f"{stem}{suffix}@2x.png")
+            # The 1x image is shown at W / 900 of its pixel size; the @2x file is twice
+            # as many pixels for the same content size.
+            w = img.width / 2 * cw / 900 * k
+            h = img.height / 2 * cw / 900 * k
+            img = img.resize((round(w), round(h)), Image.LANCZOS)
+            stage.alpha_composite(img, (round(cw * k / 2 - w / 2), round(ch * frac * k - h / 2)))
+        d = ImageDraw.Draw(stage)
+        ink = (0, 0, 0, 255)
+        d.text((20 * k, (ch - 20) * k), "version: 24.09.02", fill=ink,
+               font=c.font(c.FONT_UI_BOLD, 10 * k), anchor="lm")
+        panels.append(stage)
+    out = Image.new("RGBA", (cw * k * 2 + 20, ch * k), (128, 128, 128, 255))
+    out.paste(panels[0], (0, 0))
+    out.paste(panels[1], (cw * k + 20, 0))
+    c.save_png(out.convert("RGB"), os.path.join(c.PREVIEWS, "splash.png"), quantize=True)
+
+
+def tilesheet():
+    sheets = [(load("tileSheet.png"), 3), (load("tileSheet@2x.png"), 1.5)]
+    w = sum(int(s.width * z) for s, z in sheets) + 60
+    h = max(int(s.height * z) for s, z in sheets) + 40
+    with open(os.path.join(c.IMAGES, "tileSheet@2x.json"), encoding="utf-8") as fh:
+        desc = json.load(fh)
+    names = sorted(desc["frameIndex"], key=lambda n: desc["frameIndex"][n])
+    cell = 96
+    rows_h = 2 * cell + 40
+    out = Image.new("RGBA", (max(w, cell * len(names) + 40), h + rows_h), (128, 128, 128, 255))
+    x = 20
+    for s, z in sheets:
+        big = s.resize((int(s.width * z), int(s.height * z)), Image.NEAREST)
+        out.alpha_composite(big, (x, 20))
+        x += big.width + 20
+    # Each frame at its 2x size on a round accent button, on a light and a dark strip.
+    sheet2 = load("tileSheet@2x.png")
+    for row, ground in enumerate(((230, 230, 230, 255), (26, 26, 26, 255))):
+        y0 = h + row * (cell + 10)
+        ImageDraw.Draw(out).rectangle((0, y0, out.width, y0 + cell), fill=ground)
+        for i, name in enumerate(names):
+            f = desc["frames"][desc["frameIndex"][name] - 1]
+            icon = sheet2.crop((f["x"], f["y"], f["x"] + f["width"], f["y"] + f["height"]))
+            cx, cy = 20 + i * cell + cell // 2, y0 + cell // 2
+            if not name.startswith("switch"):
+                r = 36
+                ImageDraw.Draw(out).ellipse((cx - r, cy - r, cx + r, cy + r),
+                                            fill=(13, 176, 254, 255))
+            out.alpha_composite(icon, (cx - icon.width // 2, cy - icon.height // 2))
+    c.save_png(out.convert("RGB"), os.path.join(c.PREVIEWS, "tilesheet.png"), quantize=True)
+
+
+def backgrounds():
+    import make_backgrounds as mb
+    tw, th = 160, 240
+    cols = 6
+    sets = [s.name for s in mb.SETS]
+    rows = (len(sets) + cols - 1) // cols
+    out = Image.new("RGB", (cols * (tw + 10) + 10, rows * (th + 10) + 10), (128, 128, 128))
+    stage = (230, 230, 230, 255)
+    for i, name in enumerate(sets):
+        sheet = load(f"{name}.png")
+        with open(os.path.join(c.IMAGES, f"{name}.json"), encoding="utf-8") as fh:
+            desc = json.load(fh)
+        f = desc["frames"][(i % 6)]
+        frame = sheet.crop((f["x"], f["y"], f["x"] + f["width"], f["y"] + f["height"]))
+        if "sourceWidth" in f:
+            full = Image.new("RGBA", (f["sourceWidth"], f["sourceHeight"]), (0, 0, 0, 0))
+            full.paste(frame, (f["sourceX"], f["sourceY"]))
+            frame = full
+        frame = frame.resize((tw, th), Image.LANCZOS)
+        shown = Image.new("RGBA", (tw, th), stage)
+        half = frame.copy()
+        half.putalpha(half.getchannel("A").point(lambda a: a // 2))
+        shown.alpha_composite(half)
+        out.paste(shown.convert("RGB"), (10 + (i % cols) * (tw + 10), 10 + (i // cols) * (th + 10)))
+    c.save_png(out, os.path.join(c.PREVIEWS, "backgrounds.png"), quantize=True)
+    # Every set's six frames, full strength, one strip per set.
+    sw, sh = 96, 144
+    strips = Image.new("RGB", (6 * (sw + 4) + 4, len(sets) * (sh + 4) + 4), (128, 128, 128))
+    for j, name in enumerate(sets):
+        sheet = load(f"{name}.png")
+        with open(os.path.join(c.IMAGES, f"{name}.json"), encoding="utf-8") as fh:
+            desc = json.load(fh)
+        for i, f in enumerate(desc["frames"]):
+            frame = sheet.crop((f["x"], f["y"], f["x"] + f["width"], f["y"] + f["height"]))
+            if "sourceWidth" in f:
+                full = Image.new("RGBA", (f["sourceWidth"], f["sourceHeight"]), (0, 0, 0, 0))
+                full.paste(frame, (f["sourceX"], f["sourceY"]))
+                frame = full
+            frame = frame.resize((sw, sh), Image.LANCZOS)
+            bg = Image.new("RGBA", (sw, sh), (230, 230, 230, 255))
+            bg.alpha_composite(frame)
+            strips.paste(bg.convert("RGB"), (4 + i * (sw + 4), 4 + j * (sh + 4)))
+    c.save_png(strips, os.path.join(c.PREVIEWS, "background-sets.png"), quantize=True)
+
+
+def main(which=("splash", "tilesheet", "backgrounds")):
+    for name in which:
+        globals()[name]()
+
+
+if __name__ == "__main__":
+    import sys
+    main(sys.argv[1:] or ("splash", "tilesheet", "backgrounds"))
