@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  python3 python3-pil python3-numpy python3-cairo
+  python3 python3-pil python3-numpy python3-cairo python3-fonttools
   sox libsox-fmt-mp3
   optipng pngquant
   # Fonts copied into the game, and the ones art is rendered from.
