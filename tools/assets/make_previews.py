@@ -53,12 +53,14 @@ def tilesheet():
     with open(os.path.join(c.IMAGES, "tileSheet@2x.json"), encoding="utf-8") as fh:
         desc = json.load(fh)
     names = sorted(desc["frameIndex"], key=lambda n: desc["frameIndex"][n])
-    cell = 96
+    cell = 110
     rows_h = 2 * cell + 40
     out = Image.new("RGBA", (max(w, cell * len(names) + 40), h + rows_h), (128, 128, 128, 255))
     x = 20
     for s, z in sheets:
         big = s.resize((int(s.width * z), int(s.height * z)), Image.NEAREST)
+        ImageDraw.Draw(out).rectangle((x - 1, 19, x + big.width, 20 + big.height),
+                                      outline=(90, 90, 90, 255))
         out.alpha_composite(big, (x, 20))
         x += big.width + 20
     # Each frame at its 2x size on a round accent button, on a light and a dark strip.
@@ -71,7 +73,7 @@ def tilesheet():
             icon = sheet2.crop((f["x"], f["y"], f["x"] + f["width"], f["y"] + f["height"]))
             cx, cy = 20 + i * cell + cell // 2, y0 + cell // 2
             if not name.startswith("switch"):
-                r = 36
+                r = int(icon.width * 0.68)
                 ImageDraw.Draw(out).ellipse((cx - r, cy - r, cx + r, cy + r),
                                             fill=(13, 176, 254, 255))
             out.alpha_composite(icon, (cx - icon.width // 2, cy - icon.height // 2))
