@@ -1,0 +1,89 @@
+#include "puzzle/puzzle_json.h"
+
+#include <cmath>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+namespace lumenta::puzzle_json {
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* kRawPuzzle = "rawPuzzle";
+constexpr const char* kRawList = "rawList";
+constexpr const char* kRows = "rows";
+constexpr const char* kCols = "cols";
+constexpr const char* kInRows = "inRows";
+constexpr const char* kInCols = "inCols";
+constexpr const char* kInDiagonals = "inDiagonals";
+constexpr const char* kDifficulty = "difficulty";
+
+Status readText(const json& object, const char* name, std::string& out) {
+    const auto it = object.find(name);
+    if (it == object.end()) return Status::Corruption(std::string("missing member ") + name);
+    if (!it->is_string()) return Status::Corruption(std::string(name) + " is not a string");
+    out = it->get_ref<const std::string&>();
+    return Status::Ok();
+}
+
+Status readWhole(const json& object, const char* name, int& out) {
+    const auto it = object.find(name);
+    if (it == object.end()) return Status::Ok();
+    constexpr auto kMin = std::numeric_limits<int>::min();
+    constexpr auto kMax = std::numeric_limits<int>::max();
+    bool whole = false;
+    if (it->is_number_unsigned()) {
+        whole = it->get<std::uint64_t>() <= static_cast<std::uint64_t>(kMax);
+    } else if (it->is_number_integer()) {
+        const auto value = it->get<std::int64_t>();
+        whole = value >= kMin && value <= kMax;
+    } else if (it->is_number_float()) {
+        const double value = it->get<double>();
+        whole = std::trunc(value) == value && value >= kMin && value <= kMax;
+    }
+    if (!whole) return Status::Corruption(std::string(name) + " is not a whole number in range");
+    out = static_cast<int>(it->get<double>());
+    return Status::Ok();
+}
+
+Status readNumber(const json& object, const char* name, double& out) {
+    const auto it = object.find(name);
+    if (it == object.end()) return Status::Ok();
+    if (!it->is_number()) return Status::Corruption(std::string(name) + " is not a number");
+    out = it->get<double>();
+    return Status::Ok();
+}
+
+}  // namespace
+
+std::string toJson(const PuzzleRecord& record) {
+    nlohmann::ordered_json object;
+    object[kRawPuzzle] = record.rawPuzzle;
+    object[kRawList] = record.rawList;
+    object[kRows] = record.rows;
+    object[kCols] = record.cols;
+    object[kInRows] = record.inRows;
+    object[kInCols] = record.inCols;
+    object[kInDiagonals] = record.inDiagonals;
+    object[kDifficulty] = record.difficulty;
+    return object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+Status fromJson(std::string_view text, PuzzleRecord& out) {
+    const json object = json::parse(text, nullptr, false);
+    if (object.is_discarded()) return Status::Corruption("not valid JSON");
+    if (!object.is_object()) return Status::Corruption("not a JSON object");
+    PuzzleRecord record;
+    for (const Status& step :
+         {readText(object, kRawPuzzle, record.rawPuzzle), readText(object, kRawList, record.rawList),
+          readWhole(object, kRows, record.rows), readWhole(object, kCols, record.cols),
+          readWhole(object, kInRows, record.inRows), readWhole(object, kInCols, record.inCols),
+          readWhole(object, kInDiagonals, record.inDiagonals),
+          readNumber(object, kDifficulty, record.difficulty)}) {
+        if (!step.ok()) return step;
+    }
+    out = std::move(record);
+    return Status::Ok();
+}
+
+}  // namespace lumenta::puzzle_json

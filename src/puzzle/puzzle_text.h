@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The two texts of a puzzle, the grid and the word list, and how they are split and cleaned.
+namespace lumenta::puzzle_text {
+
+// Whether cleaning keeps spaces inside a line.
+enum class Spaces { kRemove, kAllow };
+
+// The pieces of `text` between "\n" separators, in order, as views into `text`. Two adjacent
+// separators give an empty piece between them; a separator at the very start gives no empty
+// first piece and one at the very end no empty last piece. An empty text gives no pieces.
+std::vector<std::string_view> splitLines(std::string_view text);
+
+// `text` without white space (space, tab, line feed, carriage return, vertical tab, form feed)
+// at either end.
+std::string_view trim(std::string_view text);
+
+// A normalised copy of a grid or word-list text: every "\r" removed; then in each line every
+// space and tab removed (kRemove) or each tab turned into a space (kAllow), and the line trimmed;
+// the lines left non-empty joined with "\n", none after the last. Nothing when no line is left.
+std::optional<std::string> cleanData(std::string_view text, Spaces spaces);
+
+}  // namespace lumenta::puzzle_text

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "puzzle/cell.h"
+
+namespace lumenta {
+
+// The grid as the word searches read it, cut into the lines they walk.
+//
+// The letters come from the grid text cleaned without spaces (spaces, tabs and blank lines
+// removed); `rows` and `cols` are the board's (see BoardGrid). Rows are the cleaned lines;
+// column c takes, from each line from the top, its c-th character; the letter of cell
+// (row, col) on a diagonal is the character at position cols * (row - 1) + col of the cleaned
+// text without its line breaks. On a grid whose lines differ in length some cells have no
+// letter; such a gap matches nothing, so no match spans it. Building costs time and memory in
+// proportion to the text, whatever the shape of its lines.
+class SearchGrid final {
+public:
+    using CharId = std::uint32_t;
+    static constexpr CharId kGap = 0;
+
+    // The lines of one kind, each as a search reads it: its letters in reading order and the
+    // cell of each. Kept in two flat arrays, so that a grid costs a few allocations only.
+    class Lines final {
+    public:
+        std::size_t size() const { return starts_.size(); }
+        std::span<const CharId> ids(std::size_t line) const;
+        std::span<const Cell> cells(std::size_t line) const;
+
+        void startLine() { starts_.push_back(ids_.size()); }
+        void add(CharId id, Cell cell) {
+            ids_.push_back(id);
+            cells_.push_back(cell);
+        }
+
+    private:
+        std::size_t end(std::size_t line) const;
+        std::vector<CharId> ids_;
+        std::vector<Cell> cells_;
+        std::vector<std::size_t> starts_;
+    };
+
+    explicit SearchGrid(std::string_view rawPuzzle);
+
+    int rows() const { return rows_; }
+    int cols() const { return cols_; }
+
+    // Rows from the top, each read left to right.
+    const Lines& rowLines() const { return rowLines_; }
+    // Columns from the left, each read top to bottom.
+    const Lines& columnLines() const { return columnLines_; }
+    // Rising diagonals from (1, 1), (2, 1), ..., (rows, 1), then (rows, 2), ..., (rows, cols),
+    // each read from bottom left to top right.
+    const Lines& risingDiagonals() const { return rising_; }
+    // Falling diagonals from (rows, 1), (rows - 1, 1), ..., (1, 1), then (1, 2), ..., (1, cols),
+    // each read from top left to bottom right.
+    const Lines& fallingDiagonals() const { return falling_; }
+
+    // The characters of `word` as letters of this grid; nothing when the word is empty or holds
+    // a character that no cell holds (it can then be found nowhere).
+    std::optional<std::vector<CharId>> encode(std::string_view word) const;
+
+private:
+    CharId intern(std::string_view character);
+    void buildColumns(const std::vector<std::vector<CharId>>& lines);
+    void buildDiagonals(const std::vector<CharId>& flat);
+    // The letter of (row, col) on a diagonal: gap when the position lies past the text.
+    static CharId diagonalLetter(const std::vector<CharId>& flat, int cols, int row, int col);
+
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const {
+            return std::hash<std::string_view>{}(text);
+        }
+    };
+
+    int rows_ = 0;
+    int cols_ = 0;
+    std::unordered_map<std::string, CharId, Hash, std::equal_to<>> ids_;
+    Lines rowLines_;
+    Lines columnLines_;
+    Lines rising_;
+    Lines falling_;
+};
+
+}  // namespace lumenta

@@ -1,0 +1,90 @@
+#include "puzzle/verification.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "base/utf8.h"
+#include "puzzle/puzzle_text.h"
+
+namespace lumenta {
+namespace {
+
+// Pass i + 1 weighs 0.5 * (i + 1) * 10 / 32 per word; 32 words found in pass 2 rate 10.
+constexpr double kWeightUnit = 0.5 * 10.0 / 32.0;
+
+std::vector<WordRecord> recordsOf(std::string_view rawList) {
+    std::vector<WordRecord> records;
+    const auto cleaned = puzzle_text::cleanData(rawList, puzzle_text::Spaces::kRemove);
+    if (!cleaned) return records;
+    for (const std::string_view piece : puzzle_text::splitLines(*cleaned)) {
+        const std::string_view word = puzzle_text::trim(piece);
+        if (!word.empty()) records.push_back({std::string(word)});
+    }
+    return records;
+}
+
+}  // namespace
+
+bool Verification::allFound() const {
+    return hasWords() && std::all_of(records.begin(), records.end(),
+                                     [](const WordRecord& r) { return r.found; });
+}
+
+double difficultyOf(const std::array<int, Verification::kPasses>& foundInPass) {
+    int weighted = 0;
+    for (std::size_t i = 0; i < foundInPass.size(); ++i) {
+        weighted += static_cast<int>(i + 1) * foundInPass[i];
+    }
+    return kWeightUnit * weighted;
+}
+
+std::string difficultyLine(double difficulty) {
+    char text[64];
+    std::snprintf(text, sizeof text, "Difficulty: %1.2f of 10.00", difficulty);
+    return text;
+}
+
+Verification solvePuzzle(std::string_view rawPuzzle, std::string_view rawList) {
+    Verification result;
+    result.records = recordsOf(rawList);
+    WordSearch search(rawPuzzle);
+    result.rows = search.rows();
+    result.cols = search.cols();
+
+    using Search = std::optional<WordMark> (WordSearch::*)(std::string_view, WordRecord&,
+                                                           MarkColour);
+    constexpr Search kSearches[] = {&WordSearch::searchRows, &WordSearch::searchColumns,
+                                    &WordSearch::searchDiagonalsRight,
+                                    &WordSearch::searchDiagonalsLeft};
+    for (int pass = 0; pass < Verification::kPasses; ++pass) {
+        const Search searchIn = kSearches[pass / 2];
+        const bool reversed = pass % 2 == 1;
+        int found = 0;
+        for (WordRecord& rec : result.records) {
+            if (rec.found) continue;
+            const std::string word = reversed ? utf8::reverse(rec.word) : rec.word;
+            if (auto mark = (search.*searchIn)(word, rec, MarkColour::kNext)) {
+                result.marks.push_back(*mark);
+                ++found;
+            }
+        }
+        result.foundInPass[static_cast<std::size_t>(pass)] = found;
+    }
+    result.counters = search.counters();
+
+    for (const WordRecord& rec : result.records) {
+        if (!rec.found) {
+            result.lines.push_back(
+                {std::string(Verification::kMissingPrefix) + rec.word, ResultTone::kMissing});
+        }
+    }
+    if (result.allFound()) {
+        result.difficulty = difficultyOf(result.foundInPass);
+        result.lines.push_back({std::string(Verification::kSuccess), ResultTone::kSuccess});
+        result.lines.push_back({difficultyLine(result.difficulty), ResultTone::kSuccess});
+        result.lines.push_back({std::string(Verification::kAllFound), ResultTone::kSuccess});
+    }
+    return result;
+}
+
+}  // namespace lumenta

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "puzzle/cell.h"
+#include "puzzle/search_grid.h"
+
+namespace lumenta {
+
+// How the board is to mark a found word: in the next colour of its marking cycle, or in grey
+// (a revealed word).
+enum class MarkColour { kNext, kGrey };
+
+// A found word, to be marked from the cell of its first character to the cell of its last.
+struct WordMark {
+    Cell start;
+    Cell end;
+    MarkColour colour = MarkColour::kNext;
+
+    bool operator==(const WordMark&) const = default;
+};
+
+// A listed word and whether a search has found it.
+struct WordRecord {
+    std::string word;
+    bool found = false;
+};
+
+// Words found along rows, columns and diagonals (either way), since the grid was drawn.
+struct SearchCounters {
+    int inRows = 0;
+    int inCols = 0;
+    int inDiagonals = 0;
+
+    bool operator==(const SearchCounters&) const = default;
+};
+
+// The four searches over one drawn grid, with the counters they keep. Each looks for `word`
+// exactly as given (a plain comparison of characters: case and accents must match), line by
+// line in its order; the first line that holds the word wins, at its first occurrence. A search
+// that finds it sets `rec.found`, adds 1 to its counter and returns where the board is to mark
+// it, in the colour `hl`; otherwise it changes nothing and returns nothing. An empty word is
+// found nowhere. Searching backwards is searching for the word reversed by characters.
+class WordSearch final {
+public:
+    explicit WordSearch(std::string_view rawPuzzle) : grid_(rawPuzzle) {}
+
+    std::optional<WordMark> searchRows(std::string_view word, WordRecord& rec,
+                                       MarkColour hl = MarkColour::kNext);
+    std::optional<WordMark> searchColumns(std::string_view word, WordRecord& rec,
+                                          MarkColour hl = MarkColour::kNext);
+    // Rising diagonals, read from bottom left to top right.
+    std::optional<WordMark> searchDiagonalsRight(std::string_view word, WordRecord& rec,
+                                                 MarkColour hl = MarkColour::kNext);
+    // Falling diagonals, read from top left to bottom right.
+    std::optional<WordMark> searchDiagonalsLeft(std::string_view word, WordRecord& rec,
+                                                MarkColour hl = MarkColour::kNext);
+
+    // The reveal: rows, rows reversed, columns, columns reversed, rising diagonals (forwards,
+    // reversed), falling diagonals (forwards, reversed), stopping at the first search that finds
+    // the word, which is then to be marked in grey and counted. Nothing when it is nowhere.
+    std::optional<WordMark> solveWord(std::string_view word);
+
+    const SearchCounters& counters() const { return counters_; }
+    int rows() const { return grid_.rows(); }
+    int cols() const { return grid_.cols(); }
+
+private:
+    std::optional<WordMark> search(const SearchGrid::Lines& lines, std::string_view word,
+                                   WordRecord& rec, MarkColour hl, int& counter) const;
+
+    SearchGrid grid_;
+    SearchCounters counters_;
+};
+
+}  // namespace lumenta
