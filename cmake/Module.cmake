@@ -1,7 +1,13 @@
-# lumenta_module(NAME DIR DEPS...) makes a static library of every .cpp under DIR.
-# Files named *_view.cpp are left out; they belong to the view target of the same folder.
+# lumenta_library(NAME SOURCES ... DEPS ...) makes one layer's static library.
 function(lumenta_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  if(NOT ARG_SOURCES)
+    # A layer with no code yet still passes its dependencies on.
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+    return()
+  endif()
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE lumenta_options)

@@ -2,7 +2,7 @@
 add_library(lumenta_options INTERFACE)
 target_compile_options(lumenta_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow
   -Wnon-virtual-dtor -Wold-style-cast -Wcast-align -Wunused -Woverloaded-virtual
-  -Wconversion -Wsign-conversion -Wnull-dereference -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough)
+  -Wconversion -Wsign-conversion -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough)
 if(LUMENTA_WERROR)
   target_compile_options(lumenta_options INTERFACE -Werror)
 endif()

@@ -1,0 +1,194 @@
+#include "engine/app/window_backend.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace lumenta {
+
+WindowBackend::WindowBackend(Engine& engine, Options options)
+    : engine_(&engine), options_(std::move(options)) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "lumenta: cannot start video: %s\n", SDL_GetError());
+        return;
+    }
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    const EngineConfig& c = engine.config();
+    window_.reset(SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                   SDL_WINDOWPOS_CENTERED, c.pixel_width, c.pixel_height,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    if (!window_) {
+        std::fprintf(stderr, "lumenta: cannot open a window: %s\n", SDL_GetError());
+        return;
+    }
+    const Uint32 flags = options_.software_renderer ? SDL_RENDERER_SOFTWARE
+                                                    : SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC;
+    sdl_renderer_.reset(SDL_CreateRenderer(window_.get(), -1, flags));
+    if (!sdl_renderer_) sdl_renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+    if (!sdl_renderer_) {
+        std::fprintf(stderr, "lumenta: cannot create a renderer: %s\n", SDL_GetError());
+        return;
+    }
+    int pw = 0, ph = 0;
+    SDL_GetRendererOutputSize(sdl_renderer_.get(), &pw, &ph);
+    engine.resize(pw, ph);
+    renderer_ = std::make_unique<Renderer>(sdl_renderer_.get(), engine.text(), engine.images());
+    wake_event_ = SDL_RegisterEvents(1);
+    start_ticks_ = SDL_GetTicks64();
+}
+
+WindowBackend::~WindowBackend() {
+    renderer_.reset();
+    sdl_renderer_.reset();
+    window_.reset();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void WindowBackend::wake() {
+    if (wake_event_ == 0 || wake_event_ == static_cast<Uint32>(-1)) return;
+    SDL_Event e{};
+    e.type = wake_event_;
+    SDL_PushEvent(&e);
+}
+
+void WindowBackend::mouse_touch(TouchPhase phase, int x, int y) {
+    // Window coordinates to pixels (they differ on high-density screens).
+    int ww = 1, wh = 1, pw = 1, ph = 1;
+    SDL_GetWindowSize(window_.get(), &ww, &wh);
+    SDL_GetRendererOutputSize(sdl_renderer_.get(), &pw, &ph);
+    const ContentArea& a = engine_->content();
+    const float cx = a.to_content_x(static_cast<float>(x) * static_cast<float>(pw) / static_cast<float>(std::max(1, ww)));
+    const float cy = a.to_content_y(static_cast<float>(y) * static_cast<float>(ph) / static_cast<float>(std::max(1, wh)));
+    if (phase == TouchPhase::kBegan) {
+        mouse_start_x_ = cx;
+        mouse_start_y_ = cy;
+    }
+    engine_->touch({0, phase, cx, cy, mouse_start_x_, mouse_start_y_});
+}
+
+void WindowBackend::handle(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT:
+            engine_->system_event({SystemEventType::kApplicationExit});
+            engine_->request_exit();
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT) {
+                mouse_down_ = true;
+                mouse_touch(TouchPhase::kBegan, e.button.x, e.button.y);
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (mouse_down_) mouse_touch(TouchPhase::kMoved, e.motion.x, e.motion.y);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT && mouse_down_) {
+                mouse_down_ = false;
+                mouse_touch(TouchPhase::kEnded, e.button.x, e.button.y);
+            }
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const ContentArea& a = engine_->content();
+            const float px = e.tfinger.x * static_cast<float>(engine_->config().pixel_width);
+            const float py = e.tfinger.y * static_cast<float>(engine_->config().pixel_height);
+            const TouchPhase phase = e.type == SDL_FINGERDOWN   ? TouchPhase::kBegan
+                                     : e.type == SDL_FINGERUP   ? TouchPhase::kEnded
+                                                                : TouchPhase::kMoved;
+            // Finger ids are offset so they never meet the mouse's touch id 0.
+            engine_->touch({static_cast<std::int64_t>(e.tfinger.fingerId) + 1, phase,
+                            a.to_content_x(px), a.to_content_y(py), a.to_content_x(px), a.to_content_y(py)});
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const SDL_Keycode k = e.key.keysym.sym;
+            if (k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK) {
+                engine_->key({"back", e.type == SDL_KEYDOWN ? KeyEvent::Phase::kDown : KeyEvent::Phase::kUp});
+            }
+            break;
+        }
+        case SDL_TEXTINPUT: engine_->text_input(e.text.text); break;
+        case SDL_APP_LOWMEMORY: engine_->memory_warning({}); break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            engine_->system_event({SystemEventType::kApplicationSuspend});
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            engine_->system_event({SystemEventType::kApplicationResume});
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    if (!minimised_) {
+                        minimised_ = true;
+                        engine_->system_event({SystemEventType::kApplicationSuspend});
+                    }
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    if (minimised_) {
+                        minimised_ = false;
+                        engine_->system_event({SystemEventType::kApplicationResume});
+                    }
+                    force_draw_ = true;
+                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED: {
+                    int pw = 0, ph = 0;
+                    SDL_GetRendererOutputSize(sdl_renderer_.get(), &pw, &ph);
+                    if (pw > 0 && ph > 0) engine_->resize(pw, ph);
+                    force_draw_ = true;
+                    break;
+                }
+                case SDL_WINDOWEVENT_EXPOSED: force_draw_ = true; break;
+                default: break;
+            }
+            break;
+        default: break;  // The wake event needs nothing but the pump that follows.
+    }
+}
+
+void WindowBackend::draw() {
+    const std::uint64_t fp = engine_->fingerprint();
+    if (!force_draw_ && fp == drawn_fingerprint_) return;
+    renderer_->draw(engine_->stage(), engine_->content());
+    SDL_RenderPresent(sdl_renderer_.get());
+    drawn_fingerprint_ = fp;
+    force_draw_ = false;
+    ++frames_presented_;
+    if (options_.exit_after_frames > 0 && frames_presented_ >= options_.exit_after_frames) {
+        engine_->request_exit();
+    }
+}
+
+void WindowBackend::run() {
+    if (!ok()) return;
+    Scheduler& clock = engine_->scheduler();
+    const auto now_ms = [this] { return static_cast<double>(SDL_GetTicks64() - start_ticks_); };
+    engine_->system_event({SystemEventType::kApplicationStart});
+    while (!engine_->exit_requested()) {
+        clock.advance_to(now_ms());
+        engine_->pump();
+        if (engine_->exit_requested()) break;
+        if (!minimised_) draw();
+        if (engine_->exit_requested()) break;
+        // Sleep until the next event, or until the clock has work due.
+        const auto due = clock.next_due();
+        SDL_Event e;
+        bool got = false;
+        if (due) {
+            const double wait = std::max(0.0, *due - now_ms());
+            got = SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(wait))) != 0;
+        } else {
+            got = SDL_WaitEvent(&e) != 0;
+        }
+        if (!got) continue;
+        clock.advance_to(now_ms());
+        handle(e);
+        while (!engine_->exit_requested() && SDL_PollEvent(&e) != 0) handle(e);
+    }
+}
+
+}  // namespace lumenta

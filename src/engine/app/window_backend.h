@@ -1,0 +1,60 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/app/engine.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sdl_handles.h"
+
+namespace lumenta {
+
+// Runs the engine in a desktop window on the real clock. Translates SDL's events into the
+// engine's plain ones, sleeps until the next event, timer or frame, and draws only when the
+// screen changed. The wake function may be called from any thread to make the loop pump.
+class WindowBackend final {
+public:
+    struct Options {
+        std::string title = "lumenta";
+        bool software_renderer = false;
+        // Ends the run after this many presented frames (0: never); for start-up timing.
+        int exit_after_frames = 0;
+    };
+
+    WindowBackend(Engine& engine, Options options);
+    ~WindowBackend();
+    WindowBackend(const WindowBackend&) = delete;
+    WindowBackend& operator=(const WindowBackend&) = delete;
+
+    // False when no window could be opened (the reason is on stderr).
+    bool ok() const { return window_ != nullptr && renderer_ != nullptr; }
+    // Runs until the game asks to exit or the window is closed.
+    void run();
+    // Thread-safe: wakes the loop so that it pumps the engine's work.
+    void wake();
+
+private:
+    void handle(const SDL_Event& e);
+    void mouse_touch(TouchPhase phase, int x, int y);
+    void draw();
+
+    Engine* engine_;
+    Options options_;
+    WindowPtr window_;
+    RendererPtr sdl_renderer_;
+    std::unique_ptr<Renderer> renderer_;
+    Uint32 wake_event_ = 0;
+    std::uint64_t start_ticks_ = 0;
+    std::uint64_t drawn_fingerprint_ = 0;
+    bool force_draw_ = true;
+    bool mouse_down_ = false;
+    float mouse_start_x_ = 0;
+    float mouse_start_y_ = 0;
+    bool minimised_ = false;
+    int frames_presented_ = 0;
+};
+
+}  // namespace lumenta

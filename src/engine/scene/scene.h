@@ -1,0 +1,45 @@
+#pragma once
+
+#include <any>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace lumenta {
+
+class Group;
+class SceneManager;
+
+enum class ScenePhase { kWill, kDid };
+const char* to_string(ScenePhase phase);
+
+// Parameters handed to a scene or an overlay. Each screen defines its own parameter struct and
+// reads it with `std::any_cast`; an empty `std::any` means none were given.
+using SceneParams = std::any;
+
+// A screen. The scene manager creates it once (an overlay: once per showing), hands it a view
+// group to fill in `create`, and then calls `show` and `hide`, each twice: "will" before the
+// transition and "did" after it. `destroy` comes just before the view is removed.
+class Scene {
+public:
+    virtual ~Scene() = default;
+
+    virtual void create(Group& view, const SceneParams& params) = 0;
+    virtual void show(ScenePhase /*phase*/, const SceneParams& /*params*/) {}
+    virtual void hide(ScenePhase /*phase*/) {}
+    virtual void destroy() {}
+
+    // The scene's own state for `dump`; an empty object by default.
+    virtual nlohmann::json dump_state() const { return nlohmann::json::object(); }
+
+    // Set by the scene manager before `create`.
+    const std::string& scene_name() const { return name_; }
+    Group* view() const { return view_; }
+
+private:
+    friend class SceneManager;
+    std::string name_;
+    Group* view_ = nullptr;
+};
+
+}  // namespace lumenta

@@ -1,0 +1,102 @@
+#include "engine/script/script_command.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <map>
+
+namespace lumenta {
+namespace {
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n')) {
+        s.remove_suffix(1);
+    }
+    return s;
+}
+
+std::vector<std::string_view> split(std::string_view s) {
+    std::vector<std::string_view> out;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+        const std::size_t start = i;
+        while (i < s.size() && s[i] != ' ' && s[i] != '\t') ++i;
+        if (i > start) out.push_back(s.substr(start, i - start));
+    }
+    return out;
+}
+
+bool number(std::string_view token, double& out) {
+    const std::string s(token);
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return end != s.c_str() && *end == '\0' && std::isfinite(out);
+}
+
+}  // namespace
+
+std::optional<ScriptCommand> parse_script_line(std::string_view raw, std::string& error) {
+    error.clear();
+    const std::string_view line = trim(raw);
+    if (line.empty() || line.front() == '#') return std::nullopt;
+    const std::size_t space = line.find_first_of(" \t");
+    const std::string_view verb = line.substr(0, space);
+    const std::string_view rest = space == std::string_view::npos ? "" : trim(line.substr(space));
+
+    using Kind = ScriptCommand::Kind;
+    struct Shape {
+        Kind kind;
+        int min_numbers;
+        int max_numbers;
+        bool takes_text;
+    };
+    static const std::map<std::string_view, Shape> kShapes = {
+        {"wait", {Kind::kWait, 1, 1, false}},     {"tap", {Kind::kTap, 2, 2, false}},
+        {"tap-id", {Kind::kTapId, 0, 0, true}},   {"tap-text", {Kind::kTapText, 0, 0, true}},
+        {"drag", {Kind::kDrag, 4, 5, false}},     {"type", {Kind::kType, 0, 0, true}},
+        {"key", {Kind::kKey, 0, 0, true}},        {"shot", {Kind::kShot, 0, 0, true}},
+        {"dump", {Kind::kDump, 0, 0, false}},     {"quit", {Kind::kQuit, 0, 0, false}},
+    };
+    const auto it = kShapes.find(verb);
+    if (it == kShapes.end()) {
+        error = "unknown command: " + std::string(verb);
+        return std::nullopt;
+    }
+    ScriptCommand cmd;
+    cmd.kind = it->second.kind;
+    if (it->second.takes_text) {
+        if (rest.empty() && cmd.kind != Kind::kType) {
+            error = std::string(verb) + " needs an argument";
+            return std::nullopt;
+        }
+        cmd.text = std::string(rest);
+        if (cmd.kind == Kind::kKey && cmd.text != "back") {
+            error = "only the back key is known";
+            return std::nullopt;
+        }
+        return cmd;
+    }
+    const auto tokens = split(rest);
+    const auto count = static_cast<int>(tokens.size());
+    if (count < it->second.min_numbers || count > it->second.max_numbers) {
+        error = std::string(verb) + ": wrong number of arguments";
+        return std::nullopt;
+    }
+    for (const auto t : tokens) {
+        double v = 0;
+        if (!number(t, v)) {
+            error = std::string(verb) + ": not a number: " + std::string(t);
+            return std::nullopt;
+        }
+        cmd.numbers.push_back(v);
+    }
+    if ((cmd.kind == Kind::kWait || cmd.kind == Kind::kDrag) && cmd.numbers.back() < 0 &&
+        (cmd.kind == Kind::kWait || cmd.numbers.size() == 5)) {
+        error = std::string(verb) + ": negative time";
+        return std::nullopt;
+    }
+    return cmd;
+}
+
+}  // namespace lumenta

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "engine/app/engine.h"
+#include "engine/script/script_command.h"
+
+namespace lumenta {
+
+// What a script needs from the loop that runs the engine.
+class ScriptHost {
+public:
+    virtual ~ScriptHost() = default;
+    // Lets `ms` of game time pass, doing the loop's work on the way.
+    virtual void advance(double ms) = 0;
+    // Draws the screen into a PNG file; false when it could not be written.
+    virtual bool shot(const std::string& path) = 0;
+};
+
+// Plays control-script lines against the engine: touches at content coordinates, keys, typed
+// text, waits, screenshots and dumps (one JSON line each on `out`).
+class ScriptRunner final {
+public:
+    ScriptRunner(Engine& engine, ScriptHost& host, std::ostream& out, std::ostream& err)
+        : engine_(&engine), host_(&host), out_(&out), err_(&err) {}
+
+    // Runs one line. Returns false once the script quit or the game asked to exit.
+    bool run_line(std::string_view line);
+
+private:
+    void tap(float x, float y);
+    void drag(float x1, float y1, float x2, float y2, double ms);
+    void send(TouchPhase phase, float x, float y, float x0, float y0);
+
+    Engine* engine_;
+    ScriptHost* host_;
+    std::ostream* out_;
+    std::ostream* err_;
+    std::int64_t next_touch_ = 1;
+};
+
+}  // namespace lumenta
