@@ -58,6 +58,26 @@ SDL_Texture* ImageCache::texture(SDL_Renderer* renderer, const std::string& path
     return raw;
 }
 
+std::optional<std::pair<int, int>> ImageCache::natural_size(const std::string& path) {
+    if (const auto it = sizes_.find(path); it != sizes_.end()) return it->second;
+    std::optional<std::pair<int, int>> size;
+    // A PNG names its size in its first chunk; reading 24 bytes beats decoding the picture.
+    std::ifstream in(resources_ / path, std::ios::binary);
+    unsigned char head[24] = {};
+    if (in.read(reinterpret_cast<char*>(head), sizeof head) && head[1] == 'P' && head[2] == 'N' &&
+        head[3] == 'G') {
+        const auto be32 = [&](int at) {
+            return (static_cast<int>(head[at]) << 24) | (static_cast<int>(head[at + 1]) << 16) |
+                   (static_cast<int>(head[at + 2]) << 8) | static_cast<int>(head[at + 3]);
+        };
+        if (be32(16) > 0 && be32(20) > 0) size = std::make_pair(be32(16), be32(20));
+    } else if (SurfacePtr s{IMG_Load((resources_ / path).string().c_str())}) {
+        size = std::make_pair(s->w, s->h);
+    }
+    sizes_[path] = size;
+    return size;
+}
+
 std::shared_ptr<const SpriteSheet> ImageCache::sheet(const std::string& name) {
     const std::string key = name + (use_2x_ ? "@2x" : "");
     if (const auto it = sheets_.find(key); it != sheets_.end()) return it->second;

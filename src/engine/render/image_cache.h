@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/display/sprite_sheet.h"
 #include "engine/render/sdl_handles.h"
@@ -26,6 +28,10 @@ public:
     // The texture of a picture, or null when it cannot be loaded (reported once).
     SDL_Texture* texture(SDL_Renderer* renderer, const std::string& path);
 
+    // The size in pixels of the plain (not "@2x") picture, which is its size in content units;
+    // nothing when it cannot be read.
+    std::optional<std::pair<int, int>> natural_size(const std::string& path);
+
     // Loads the sheet `name` (e.g. "images/tileSheet"): descriptor "<name>.json" and picture
     // "<name>.png", or their "@2x" variants. Null when missing or malformed. Sheets are kept.
     std::shared_ptr<const SpriteSheet> sheet(const std::string& name);
@@ -38,6 +44,7 @@ private:
     bool use_2x_ = false;
     std::map<std::string, TexturePtr> textures_;
     std::map<std::string, bool> failed_;
+    std::map<std::string, std::optional<std::pair<int, int>>> sizes_;
     std::map<std::string, std::shared_ptr<const SpriteSheet>> sheets_;
 };
 

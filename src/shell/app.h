@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <memory>
+
+#include "base/file_system.h"
+#include "base/random.h"
+#include "engine/app/engine.h"
+#include "engine/app/headless_backend.h"
+#include "engine/audio/sound_player.h"
+#include "engine/device/device.h"
+#include "engine/net/http_client.h"
+#include "helpers/app_settings.h"
+#include "helpers/globals.h"
+#include "shell/command_line.h"
+#include "shell/startup.h"
+
+namespace lumenta {
+
+// The composition root: it owns every service and every screen for the whole run, wires them
+// together and runs the loop, in a window or headless.
+class App final {
+public:
+    // What the root may be handed instead of building it (tests hand a fake device).
+    struct Overrides {
+        std::unique_ptr<Device> device;
+        std::unique_ptr<FileSystem> files;
+    };
+
+    // Sets everything up; `ok()` tells whether that worked (the reason went to `err`).
+    App(const CommandLine& options, std::ostream& out, std::ostream& err, Overrides overrides = {});
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    bool ok() const { return ok_; }
+    // Runs the game to its end; returns the process's exit status.
+    int run();
+
+    // For tests and tools that drive the app headless.
+    void start_headless();
+    HeadlessBackend& headless() { return *headless_; }
+    Engine& engine() { return *engine_; }
+    Globals& utils() { return *utils_; }
+    Startup& startup() { return *startup_; }
+
+private:
+    void register_scenes();
+
+    CommandLine options_;
+    std::ostream* out_;
+    std::ostream* err_;
+    bool ok_ = false;
+    std::filesystem::path resources_;
+    std::filesystem::path documents_;
+    std::unique_ptr<FileSystem> files_;
+    std::unique_ptr<Device> device_;
+    std::unique_ptr<SoundPlayer> sound_;
+    AppSettings settings_;
+    Random random_;
+    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<HttpClient> http_;
+    std::unique_ptr<Globals> utils_;
+    std::unique_ptr<Startup> startup_;
+    std::unique_ptr<HeadlessBackend> headless_;
+};
+
+}  // namespace lumenta

@@ -1,0 +1,119 @@
+#include "shell/command_line.h"
+
+#include <charconv>
+#include <functional>
+#include <map>
+
+namespace lumenta {
+namespace {
+
+bool parse_uint(const std::string& s, std::uint64_t& out) {
+    const auto* end = s.data() + s.size();
+    const auto r = std::from_chars(s.data(), end, out);
+    return !s.empty() && r.ec == std::errc() && r.ptr == end;
+}
+
+bool parse_size(const std::string& s, int& w, int& h) {
+    const auto x = s.find('x');
+    if (x == std::string::npos) return false;
+    std::uint64_t a = 0, b = 0;
+    if (!parse_uint(s.substr(0, x), a) || !parse_uint(s.substr(x + 1), b)) return false;
+    if (a < 1 || b < 1 || a > 16384 || b > 16384) return false;
+    w = static_cast<int>(a);
+    h = static_cast<int>(b);
+    return true;
+}
+
+}  // namespace
+
+std::string CommandLine::usage() {
+    return "usage: lumenta [options]\n"
+           "  --headless            run without a window, on a virtual clock\n"
+           "  --size WxH            screen size in pixels (default 450x800)\n"
+           "  --docs DIR            documents directory (saved data, puzzles)\n"
+           "  --resources DIR       resource directory (default: the built-in one)\n"
+           "  --seed N              seed of the random source instead of the clock\n"
+           "  --set NAME=VALUE      override a setting of config.json (may repeat)\n"
+           "  --system-dark 0|1     the system's dark-mode state\n"
+           "  --offline             the device reports no network connection\n"
+           "  --simulator           run as the development simulator platform\n"
+           "  --script FILE|-       play a control script (- reads standard input)\n"
+           "                        lines: wait MS | tap X Y | tap-id ID | tap-text TEXT |\n"
+           "                        drag X1 Y1 X2 Y2 [MS] | type TEXT | key back |\n"
+           "                        shot FILE.png | dump | quit\n"
+           "  --software            draw with SDL's software renderer\n"
+           "  --frames N            exit after presenting N frames (for timing)\n"
+           "  --help                show this text\n";
+}
+
+std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& args,
+                                              std::string& error) {
+    CommandLine c;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            c.headless = true;
+        } else if (a == "--offline") {
+            c.offline = true;
+        } else if (a == "--simulator") {
+            c.simulator = true;
+        } else if (a == "--software") {
+            c.software_renderer = true;
+        } else if (a == "--help" || a == "-h") {
+            c.help = true;
+        } else if (a == "--size") {
+            if (!value(v)) return std::nullopt;
+            if (!parse_size(v, c.width, c.height)) {
+                error = "--size expects WxH, e.g. 720x1280";
+                return std::nullopt;
+            }
+        } else if (a == "--docs") {
+            if (!value(c.docs)) return std::nullopt;
+        } else if (a == "--resources") {
+            if (!value(c.resources)) return std::nullopt;
+        } else if (a == "--script") {
+            if (!value(c.script)) return std::nullopt;
+        } else if (a == "--set") {
+            if (!value(v)) return std::nullopt;
+            c.settings.push_back(v);
+        } else if (a == "--seed") {
+            std::uint64_t s = 0;
+            if (!value(v)) return std::nullopt;
+            if (!parse_uint(v, s)) {
+                error = "--seed expects a whole number";
+                return std::nullopt;
+            }
+            c.seed = s;
+        } else if (a == "--system-dark") {
+            if (!value(v)) return std::nullopt;
+            if (v != "0" && v != "1") {
+                error = "--system-dark expects 0 or 1";
+                return std::nullopt;
+            }
+            c.system_dark = v == "1";
+        } else if (a == "--frames") {
+            std::uint64_t n = 0;
+            if (!value(v)) return std::nullopt;
+            if (!parse_uint(v, n) || n > 1000000) {
+                error = "--frames expects a whole number";
+                return std::nullopt;
+            }
+            c.exit_after_frames = static_cast<int>(n);
+        } else {
+            error = "unknown option: " + a;
+            return std::nullopt;
+        }
+    }
+    return c;
+}
+
+}  // namespace lumenta

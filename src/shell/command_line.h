@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lumenta {
+
+// The options of the `lumenta` command.
+struct CommandLine {
+    bool headless = false;
+    int width = 450;
+    int height = 800;
+    std::string docs;       // documents directory; empty for the user's data directory
+    std::string resources;  // resource directory; empty for the built-in one
+    std::optional<std::uint64_t> seed;
+    std::vector<std::string> settings;  // NAME=VALUE overrides
+    std::optional<bool> system_dark;
+    bool offline = false;
+    bool simulator = false;
+    std::string script;  // file, or "-" for standard input
+    bool software_renderer = false;
+    int exit_after_frames = 0;
+    bool help = false;
+
+    // Parses argv. On a bad option returns nothing and puts the reason in `error`.
+    static std::optional<CommandLine> parse(const std::vector<std::string>& args, std::string& error);
+    // The text of --help.
+    static std::string usage();
+};
+
+}  // namespace lumenta

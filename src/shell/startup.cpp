@@ -1,0 +1,44 @@
+#include "shell/startup.h"
+
+namespace lumenta {
+
+void Startup::launch() {
+    Engine& engine = utils_->engine();
+    engine.stage().background = Color::grey(0.9F);
+    menuChange_ = false;
+    engine.set_system_event_handler([this](const SystemEvent& e) { onSystemEvent(e); });
+    engine.errors().set_hook([this](const std::string& m) { unhandledErrorListener(m); });
+    engine.scenes().gotoScene(scene_names::kSplash, SceneEffect::none(kSplashTransitionMs));
+}
+
+void Startup::changeMenu() {
+    if (menuChange_) return;
+    utils_->changeScene(scene_names::kMenu);
+    menuChange_ = true;
+}
+
+void Startup::utilListerner(const AppEvent& event) {
+    // Any outcome of the sign-in leads to the menu; other "util" events are not for us.
+    if (std::holds_alternative<InitReadyEvent>(event)) changeMenu();
+}
+
+void Startup::onSystemEvent(const SystemEvent& event) {
+    switch (event.type) {
+        case SystemEventType::kApplicationStart:
+            utils_->init([this](const AppEvent& e) { utilListerner(e); }, InitOptions{false});
+            if (!utils_->networkConnection()) changeMenu();
+            // A desktop has no status bar or system bars to hide.
+            utils_->engine().scheduler().after(kMenuTimeoutMs, [this] { changeMenu(); });
+            break;
+        case SystemEventType::kApplicationSuspend:
+            if (utils_->shouldCloseApp()) utils_->engine().request_exit();
+            break;
+        case SystemEventType::kApplicationResume:
+        case SystemEventType::kApplicationExit:
+            break;
+    }
+}
+
+void Startup::unhandledErrorListener(const std::string& message) { utils_->logError(message); }
+
+}  // namespace lumenta

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/time/scheduler.h"
+#include "helpers/globals.h"
+
+namespace lumenta {
+
+// The app's entry script: colours the stage, hooks the system events and unhandled errors,
+// shows the splash, starts the services on the application-start event, and moves to the menu
+// exactly once, at the first of: the hub's "util" init/ready event, no network at start, or
+// a 2000 ms timer.
+class Startup final {
+public:
+    static constexpr double kMenuTimeoutMs = 2000;
+    static constexpr double kSplashTransitionMs = 400;
+
+    explicit Startup(Globals& utils) : utils_(&utils) {}
+    Startup(const Startup&) = delete;
+    Startup& operator=(const Startup&) = delete;
+
+    // The launch sequence; the hub is loaded already.
+    void launch();
+
+    // The move to the menu; does nothing after the first time.
+    void changeMenu();
+    bool menuChange() const { return menuChange_; }
+
+    void onSystemEvent(const SystemEvent& event);
+    void utilListerner(const AppEvent& event);
+    void unhandledErrorListener(const std::string& message);
+
+private:
+    Globals* utils_;
+    bool menuChange_ = false;
+};
+
+}  // namespace lumenta
