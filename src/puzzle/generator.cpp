@@ -68,15 +68,20 @@ PuzzleRecord Generator::createPuzzle(std::string_view language,
         std::string& candidate = candidates_[i];
         const std::size_t length = utf8::length(candidate);
         // A line break in a cell would split the grid's text, so such a word is dropped too.
-        const bool placeable = placed < kMaxPlacedWords && length > 0 &&
-                               candidate.find_first_of("\r\n") == std::string::npos &&
-                               length <= static_cast<std::size_t>(kColumns) &&
-                               length <= static_cast<std::size_t>(numberOfRows_);
-        if (!placeable) {
+        const bool fitsGrid = length > 0 && candidate.find_first_of("\r\n") == std::string::npos &&
+                              length <= static_cast<std::size_t>(kColumns) &&
+                              length <= static_cast<std::size_t>(numberOfRows_);
+        if (!fitsGrid) {
             candidate.clear();
             continue;
         }
+        // The reversal is drawn before the full grid is noticed, as the algorithm has it, so
+        // that the draws stay in step with it.
         const bool reversed = random_.between(1, 3) == 3;
+        if (placed >= kMaxPlacedWords) {
+            candidate.clear();
+            continue;
+        }
         keysOf(candidate, reversed);
         if (placeWord(i, reversed)) {
             ++placed;

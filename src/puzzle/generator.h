@@ -23,6 +23,8 @@ struct Placement {
     bool reversed = false;  // the grid holds the word from its last character to its first
     int row = 0;            // cell of the first character written, counted from 1
     int col = 0;
+
+    bool operator==(const Placement&) const = default;
 };
 
 // Makes word-search puzzles: draws 30 candidate words, places up to 17 of them across, down or

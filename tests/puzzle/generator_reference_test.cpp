@@ -1,0 +1,190 @@
+// The fast Generator against the plain transcription of the algorithm. The Generator drops a
+// candidate that fits nowhere without making its 801 attempts, so the two use the random source
+// differently after such a candidate; up to then, and in puzzles that have none, they must agree
+// draw for draw. Over many puzzles their outcomes must follow the same distribution.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "base/file_system.h"
+#include "base/utf8.h"
+#include "puzzle/generator.h"
+#include "puzzle/letter_sets.h"
+#include "puzzle/puzzle_text.h"
+#include "puzzle_test_support.h"
+#include "reference_generator.h"
+
+namespace lumenta {
+namespace {
+
+// What a sample of puzzles shows, tallied by category.
+struct Tally {
+    std::map<int, long> wordsPlaced;
+    std::map<int, long> reversed;  // 1 reversed, 0 not, per placed word
+    std::map<int, long> direction;
+    std::map<std::string, long> fillers;
+
+    void add(const PuzzleRecord& record, const std::vector<Placement>& placements) {
+        const auto words = puzzle_text::splitLines(record.rawList);
+        ++wordsPlaced[static_cast<int>(words.size())];
+        auto grid = test_support::cellsOf(record.rawPuzzle);
+        for (std::size_t i = 0; i < placements.size(); ++i) {
+            const Placement& p = placements[i];
+            ++reversed[p.reversed ? 1 : 0];
+            ++direction[static_cast<int>(p.direction)];
+            const int dr = p.direction == Direction::kAcross ? 0 : 1;
+            const int dc = p.direction == Direction::kDown ? 0 : 1;
+            const int length = static_cast<int>(utf8::length(words[i]));
+            for (int k = 0; k < length; ++k) {
+                grid[static_cast<std::size_t>(p.row - 1 + k * dr)]
+                    [static_cast<std::size_t>(p.col - 1 + k * dc)] = "";
+            }
+        }
+        for (const auto& row : grid) {
+            for (const auto& cell : row) {
+                if (!cell.empty()) ++fillers[cell];
+            }
+        }
+    }
+};
+
+// Chi-square statistic of two samples over the same categories (homogeneity), with categories
+// too rare to judge pooled, and the number of degrees of freedom.
+template <typename Key>
+std::pair<double, int> chiSquare(const std::map<Key, long>& a, const std::map<Key, long>& b) {
+    std::map<Key, std::pair<double, double>> both;
+    for (const auto& [key, n] : a) both[key].first += static_cast<double>(n);
+    for (const auto& [key, n] : b) both[key].second += static_cast<double>(n);
+    std::vector<std::pair<double, double>> bins;
+    std::pair<double, double> rare{0, 0};
+    for (const auto& [key, counts] : both) {
+        if (counts.first + counts.second < 20) {
+            rare.first += counts.first, rare.second += counts.second;
+        } else {
+            bins.push_back(counts);
+        }
+    }
+    if (rare.first + rare.second > 0) bins.push_back(rare);
+    double totalA = 0, totalB = 0;
+    for (const auto& [x, y] : bins) totalA += x, totalB += y;
+    double chi = 0;
+    for (const auto& [x, y] : bins) {
+        const double expectedA = (x + y) * totalA / (totalA + totalB);
+        const double expectedB = (x + y) * totalB / (totalA + totalB);
+        chi += (x - expectedA) * (x - expectedA) / expectedA +
+               (y - expectedB) * (y - expectedB) / expectedB;
+    }
+    return {chi, static_cast<int>(bins.size()) - 1};
+}
+
+// The chi-square value that a true match exceeds with a chance of about 1 in 100 000
+// (Wilson-Hilferty approximation).
+double criticalValue(int degrees) {
+    const double k = degrees;
+    const double z = 4.265;
+    return k * std::pow(1.0 - 2.0 / (9.0 * k) + z * std::sqrt(2.0 / (9.0 * k)), 3.0);
+}
+
+struct Scenario {
+    const char* name;
+    Language language;
+    int rows;
+    std::vector<std::string> source;  // empty: the language's fixture list
+};
+
+void PrintTo(const Scenario& scenario, std::ostream* out) { *out << scenario.name; }
+
+class GeneratorAgainstReference : public ::testing::TestWithParam<Scenario> {
+protected:
+    std::vector<std::string> source() {
+        const Scenario& s = GetParam();
+        return s.source.empty() ? vocabulary.words(s.language) : s.source;
+    }
+
+    DiskFileSystem files;
+    Vocabulary vocabulary{files, test_support::fixtures()};
+};
+
+TEST(GeneratorAgainstReference, AgreesDrawForDrawWhileNoCandidateIsHopeless) {
+    DiskFileSystem files;
+    Vocabulary vocabulary{files, test_support::fixtures()};
+    int compared = 0;
+    for (const Language language : kAllLanguages) {
+        const auto& words = vocabulary.words(language);
+        for (const int rows : {10, 15}) {
+            for (std::uint64_t seed = 1; seed <= 100; ++seed) {
+                Random fastRandom(seed), plainRandom(seed);
+                Generator fast(fastRandom, vocabulary);
+                test_support::ReferenceGenerator plain(plainRandom);
+                const PuzzleRecord fastRecord =
+                    fast.createPuzzle(languageCode(language), std::nullopt, rows);
+                const PuzzleRecord plainRecord = plain.createPuzzle(words, letterSet(language), rows);
+                if (plain.exhaustedCandidates() > 0) continue;
+                ++compared;
+                const std::string where = std::string(languageCode(language)) + " rows " +
+                                          std::to_string(rows) + " seed " + std::to_string(seed);
+                ASSERT_EQ(fastRecord, plainRecord) << where;
+                ASSERT_EQ(fast.placements(), plain.placements()) << where;
+                ASSERT_EQ(fastRandom.next(), plainRandom.next()) << where;
+            }
+        }
+    }
+    EXPECT_GT(compared, 300);
+}
+
+TEST_P(GeneratorAgainstReference, FollowsTheSameDistribution) {
+    const Scenario& s = GetParam();
+    const auto words = source();
+    constexpr int kPuzzles = 1500;
+    Random fastRandom(1), plainRandom(2);
+    Generator fast(fastRandom, vocabulary);
+    test_support::ReferenceGenerator plain(plainRandom);
+    Tally fastTally, plainTally;
+    long exhausted = 0;
+    for (int i = 0; i < kPuzzles; ++i) {
+        fastTally.add(fast.createPuzzle(languageCode(s.language),
+                                        std::span<const std::string>(words), s.rows),
+                      fast.placements());
+        plainTally.add(plain.createPuzzle(words, letterSet(s.language), s.rows),
+                       plain.placements());
+        exhausted += plain.exhaustedCandidates();
+    }
+    // The scenario must exercise the shortcut, or the comparison shows nothing.
+    EXPECT_GT(exhausted, kPuzzles / 10) << s.name;
+
+    const std::pair<const char*, std::pair<double, int>> checks[] = {
+        {"words placed", chiSquare(fastTally.wordsPlaced, plainTally.wordsPlaced)},
+        {"reversed share", chiSquare(fastTally.reversed, plainTally.reversed)},
+        {"directions", chiSquare(fastTally.direction, plainTally.direction)},
+        {"filler letters", chiSquare(fastTally.fillers, plainTally.fillers)},
+    };
+    for (const auto& [what, result] : checks) {
+        ASSERT_GT(result.second, 0) << s.name << ": " << what;
+        EXPECT_LT(result.first, criticalValue(result.second))
+            << s.name << ": " << what << " differ (chi-square " << result.first << ", "
+            << result.second << " degrees of freedom)";
+    }
+}
+
+std::vector<std::string> longWords() {
+    return {"abcdefghij", "klmnopqrst", "uvwxyzabcd", "efghijklmn", "opqrstuvwx",
+            "yzabcdefgh", "ijklmnop",   "qrstuvwx",   "yzabcdef",   "ghijklmn",
+            "casamiento", "television", "ordenador",  "biblioteca", "mariposas"};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenarios, GeneratorAgainstReference,
+    ::testing::Values(Scenario{"es list, 10 rows", Language::kEs, 10, {}},
+                      Scenario{"en list, 10 rows", Language::kEn, 10, {}},
+                      Scenario{"long words, 10 rows", Language::kEn, 10, longWords()}),
+    [](const ::testing::TestParamInfo<Scenario>& scenario) {
+        return std::string(languageCode(scenario.param.language)) + "_" +
+               std::to_string(scenario.param.rows) + "_" + std::to_string(scenario.index);
+    });
+
+}  // namespace
+}  // namespace lumenta

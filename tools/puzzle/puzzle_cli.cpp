@@ -1,0 +1,178 @@
+#include "puzzle_cli.h"
+
+#include <charconv>
+#include <iostream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "base/random.h"
+#include "puzzle/generator.h"
+#include "puzzle/puzzle_json.h"
+#include "puzzle/verification.h"
+#include "puzzle/vocabulary.h"
+#include "puzzle/word_list_text.h"
+
+namespace lumenta {
+namespace {
+
+constexpr std::string_view kUsage =
+    "usage: lumenta-puzzle generate --lang L [--rows N] [--count K] [--seed S] [--words FILE]"
+    " [--resources DIR]\n"
+    "       lumenta-puzzle verify [FILE|-]\n";
+
+// Row counts beyond this make no sense for a phone screen and only cost memory.
+constexpr long long kMaxRows = 1000;
+
+template <typename Number>
+std::optional<Number> parseNumber(std::string_view text) {
+    Number value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+struct GenerateOptions {
+    std::string language;
+    int rows = 10;
+    long long count = 1;
+    std::optional<std::uint64_t> seed;
+    std::optional<std::string> wordsFile;
+    std::optional<std::string> resources;
+};
+
+// Fills `options` from the arguments; the message of the first fault otherwise.
+std::optional<std::string> parseGenerate(std::span<const std::string> args,
+                                         GenerateOptions& options) {
+    for (std::size_t i = 0; i < args.size(); i += 2) {
+        const std::string& flag = args[i];
+        if (i + 1 >= args.size()) return flag + " needs a value";
+        const std::string& value = args[i + 1];
+        if (flag == "--lang") {
+            options.language = value;
+        } else if (flag == "--rows") {
+            const auto rows = parseNumber<long long>(value);
+            if (!rows || *rows < 1 || *rows > kMaxRows) return "--rows must be 1 to 1000";
+            options.rows = static_cast<int>(*rows);
+        } else if (flag == "--count") {
+            const auto count = parseNumber<long long>(value);
+            if (!count || *count < 0) return "--count must be a whole number, 0 or more";
+            options.count = *count;
+        } else if (flag == "--seed") {
+            const auto seed = parseNumber<std::uint64_t>(value);
+            if (!seed) return "--seed must be a whole number, 0 or more";
+            options.seed = *seed;
+        } else if (flag == "--words") {
+            options.wordsFile = value;
+        } else if (flag == "--resources") {
+            options.resources = value;
+        } else {
+            return "unknown option " + flag;
+        }
+    }
+    if (options.language.empty()) return "--lang is required";
+    return std::nullopt;
+}
+
+}  // namespace
+
+PuzzleCli::PuzzleCli(FileSystem& files, std::filesystem::path resourceDir,
+                     std::uint64_t defaultSeed)
+    : files_(files), resourceDir_(std::move(resourceDir)), defaultSeed_(defaultSeed) {}
+
+int PuzzleCli::run(std::span<const std::string> args, std::istream& in, std::ostream& out,
+                   std::ostream& err) {
+    if (args.empty()) {
+        err << kUsage;
+        return kBadInput;
+    }
+    if (args[0] == "generate") return generate(args.subspan(1), out, err);
+    if (args[0] == "verify") return verify(args.subspan(1), in, out, err);
+    err << "lumenta-puzzle: unknown command " << args[0] << "\n" << kUsage;
+    return kBadInput;
+}
+
+int PuzzleCli::generate(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+    GenerateOptions options;
+    if (const auto fault = parseGenerate(args, options)) {
+        err << "lumenta-puzzle generate: " << *fault << "\n" << kUsage;
+        return kBadInput;
+    }
+    if (!languageFromCode(options.language)) {
+        err << "lumenta-puzzle generate: unknown language " << options.language
+            << ", using the English list and letters\n";
+    }
+    Vocabulary vocabulary(files_, options.resources ? std::filesystem::path(*options.resources)
+                                                    : resourceDir_);
+    std::optional<std::vector<std::string>> words;
+    if (options.wordsFile) {
+        std::string text;
+        if (const Status read = files_.read(*options.wordsFile, text); !read.ok()) {
+            err << "lumenta-puzzle generate: cannot read " << *options.wordsFile << ": "
+                << read.message() << "\n";
+            return kBadInput;
+        }
+        words = word_list_text::lines(text);
+    } else {
+        const Language language = languageOrEnglish(options.language);
+        vocabulary.words(language);
+        if (const Status loaded = vocabulary.wordsStatus(language); !loaded.ok()) {
+            err << "lumenta-puzzle generate: cannot read the word list "
+                << Vocabulary::wordListName(language) << ": " << loaded.message() << "\n";
+            return kBadInput;
+        }
+    }
+
+    Random random(options.seed.value_or(defaultSeed_));
+    Generator generator(random, vocabulary);
+    std::optional<std::span<const std::string>> wds;
+    if (words) wds = std::span<const std::string>(*words);
+    for (long long i = 0; i < options.count; ++i) {
+        out << puzzle_json::toJson(generator.createPuzzle(options.language, wds, options.rows))
+            << "\n";
+    }
+    out.flush();
+    return out ? kOk : kBadInput;
+}
+
+int PuzzleCli::verify(std::span<const std::string> args, std::istream& in, std::ostream& out,
+                      std::ostream& err) {
+    if (args.size() > 1) {
+        err << "lumenta-puzzle verify: expects one file at most\n" << kUsage;
+        return kBadInput;
+    }
+    const bool fromInput = args.empty() || args[0] == "-";
+    const std::string source = fromInput ? std::string("standard input") : args[0];
+    std::string text;
+    if (fromInput) {
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } else if (const Status read = files_.read(args[0], text); !read.ok()) {
+        err << "lumenta-puzzle verify: cannot read " << source << ": " << read.message() << "\n";
+        return kBadInput;
+    }
+    PuzzleRecord record;
+    if (const Status parsed = puzzle_json::fromJson(text, record); !parsed.ok()) {
+        err << "lumenta-puzzle verify: " << source << " is not a puzzle: " << parsed.message()
+            << "\n";
+        return kBadInput;
+    }
+    const Verification result = solvePuzzle(record.rawPuzzle, record.rawList);
+    if (!result.hasWords()) {
+        err << "lumenta-puzzle verify: " << source << " lists no words\n";
+        return kBadInput;
+    }
+    for (const ResultLine& line : result.lines) out << line.text << "\n";
+    nlohmann::ordered_json summary;
+    summary["inRows"] = result.counters.inRows;
+    summary["inCols"] = result.counters.inCols;
+    summary["inDiagonals"] = result.counters.inDiagonals;
+    summary["difficulty"] = result.difficulty;
+    out << summary.dump() << "\n";
+    out.flush();
+    return result.allFound() ? kOk : kMissingWords;
+}
+
+}  // namespace lumenta
