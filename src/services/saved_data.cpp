@@ -1,0 +1,121 @@
+#include "services/saved_data.h"
+
+#include <nlohmann/json.hpp>
+#include <utility>
+
+namespace lumenta {
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+// Whole numbers go to the file as JSON integers ("level_en":3, not 3.0).
+json to_json_value(const SavedValue& value) {
+    if (value.is_text()) return value.text();
+    if (const auto whole = value.whole_number()) return *whole;
+    return value.number();
+}
+
+std::optional<SavedValue> from_json_value(const json& value) {
+    if (value.is_string()) return SavedValue(value.get<std::string>());
+    if (value.is_number()) return SavedValue(value.get<double>());
+    return std::nullopt;
+}
+
+}  // namespace
+
+SavedData::SavedData(FileSystem& files, const fs::path& documents_dir, NoticeHook on_notice)
+    : files_(files), path_(documents_dir / kFileName), on_notice_(std::move(on_notice)) {}
+
+std::optional<SavedValue> SavedData::getValue(std::string_view key) {
+    load_once();
+    const auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    return it->second;
+}
+
+std::optional<SavedValue> SavedData::setValue(std::string_view key, std::optional<SavedValue> value,
+                                              Save save) {
+    load_once();
+    if (const auto kept = kept_json_.find(key); kept != kept_json_.end()) kept_json_.erase(kept);
+    if (value) {
+        values_.insert_or_assign(std::string(key), *value);
+    } else if (const auto it = values_.find(key); it != values_.end()) {
+        values_.erase(it);
+    }
+    if (save == Save::kNow) write();
+    return value;
+}
+
+void SavedData::load_once() {
+    if (loaded_) return;
+    loaded_ = true;
+    load();
+}
+
+void SavedData::load() {
+    std::string text;
+    const Status read = files_.read(path_, text);
+    if (read.code() == Status::Code::kNotFound) return;
+    if (!read.ok()) {
+        unreadable_ = true;
+        notify(Notice::Kind::kUnreadable, "cannot read " + path_.string() + ": " + read.message());
+        return;
+    }
+    const json table = json::parse(text, nullptr, false);
+    if (table.is_discarded() || !table.is_object()) {
+        unreadable_ = true;
+        notify(Notice::Kind::kUnreadable, path_.string() + " does not hold a JSON object");
+        return;
+    }
+    for (const auto& [key, value] : table.items()) {
+        if (auto saved = from_json_value(value)) {
+            values_.emplace(key, std::move(*saved));
+        } else {
+            kept_json_.emplace(key, value.dump());
+        }
+    }
+}
+
+bool SavedData::keep_unreadable_file_aside() {
+    if (!files_.exists(path_)) return true;
+    fs::path kept;
+    for (int n = 1;; ++n) {
+        kept = path_.string() + std::string(kKeptAsideSuffix) + std::to_string(n);
+        if (!files_.exists(kept)) break;
+    }
+    const Status renamed = files_.rename(path_, kept);
+    if (!renamed.ok()) {
+        notify(Notice::Kind::kKeepAsideFailed,
+               "cannot keep " + path_.string() + " aside, not saving: " + renamed.message());
+        return false;
+    }
+    notify(Notice::Kind::kKeptAside,
+           "kept the unreadable " + path_.string() + " as " + kept.string(), kept);
+    return true;
+}
+
+void SavedData::write() {
+    // The unreadable file may still hold the player's data; it is never overwritten.
+    if (unreadable_) {
+        if (!keep_unreadable_file_aside()) return;
+        unreadable_ = false;
+    }
+    json table = json::object();
+    for (const auto& [key, value] : values_) table[key] = to_json_value(value);
+    for (const auto& [key, text] : kept_json_) table[key] = json::parse(text, nullptr, false);
+    // Texts that are not valid UTF-8 are written with replacement characters instead of
+    // throwing, so one bad display name cannot stop every later save.
+    const std::string text = table.dump(-1, ' ', false, json::error_handler_t::replace);
+    const Status written = files_.write_atomic(path_, text);
+    if (!written.ok()) {
+        notify(Notice::Kind::kWriteFailed,
+               "cannot save " + path_.string() + ": " + written.message());
+    }
+}
+
+void SavedData::notify(Notice::Kind kind, std::string message, fs::path kept_as) {
+    if (on_notice_) on_notice_(Notice{kind, std::move(message), std::move(kept_as)});
+}
+
+}  // namespace lumenta
