@@ -96,6 +96,12 @@ bool CurlTransfer::configure() {
          curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &CurlTransfer::on_data) == CURLE_OK &&
          curl_easy_setopt(easy, CURLOPT_WRITEDATA, this) == CURLE_OK &&
          curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, error_) == CURLE_OK;
+#if LIBCURL_VERSION_NUM >= 0x075700
+    // Without this, ending a transfer that is still resolving its host (time-out, cancel,
+    // shutdown) waits for the system resolver, which can take many seconds; with it the
+    // resolver thread is left to finish and free itself.
+    ok = ok && curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L) == CURLE_OK;
+#endif
     // A proxy from the environment must not see traffic meant for this machine.
     if (ok && url_.loopback()) ok = curl_easy_setopt(easy, CURLOPT_PROXY, "") == CURLE_OK;
     return ok;

@@ -169,12 +169,10 @@ TEST_F(CurlHttpClientTest, RefusesWithoutConnecting) {
     };
     for (HttpRequest& request : refused) {
         SCOPED_TRACE(request.url);
-        bool called_in_post = true;
         std::optional<HttpResponse> outcome;
         client_->post(std::move(request), [&](const HttpResponse& r) { outcome = r; });
-        called_in_post = outcome.has_value();
-        client_->deliver();  // decided at once: no round trip through the worker
-        EXPECT_FALSE(called_in_post);
+        EXPECT_FALSE(outcome.has_value());  // never inside post()
+        client_->deliver();                 // decided at once: no round trip through the worker
         ASSERT_TRUE(outcome.has_value());
         EXPECT_EQ(outcome->error, HttpError::kRefused);
         EXPECT_FALSE(outcome->message.empty());
@@ -226,7 +224,9 @@ TEST_F(CurlHttpClientTest, LoopbackRequestsBypassProxiesFromTheEnvironment) {
     const ScopedEnv no_lower("no_proxy", nullptr);
     const ScopedEnv no_upper("NO_PROXY", nullptr);
 
-    const HttpResponse response = fetch(plain(server.url("/direct")));
+    // By name, so that the host is resolved as well.
+    const HttpResponse response =
+        fetch(plain("http://localhost:" + std::to_string(server.port()) + "/direct"));
     EXPECT_EQ(response.status, 200) << response.message;
     EXPECT_EQ(server.requests().size(), 1u);
 }
