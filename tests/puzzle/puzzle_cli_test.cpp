@@ -1,0 +1,141 @@
+#include "puzzle_cli.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/file_system.h"
+#include "puzzle/puzzle_json.h"
+#include "puzzle/puzzle_text.h"
+#include "puzzle_test_support.h"
+
+namespace lumenta {
+namespace {
+
+struct CliRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+CliRun runCli(const std::vector<std::string>& args, const std::string& input = "") {
+    DiskFileSystem disk;
+    PuzzleCli cli(disk, test_support::fixtures(), 42);
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    const int status = cli.run(args, in, out, err);
+    return {status, out.str(), err.str()};
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    for (const auto piece : puzzle_text::splitLines(text)) lines.emplace_back(piece);
+    return lines;
+}
+
+TEST(PuzzleCli, GeneratesOneRecordALine) {
+    const CliRun run = runCli({"generate", "--lang", "it", "--count", "3", "--rows", "15", "--seed", "9"});
+    ASSERT_EQ(run.status, PuzzleCli::kOk) << run.err;
+    const auto lines = linesOf(run.out);
+    ASSERT_EQ(lines.size(), 3U);
+    for (const std::string& line : lines) {
+        PuzzleRecord record;
+        ASSERT_TRUE(puzzle_json::fromJson(line, record).ok()) << line;
+        EXPECT_EQ(record.rows, 15);
+        EXPECT_EQ(record.cols, 10);
+        EXPECT_EQ(test_support::cellsOf(record.rawPuzzle).size(), 15U);
+        EXPECT_FALSE(record.rawList.empty());
+    }
+    EXPECT_NE(lines[0], lines[1]);
+    EXPECT_EQ(runCli({"generate", "--lang", "it", "--count", "3", "--rows", "15", "--seed", "9"}).out,
+              run.out);
+    EXPECT_EQ(runCli({"generate", "--lang", "it", "--count", "0"}).out, "");
+}
+
+TEST(PuzzleCli, GeneratesFromAWordFile) {
+    const std::string path = test_support::fixtures() + "/puzzle/words/ca_words.txt";
+    const CliRun run = runCli({"generate", "--lang", "es", "--words", path});
+    ASSERT_EQ(run.status, PuzzleCli::kOk) << run.err;
+    PuzzleRecord record;
+    ASSERT_TRUE(puzzle_json::fromJson(run.out, record).ok());
+    std::string list;
+    ASSERT_TRUE(DiskFileSystem().read(path, list).ok());
+    const auto entries = linesOf(list);
+    const std::set<std::string> catalan(entries.begin(), entries.end());
+    for (const std::string& word : linesOf(record.rawList)) {
+        EXPECT_TRUE(catalan.count(word) || word == "girona") << word;
+    }
+}
+
+TEST(PuzzleCli, RefusesWhatItCannotUse) {
+    const std::string fixtures = test_support::fixtures();
+    const std::vector<std::string> cases[] = {
+        {},
+        {"solve"},
+        {"generate"},
+        {"generate", "--rows", "10"},
+        {"generate", "--lang"},
+        {"generate", "--lang", "es", "--rows", "0"},
+        {"generate", "--lang", "es", "--rows", "1001"},
+        {"generate", "--lang", "es", "--rows", "ten"},
+        {"generate", "--lang", "es", "--count", "-1"},
+        {"generate", "--lang", "es", "--seed", "x1"},
+        {"generate", "--lang", "es", "--colour", "red"},
+        {"generate", "--lang", "es", "--words", fixtures + "/no_such_file.txt"},
+        {"generate", "--lang", "es", "--resources", fixtures + "/puzzles"},
+        {"verify", fixtures + "/puzzles/no_such_file.json"},
+        {"verify", fixtures + "/puzzles/broken.json"},
+        {"verify", "a.json", "b.json"},
+    };
+    for (const auto& args : cases) {
+        const CliRun run = runCli(args);
+        std::string joined;
+        for (const auto& arg : args) joined += arg + " ";
+        EXPECT_EQ(run.status, PuzzleCli::kBadInput) << joined;
+        EXPECT_FALSE(run.err.empty()) << joined;
+        EXPECT_TRUE(run.out.empty()) << joined;
+    }
+}
+
+TEST(PuzzleCli, VerifiesAStoredPuzzleToItsStoredCounters) {
+    const CliRun run = runCli({"verify", test_support::fixtures() + "/puzzles/sample_fr.json"});
+    ASSERT_EQ(run.status, PuzzleCli::kOk) << run.err;
+    EXPECT_EQ(run.out,
+              "SUCCESS!\nDifficulty: 9.06 of 10.00\nAll words found in puzzle!\n"
+              "{\"inRows\":6,\"inCols\":7,\"inDiagonals\":4,\"difficulty\":9.0625}\n");
+}
+
+TEST(PuzzleCli, VerifiesWhatComesOnStandardInput) {
+    struct Case {
+        std::string input;
+        int status;
+        std::string out;
+    };
+    const Case cases[] = {
+        {R"({"rawPuzzle":"CAT\nDOG\n","rawList":"CAT\nBIRD\nGOD"})", PuzzleCli::kMissingWords,
+         "Missing: BIRD\n{\"inRows\":2,\"inCols\":0,\"inDiagonals\":0,\"difficulty\":0.0}\n"},
+        {R"({"rawPuzzle":"CAT\nDOG\n","rawList":"TAC"})", PuzzleCli::kOk,
+         "SUCCESS!\nDifficulty: 0.31 of 10.00\nAll words found in puzzle!\n"
+         "{\"inRows\":1,\"inCols\":0,\"inDiagonals\":0,\"difficulty\":0.3125}\n"},
+        {R"({"rawPuzzle":"CAT","rawList":" \n "})", PuzzleCli::kBadInput, ""},
+        {R"({"rawPuzzle":"CAT"})", PuzzleCli::kBadInput, ""},
+        {"[1,2]", PuzzleCli::kBadInput, ""},
+        {"\xff\xfe", PuzzleCli::kBadInput, ""},
+        {"", PuzzleCli::kBadInput, ""},
+    };
+    for (const Case& c : cases) {
+        for (const auto& args : {std::vector<std::string>{"verify"},
+                                                    std::vector<std::string>{"verify", "-"}}) {
+            const CliRun run = runCli(args, c.input);
+            EXPECT_EQ(run.status, c.status) << c.input;
+            EXPECT_EQ(run.out, c.out) << c.input;
+            EXPECT_EQ(run.err.empty(), c.status != PuzzleCli::kBadInput) << c.input;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace lumenta
