@@ -7,6 +7,8 @@
 namespace lumenta {
 namespace {
 constexpr double kNever = std::numeric_limits<double>::infinity();
+// Frame times add up in floating point; anything this close counts as on time.
+constexpr double kSlackMs = 1e-6;
 }  // namespace
 
 TimerId Scheduler::after(double delay_ms, std::function<void()> fn, NodeHandle owner) {
@@ -70,7 +72,8 @@ void Scheduler::run_frame(double t) {
             fades_.erase(fades_.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
         }
-        const double progress = f.duration <= 0 ? 1.0 : std::min(1.0, (t - f.start) / f.duration);
+        const double progress =
+            f.duration <= 0 ? 1.0 : std::min(1.0, (t - f.start + kSlackMs) / f.duration);
         n->alpha = f.from + (f.to - f.from) * static_cast<float>(progress);
         if (progress >= 1.0) {
             if (f.done) finished.push_back(std::move(f.done));
@@ -98,8 +101,8 @@ void Scheduler::advance_to(double t) {
         const double timer_due = timers_.empty() ? kNever : timers_.begin()->first.first;
         const double frame_due = animating() ? next_frame_time() : kNever;
         const double due = std::min(timer_due, frame_due);
-        if (due > t) break;
-        now_ = std::max(now_, due);
+        if (due > t + kSlackMs) break;
+        now_ = std::max(now_, std::min(due, t));
         if (timer_due <= frame_due) {
             auto node = timers_.extract(timers_.begin());
             timer_keys_.erase(node.key().second);
