@@ -123,6 +123,10 @@ int App::run() {
     if (!ok_) return 1;
     if (options_.headless) {
         start_headless();
+        if (options_.exit_after_frames > 0) {
+            // Start-up timing: draw the first frame as a window would, then stop.
+            return headless_->render() != nullptr ? 0 : 1;
+        }
         if (options_.script.empty()) return 0;
         if (options_.script == "-") {
             headless_->run_script(std::cin, *out_, *err_);

@@ -1,0 +1,108 @@
+#!/usr/bin/env python3
+"""Start-up and idle benchmarks of the game against a bare SDL2 program.
+
+For each mode (windowed under Xvfb with the default and the software renderer, and headless) it
+runs both programs N times to their first presented frame and reports the median wall time and
+the median peak memory (max RSS), and the ratio game / bare. Then it leaves the game idle on its
+splash and on an empty scene for a few seconds and reports the CPU it used.
+
+Usage: bench/startup/run.py BUILD_DIR [--runs N]
+Needs xvfb-run for the windowed modes (skipped when missing).
+"""
+import argparse
+import os
+import shutil
+import statistics
+import subprocess
+import tempfile
+import time
+
+
+def measure(cmd, env, runs):
+    walls, rss = [], []
+    for _ in range(runs):
+        # A fresh process each time so max RSS belongs to this run alone.
+        out = subprocess.run(
+            ["python3", "-c",
+             "import resource,subprocess,sys,time;t=time.perf_counter();"
+             "subprocess.run(sys.argv[1:],stdout=subprocess.DEVNULL,stderr=subprocess.DEVNULL,check=True);"
+             "w=time.perf_counter()-t;r=resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss;"
+             "print(w,r)"] + cmd,
+            env=env, check=True, capture_output=True, text=True).stdout.split()
+        walls.append(float(out[0]))
+        rss.append(int(out[1]))
+    return statistics.median(walls), statistics.median(rss)
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("build")
+    ap.add_argument("--runs", type=int, default=15)
+    ap.add_argument("--idle", type=float, default=5.0)
+    args = ap.parse_args()
+    game = os.path.join(args.build, "lumenta")
+    bare = os.path.join(args.build, "bench", "startup", "bare_sdl")
+    docs = tempfile.mkdtemp(prefix="lumenta-bench-")
+    env = dict(os.environ)
+
+    modes = [("headless", [], ["--headless"])]
+    xvfb = shutil.which("xvfb-run")
+    if xvfb:
+        wrap = [xvfb, "-a", "-s", "-screen 0 1280x1024x24"]
+        modes.insert(0, ("window (default renderer)", wrap, []))
+        modes.insert(1, ("window (software renderer)", wrap, ["--software"]))
+    print(f"{'mode':32} {'bare ms':>9} {'game ms':>9} {'ratio':>6} {'bare MB':>8} {'game MB':>8} {'ratio':>6}")
+    for name, wrap, flags in modes:
+        b_wall, b_rss = measure(wrap + [bare] + flags, env, args.runs)
+        g_wall, g_rss = measure(wrap + [game, "--frames", "1", "--docs", docs] + flags, env, args.runs)
+        print(f"{name:32} {b_wall*1000:9.1f} {g_wall*1000:9.1f} {g_wall/b_wall:6.2f} "
+              f"{b_rss/1024:8.1f} {g_rss/1024:8.1f} {g_rss/b_rss:6.2f}")
+    if xvfb:
+        wrap = [xvfb, "-a", "-s", "-screen 0 1280x1024x24"]
+        # xvfb-run starts a shell and the server; measure the game process itself.
+        proc_cmd = wrap + ["sh", "-c", f"exec {game} --docs {docs} --offline"]
+        print(f"idle CPU on the menu (offline start), {args.idle:.0f} s: "
+              f"{idle_cpu_game(proc_cmd, env, args.idle, game):.2f} % of a core")
+        proc_cmd = wrap + ["sh", "-c", f"exec {game} --docs {docs}"]
+        print(f"idle CPU on the splash then the menu, {args.idle:.0f} s: "
+              f"{idle_cpu_game(proc_cmd, env, args.idle, game):.2f} % of a core")
+    shutil.rmtree(docs, ignore_errors=True)
+
+
+def idle_cpu_game(cmd, env, seconds, game):
+    """CPU share of the game process started by cmd (found by its executable)."""
+    proc = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    pid = None
+    deadline = time.time() + 10
+    real = os.path.realpath(game)
+    while pid is None and time.time() < deadline:
+        time.sleep(0.05)
+        for entry in os.listdir("/proc"):
+            if entry.isdigit():
+                try:
+                    if os.path.realpath(f"/proc/{entry}/exe") == real and int(entry) != proc.pid:
+                        pid = int(entry)
+                        break
+                except OSError:
+                    continue
+    if pid is None:
+        proc.terminate()
+        return float("nan")
+    time.sleep(0.5)
+    ticks = os.sysconf("SC_CLK_TCK")
+
+    def cpu():
+        with open(f"/proc/{pid}/stat") as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / ticks
+
+    c0, t0 = cpu(), time.perf_counter()
+    time.sleep(seconds)
+    c1, t1 = cpu(), time.perf_counter()
+    os.kill(pid, 15)
+    proc.wait()
+    return 100.0 * (c1 - c0) / (t1 - t0)
+
+
+if __name__ == "__main__":
+    main()
