@@ -60,16 +60,18 @@ def main():
     if xvfb:
         wrap = [xvfb, "-a", "-s", "-screen 0 1280x1024x24"]
         # xvfb-run starts a shell and the server; measure the game process itself.
-        proc_cmd = wrap + ["sh", "-c", f"exec {game} --docs {docs} --offline"]
-        print(f"idle CPU on the menu (offline start), {args.idle:.0f} s: "
-              f"{idle_cpu_game(proc_cmd, env, args.idle, game):.2f} % of a core")
+        # The splash stands for 2 s after start; sample it from 0.5 s to 1.8 s.
         proc_cmd = wrap + ["sh", "-c", f"exec {game} --docs {docs}"]
-        print(f"idle CPU on the splash then the menu, {args.idle:.0f} s: "
-              f"{idle_cpu_game(proc_cmd, env, args.idle, game):.2f} % of a core")
+        print(f"idle CPU on the splash, 1.3 s: "
+              f"{idle_cpu_game(proc_cmd, env, 0.5, 1.3, game):.2f} % of a core")
+        # Offline, the start goes to the (empty) menu at once.
+        proc_cmd = wrap + ["sh", "-c", f"exec {game} --docs {docs} --offline"]
+        print(f"idle CPU on an empty scene, {args.idle:.0f} s: "
+              f"{idle_cpu_game(proc_cmd, env, 1.0, args.idle, game):.2f} % of a core")
     shutil.rmtree(docs, ignore_errors=True)
 
 
-def idle_cpu_game(cmd, env, seconds, game):
+def idle_cpu_game(cmd, env, settle, seconds, game):
     """CPU share of the game process started by cmd (found by its executable)."""
     proc = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     pid = None
@@ -88,7 +90,7 @@ def idle_cpu_game(cmd, env, seconds, game):
     if pid is None:
         proc.terminate()
         return float("nan")
-    time.sleep(0.5)
+    time.sleep(settle)
     ticks = os.sysconf("SC_CLK_TCK")
 
     def cpu():

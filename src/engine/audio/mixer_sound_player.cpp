@@ -1,32 +1,43 @@
 #include "engine/audio/mixer_sound_player.h"
 
+#include <SDL.h>
+
 #include <cstdio>
 
 namespace lumenta {
 
 MixerSoundPlayer::~MixerSoundPlayer() {
-    for (Mix_Chunk* c : chunks_) {
-        if (c != nullptr) Mix_FreeChunk(c);
-    }
+    if (!mix_ || !mix_->ok()) return;
+    for (Mix_Chunk* c : chunks_) mix_->free_chunk(c);
     if (open_) {
-        Mix_CloseAudio();
-        Mix_Quit();
+        mix_->close_audio();
+        mix_->quit();
     }
 }
 
 bool MixerSoundPlayer::open() {
     if (tried_) return open_;
     tried_ = true;
-    Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
-    open_ = Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
-    if (!open_) std::fprintf(stderr, "lumenta: no audio: %s\n", Mix_GetError());
+    mix_ = std::make_unique<MixerLibrary>();
+    if (!mix_->ok()) {
+        std::fprintf(stderr, "lumenta: no sound library; the game stays silent\n");
+        return false;
+    }
+    if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        std::fprintf(stderr, "lumenta: no audio: %s\n", SDL_GetError());
+        return false;
+    }
+    mix_->init(MIX_INIT_OGG | MIX_INIT_MP3);
+    open_ = mix_->open_audio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+    if (!open_) std::fprintf(stderr, "lumenta: no audio: %s\n", SDL_GetError());
     return open_;
 }
 
 int MixerSoundPlayer::load(const std::string& path) {
     if (const auto it = by_path_.find(path); it != by_path_.end()) return it->second;
     if (!open()) return -1;
-    Mix_Chunk* chunk = Mix_LoadWAV((resources_ / path).string().c_str());
+    SDL_RWops* file = SDL_RWFromFile((resources_ / path).string().c_str(), "rb");
+    Mix_Chunk* chunk = file != nullptr ? mix_->load_wav_rw(file, 1) : nullptr;
     if (chunk == nullptr) {
         std::fprintf(stderr, "lumenta: cannot load sound %s\n", path.c_str());
         return -1;
@@ -39,7 +50,7 @@ int MixerSoundPlayer::load(const std::string& path) {
 
 void MixerSoundPlayer::play(int handle) {
     if (!open_ || handle < 0 || static_cast<std::size_t>(handle) >= chunks_.size()) return;
-    Mix_PlayChannel(-1, chunks_[static_cast<std::size_t>(handle)], 0);
+    mix_->play_channel(-1, chunks_[static_cast<std::size_t>(handle)], 0, -1);
 }
 
 }  // namespace lumenta

@@ -1,17 +1,18 @@
 #pragma once
 
-#include <SDL_mixer.h>
-
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/audio/mixer_library.h"
 #include "engine/audio/sound_player.h"
 
 namespace lumenta {
 
-// Sounds through SDL_mixer. Opens the audio device on first use; without one it stays silent.
+// Sounds through SDL_mixer. Opens the library and the audio device on first use; without
+// either it stays silent.
 class MixerSoundPlayer final : public SoundPlayer {
 public:
     explicit MixerSoundPlayer(std::filesystem::path resources) : resources_(std::move(resources)) {}
@@ -28,6 +29,7 @@ private:
     std::filesystem::path resources_;
     bool tried_ = false;
     bool open_ = false;
+    std::unique_ptr<MixerLibrary> mix_;
     std::vector<Mix_Chunk*> chunks_;
     std::map<std::string, int> by_path_;
 };
