@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/error_guard.h"
-#include "engine/core/subscription.h"
+#include "base/subscription.h"
 #include "engine/display/node.h"
 
 namespace lumenta {
