@@ -11,7 +11,7 @@ import math
 
 import cairo
 import numpy as np
-from PIL import Image, ImageDraw, ImageFilter
+from PIL import Image, ImageDraw
 
 import common as c
 

@@ -10,7 +10,6 @@ dark stage. Marks are the same in both.
 import math
 import os
 
-from PIL import Image
 
 import common as c
 

@@ -16,10 +16,10 @@ import bgkit as k
 # palette and reads as one calm pattern.
 
 
-def ground(spec, rng):
-    """spec: (colours, angle, glows) where a glow is (x, y, radius, colour, strength)
+def ground(recipe, rng):
+    """recipe: (colours, angle, glows) where a glow is (x, y, radius, colour, strength)
     in frame fractions (radius in fractions of the frame height)."""
-    colours, angle, glows = spec
+    colours, angle, glows = recipe
     rgb = k.gradient(colours, angle)
     for gx, gy, gr, gc, gs in glows:
         rgb = k.glow(rgb, gx * k.FW, gy * k.FH, gr * k.FH, gc, gs)
@@ -44,10 +44,10 @@ def motif_sprite(m, size, rng):
     return k.solid(rgba, k.hsv_shift(ink, ds=-0.08, dv=0.08))
 
 
-def scatter(rng, spec, motifs, layout, count, size, opacity=(0.75, 0.95)):
+def scatter(rng, recipe, motifs, layout, count, size, opacity=(0.75, 0.95)):
     """A ground with motifs in a wallpaper rhythm: about `count` motifs on a full frame
     (fewer where the layout thins them), each about `size` px."""
-    rgb = ground(spec, rng)
+    rgb = ground(recipe, rng)
     weights = np.array([m.get("w", 1.0) for m in motifs], dtype=float)
     weights /= weights.sum()
     spacing = math.sqrt(k.FW * k.FH / max(1, count))
