@@ -117,6 +117,10 @@ def build_language(language, challenge_rows, shared, dictionary, log):
         elif word not in chosen:
             chosen[word] = americanize(gloss, spellings)
 
+    # Hand-made glosses win over the candidates' automatic ones; among them the
+    # additions come first, then the challenge rows in file order. A word glossed
+    # differently in two places is reported, so that glosses.tsv can settle it.
+    hand_glossed = {}
     hand_made = list(additions.items()) + [(w, g) for w, g in challenge_rows]
     for word, gloss in hand_made:
         faults = rules.word_faults(word, language, dictionary)
@@ -125,10 +129,11 @@ def build_language(language, challenge_rows, shared, dictionary, log):
             continue
         if word in excluded:
             log(f"{language}: added word {word!r} is also excluded; kept")
-        previous = chosen.get(word)
-        if previous and gloss and previous != gloss and word not in overrides and word not in additions:
-            log(f"{language}: {word!r} glossed {previous!r} as a candidate and {gloss!r} by a challenge")
-        if word not in chosen or (gloss and word not in additions):
+        previous = hand_glossed.get(word) or chosen.get(word)
+        if previous and gloss and previous != gloss and word not in overrides:
+            log(f"{language}: {word!r} glossed both {previous!r} and {gloss!r}")
+        if word not in hand_glossed:
+            hand_glossed[word] = gloss
             chosen[word] = gloss or chosen.get(word, "")
     for word, gloss in overrides.items():
         if word in chosen:
