@@ -11,3 +11,9 @@ if(LUMENTA_SANITIZE)
     -fno-sanitize-recover=undefined)
   target_link_options(lumenta_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(LUMENTA_BUILD_FUZZ)
+  # Every library is instrumented for coverage, so the fuzzers see inside them.
+  target_compile_options(lumenta_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined
+    -fno-omit-frame-pointer)
+  target_link_options(lumenta_options INTERFACE -fsanitize=address,undefined)
+endif()

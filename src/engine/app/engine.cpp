@@ -66,6 +66,7 @@ void hash_node(const Node& n, Hasher& h) {
 }
 
 double round2(double v) { return std::round(v * 100.0) / 100.0; }
+double round2(float v) { return round2(static_cast<double>(v)); }
 
 void dump_node(const Node& n, nlohmann::json& out) {
     if (!n.visible || n.alpha <= 0) return;

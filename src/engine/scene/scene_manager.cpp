@@ -14,8 +14,9 @@ SceneManager::~SceneManager() {
         guard_->run([&] { overlay_->destroy(); });
         overlay_.reset();
     }
-    for (auto& [name, scene] : scenes_) {
-        guard_->run([&] { scene->destroy(); });
+    for (auto& entry : scenes_) {
+        Scene* s = entry.second.get();
+        guard_->run([s] { s->destroy(); });
     }
 }
 
