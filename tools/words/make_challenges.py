@@ -13,7 +13,7 @@ better. Lines starting with '#' are comments.
 
 The description shown in the challenge offer names the theme and tells what the
 stars do: each star hides up to one more letter of every listed word and adds
-a tenth to every word's points.
+a tenth to the points.
 """
 
 import json
@@ -25,29 +25,29 @@ COLUMNS = ["en", "es", "fr", "it", "pt", "ca"]
 
 STARS_TEXT = {
     "en": ["No stars: every word is shown in full.",
-           "1 star: one letter of each word is hidden, and every word scores 10% more.",
-           "2 stars: up to two letters of each word are hidden, and every word scores 20% more.",
-           "3 stars: up to three letters of each word are hidden, and every word scores 30% more."],
+           "1 star: one letter of each word is hidden, and you score 10% more points.",
+           "2 stars: up to two letters of each word are hidden, and you score 20% more points.",
+           "3 stars: up to three letters of each word are hidden, and you score 30% more points."],
     "es": ["Sin estrellas: todas las palabras se ven enteras.",
-           "1 estrella: cada palabra esconde una letra y vale un 10 % más.",
-           "2 estrellas: cada palabra esconde hasta dos letras y vale un 20 % más.",
-           "3 estrellas: cada palabra esconde hasta tres letras y vale un 30 % más."],
+           "1 estrella: cada palabra esconde una letra y los puntos valen un 10 % más.",
+           "2 estrellas: cada palabra esconde hasta dos letras y los puntos valen un 20 % más.",
+           "3 estrellas: cada palabra esconde hasta tres letras y los puntos valen un 30 % más."],
     "fr": ["Sans étoile : tous les mots sont affichés en entier.",
-           "1 étoile : une lettre de chaque mot est cachée et chaque mot rapporte 10 % de plus.",
-           "2 étoiles : jusqu’à deux lettres de chaque mot sont cachées et chaque mot rapporte 20 % de plus.",
-           "3 étoiles : jusqu’à trois lettres de chaque mot sont cachées et chaque mot rapporte 30 % de plus."],
+           "1 étoile : une lettre de chaque mot est cachée et les points comptent 10 % de plus.",
+           "2 étoiles : jusqu’à deux lettres de chaque mot sont cachées et les points comptent 20 % de plus.",
+           "3 étoiles : jusqu’à trois lettres de chaque mot sont cachées et les points comptent 30 % de plus."],
     "it": ["Senza stelle: tutte le parole si vedono per intero.",
-           "1 stella: in ogni parola è nascosta una lettera e ogni parola vale il 10% in più.",
-           "2 stelle: in ogni parola sono nascoste fino a due lettere e ogni parola vale il 20% in più.",
-           "3 stelle: in ogni parola sono nascoste fino a tre lettere e ogni parola vale il 30% in più."],
+           "1 stella: in ogni parola è nascosta una lettera e i punti valgono il 10% in più.",
+           "2 stelle: in ogni parola sono nascoste fino a due lettere e i punti valgono il 20% in più.",
+           "3 stelle: in ogni parola sono nascoste fino a tre lettere e i punti valgono il 30% in più."],
     "pt": ["Sem estrelas: todas as palavras aparecem inteiras.",
-           "1 estrela: cada palavra esconde uma letra e vale 10% a mais.",
-           "2 estrelas: cada palavra esconde até duas letras e vale 20% a mais.",
-           "3 estrelas: cada palavra esconde até três letras e vale 30% a mais."],
+           "1 estrela: cada palavra esconde uma letra e os pontos valem 10% a mais.",
+           "2 estrelas: cada palavra esconde até duas letras e os pontos valem 20% a mais.",
+           "3 estrelas: cada palavra esconde até três letras e os pontos valem 30% a mais."],
     "ca": ["Sense estrelles: totes les paraules es veuen senceres.",
-           "1 estrella: cada paraula amaga una lletra i val un 10 % més.",
-           "2 estrelles: cada paraula amaga fins a dues lletres i val un 20 % més.",
-           "3 estrelles: cada paraula amaga fins a tres lletres i val un 30 % més."],
+           "1 estrella: cada paraula amaga una lletra i els punts valen un 10 % més.",
+           "2 estrelles: cada paraula amaga fins a dues lletres i els punts valen un 20 % més.",
+           "3 estrelles: cada paraula amaga fins a tres lletres i els punts valen un 30 % més."],
 }
 
 
