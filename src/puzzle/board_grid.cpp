@@ -7,11 +7,8 @@
 
 namespace lumenta {
 
-BoardGrid::BoardGrid(std::string_view rawPuzzle) {
-    text_.reserve(rawPuzzle.size());
-    for (const char c : rawPuzzle) {
-        if (c != '\r') text_.push_back(c);
-    }
+BoardGrid::BoardGrid(std::string_view rawPuzzle)
+    : text_(puzzle_text::withoutCarriageReturns(rawPuzzle)) {
     for (const std::string_view line : puzzle_text::splitLines(text_)) {
         auto& pieces = lines_.emplace_back();
         for (const std::string_view ch : utf8::chars(line)) {
@@ -19,6 +16,16 @@ BoardGrid::BoardGrid(std::string_view rawPuzzle) {
         }
         cols_ = std::max(cols_, static_cast<int>(pieces.size()));
     }
+}
+
+BoardGrid::Size BoardGrid::measure(std::string_view rawPuzzle) {
+    const std::string text = puzzle_text::withoutCarriageReturns(rawPuzzle);
+    Size size;
+    for (const std::string_view line : puzzle_text::splitLines(text)) {
+        ++size.rows;
+        size.cols = std::max(size.cols, static_cast<int>(utf8::length(line)));
+    }
+    return size;
 }
 
 std::string_view BoardGrid::letter(int row, int col) const {

@@ -15,6 +15,13 @@ public:
 
     explicit BoardGrid(std::string_view rawPuzzle);
 
+    struct Size {
+        int rows = 0;
+        int cols = 0;
+    };
+    // The rows and columns a grid text gives, without building the grid.
+    static Size measure(std::string_view rawPuzzle);
+
     int rows() const { return static_cast<int>(lines_.size()); }
     int cols() const { return cols_; }
 

@@ -8,10 +8,10 @@
 namespace lumenta {
 namespace {
 
-// Failed attempts after which a candidate is checked for any fitting position at all. A
-// candidate that fits nowhere would fail all its attempts without touching the grid, so
-// dropping it then changes no outcome; it only saves the random draws of its remaining attempts.
-constexpr int kAttemptsBeforeFitCheck = 8;
+// The character table keeps the characters of every puzzle so far; past this many it starts
+// afresh, so that odd word sources cannot make it grow without end. A puzzle adds at most
+// 300 characters, far below the 65536 ids the table can give.
+constexpr std::size_t kMaxCharacters = 4096;
 
 std::string lowerAscii(std::string_view word) {
     std::string out(word);
@@ -25,12 +25,30 @@ std::string lowerAscii(std::string_view word) {
 
 Generator::Generator(Random& random, Vocabulary& vocabulary)
     : random_(random), vocabulary_(vocabulary) {
+    internLetters();
+}
+
+void Generator::internLetters() {
     for (const Language language : kAllLanguages) {
-        auto& keys = letterKeys_[static_cast<std::size_t>(language)];
+        auto& ids = letterIds_[static_cast<std::size_t>(language)];
+        ids.clear();
         for (const std::string_view letter : utf8::chars(letterSet(language))) {
-            keys.push_back(keys_.key(letter));
+            ids.push_back(chars_.intern(letter));
         }
     }
+}
+
+bool Generator::internCandidate(std::string_view word) {
+    word_.clear();
+    for (std::size_t pos = 0; pos < word.size();) {
+        // A line break in a cell would split the grid's text.
+        if (word[pos] == '\n' || word[pos] == '\r') return false;
+        const std::size_t size = utf8::charSize(word, pos);
+        word_.push_back(chars_.intern(word.substr(pos, size)));
+        pos += size;
+    }
+    return !word_.empty() && word_.size() <= static_cast<std::size_t>(kColumns) &&
+           word_.size() <= static_cast<std::size_t>(numberOfRows_);
 }
 
 const std::vector<std::string>& Generator::_allWords() const { return *allWords_; }
@@ -59,19 +77,17 @@ PuzzleRecord Generator::createPuzzle(std::string_view language,
     numberOfRows_ = rows < 1 ? 0 : rows;
     candidates_.clear();
     placements_.clear();
-    keys_.clear();
+    if (chars_.size() > kMaxCharacters) {
+        chars_.clear();
+        internLetters();
+    }
     loadWords(language, wds);
-    grid_.reset(numberOfRows_);
+    grid_.reset(numberOfRows_, chars_.size());
 
     int placed = 0;
     for (std::size_t i = 0; i < candidates_.size(); ++i) {
         std::string& candidate = candidates_[i];
-        const std::size_t length = utf8::length(candidate);
-        // A line break in a cell would split the grid's text, so such a word is dropped too.
-        const bool fitsGrid = length > 0 && candidate.find_first_of("\r\n") == std::string::npos &&
-                              length <= static_cast<std::size_t>(kColumns) &&
-                              length <= static_cast<std::size_t>(numberOfRows_);
-        if (!fitsGrid) {
+        if (!internCandidate(candidate)) {
             candidate.clear();
             continue;
         }
@@ -82,7 +98,8 @@ PuzzleRecord Generator::createPuzzle(std::string_view language,
             candidate.clear();
             continue;
         }
-        keysOf(candidate, reversed);
+        grid_.reserveIds(chars_.size());
+        if (reversed) std::reverse(word_.begin(), word_.end());
         if (placeWord(i, reversed)) {
             ++placed;
         } else {
@@ -99,15 +116,13 @@ PuzzleRecord Generator::createPuzzle(std::string_view language,
     return record;
 }
 
-void Generator::keysOf(std::string_view word, bool reversed) {
-    word_.clear();
-    for (const std::string_view ch : utf8::chars(word)) word_.push_back(keys_.key(ch));
-    if (reversed) std::reverse(word_.begin(), word_.end());
-}
-
 bool Generator::placeWord(std::size_t candidate, bool reversed) {
+    // Where the candidate fits is worked out once, so that every try is a bit test. A candidate
+    // that fits nowhere would fail all its attempts without touching the grid: dropping it at
+    // once changes no outcome and only saves the random draws of those attempts.
+    fitMap_.build(grid_, word_);
+    if (!fitMap_.any()) return false;
     for (int attempt = 1; attempt <= kAttemptsPerWord; ++attempt) {
-        if (attempt == kAttemptsBeforeFitCheck + 1 && !grid_.fitsAnywhere(word_)) return false;
         const auto direction = static_cast<Direction>(random_.between(1, 3));
         std::optional<Start> start;
         switch (direction) {
@@ -123,12 +138,21 @@ bool Generator::placeWord(std::size_t candidate, bool reversed) {
     return false;
 }
 
+bool Generator::fits(int row, int col, Direction direction) const {
+    switch (direction) {
+        case Direction::kAcross: return fitMap_.across(row, col);
+        case Direction::kDown: return fitMap_.down(row, col);
+        case Direction::kDiagonal: return fitMap_.diagonal(row, col);
+    }
+    return false;
+}
+
 std::optional<Generator::Start> Generator::horizontalWord() {
     const int length = static_cast<int>(word_.size());
     const int row = random_.between(1, numberOfRows_);
     for (int tries = 0; tries < kTriesPerAttempt; ++tries) {
         const int col = random_.between(1, kColumns + 1 - length);
-        if (grid_.fits(word_, row, col, Direction::kAcross)) {
+        if (fits(row, col, Direction::kAcross)) {
             grid_.write(word_, row, col, Direction::kAcross);
             return Start{row, col};
         }
@@ -141,7 +165,7 @@ std::optional<Generator::Start> Generator::verticalWord() {
     const int col = random_.between(1, kColumns);
     for (int tries = 0; tries < kTriesPerAttempt; ++tries) {
         const int row = random_.between(1, numberOfRows_ - length + 1);
-        if (grid_.fits(word_, row, col, Direction::kDown)) {
+        if (fits(row, col, Direction::kDown)) {
             grid_.write(word_, row, col, Direction::kDown);
             return Start{row, col};
         }
@@ -153,17 +177,17 @@ std::optional<Generator::Start> Generator::diagonalWord() {
     const int length = static_cast<int>(word_.size());
     const int row = random_.between(1, numberOfRows_ - length + 1);
     const int col = random_.between(1, kColumns + 1 - length);
-    if (!grid_.fits(word_, row, col, Direction::kDiagonal)) return std::nullopt;
+    if (!fits(row, col, Direction::kDiagonal)) return std::nullopt;
     grid_.write(word_, row, col, Direction::kDiagonal);
     return Start{row, col};
 }
 
 void Generator::fillRestOfLeters(Language language) {
-    const auto& letters = letterKeys_[static_cast<std::size_t>(language)];
+    const auto& letters = letterIds_[static_cast<std::size_t>(language)];
     const int last = static_cast<int>(letters.size());
     for (int row = 1; row <= grid_.rows(); ++row) {
         for (int col = 1; col <= kColumns; ++col) {
-            if (grid_.at(row, col) != CharKeys::kEmpty) continue;
+            if (grid_.at(row, col) != CharTable::kEmpty) continue;
             grid_.set(row, col, letters[static_cast<std::size_t>(random_.between(1, last) - 1)]);
         }
     }
@@ -173,7 +197,7 @@ std::string Generator::generateRawPuzzle() const {
     std::string text;
     text.reserve(static_cast<std::size_t>(grid_.rows() * (2 * kColumns + 1)));
     for (int row = 1; row <= grid_.rows(); ++row) {
-        for (int col = 1; col <= kColumns; ++col) keys_.append(text, grid_.at(row, col));
+        for (int col = 1; col <= kColumns; ++col) text.append(chars_.text(grid_.at(row, col)));
         text.push_back('\n');
     }
     return text;

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "base/random.h"
-#include "puzzle/char_keys.h"
+#include "puzzle/char_table.h"
+#include "puzzle/fit_map.h"
 #include "puzzle/language.h"
 #include "puzzle/placement_grid.h"
 #include "puzzle/puzzle_record.h"
@@ -70,8 +71,11 @@ public:
     const std::vector<Placement>& placements() const { return placements_; }
 
 private:
-    // Splits a candidate into character keys in placing order (reversed when `reversed`).
-    void keysOf(std::string_view word, bool reversed);
+    // Numbers the letters of every letter set anew, after the character table was cleared.
+    void internLetters();
+    // Splits a candidate into character ids, into word_; false when it cannot fit the grid at
+    // all (empty, longer than 10 characters or than the rows, or holding a line break).
+    bool internCandidate(std::string_view word);
     // Makes the candidate's attempts; true when one placed it.
     bool placeWord(std::size_t candidate, bool reversed);
     // One attempt in each direction; the start cell written, or nothing when it failed.
@@ -79,6 +83,8 @@ private:
         int row;
         int col;
     };
+    // Whether the candidate fits there, by its fit map.
+    bool fits(int row, int col, Direction direction) const;
     std::optional<Start> horizontalWord();
     std::optional<Start> verticalWord();
     std::optional<Start> diagonalWord();
@@ -88,16 +94,17 @@ private:
 
     Random& random_;
     Vocabulary& vocabulary_;
-    std::array<std::vector<CharKeys::Key>, kAllLanguages.size()> letterKeys_;
+    CharTable chars_;
+    std::array<std::vector<CharTable::Id>, kAllLanguages.size()> letterIds_;
 
     int numberOfRows_ = 10;
     std::vector<std::string> suppliedWords_;
     const std::vector<std::string>* allWords_ = &suppliedWords_;
     std::vector<std::string> candidates_;
     std::vector<Placement> placements_;
-    CharKeys keys_;
     PlacementGrid grid_;
-    std::vector<CharKeys::Key> word_;  // the candidate being placed
+    std::vector<CharTable::Id> word_;  // the candidate being placed
+    FitMap fitMap_;                    // where it fits on the grid as it stands
 };
 
 }  // namespace lumenta

@@ -2,62 +2,34 @@
 
 namespace lumenta {
 
-void PlacementGrid::reset(int rows) {
+void PlacementGrid::reset(int rows, std::size_t ids) {
     rows_ = rows < 1 ? 0 : rows;
-    cells_.assign(static_cast<std::size_t>(rows_ * kColumns), CharKeys::kEmpty);
+    const auto rowCount = static_cast<std::size_t>(rows_);
+    cells_.assign(rowCount * kColumns, CharTable::kEmpty);
+    empty_.assign(rowCount, static_cast<Mask>((1U << kColumns) - 1U));
+    holding_.assign(ids * rowCount, 0);
 }
 
-std::size_t PlacementGrid::stride(Direction direction) {
-    switch (direction) {
-        case Direction::kAcross: return 1;
-        case Direction::kDown: return kColumns;
-        case Direction::kDiagonal: return kColumns + 1;
-    }
-    return 1;
+void PlacementGrid::reserveIds(std::size_t ids) {
+    const std::size_t size = ids * static_cast<std::size_t>(rows_);
+    if (holding_.size() < size) holding_.resize(size, 0);
 }
 
-bool PlacementGrid::fits(std::span<const CharKeys::Key> word, int row, int col,
-                         Direction direction) const {
-    const std::size_t step = stride(direction);
-    std::size_t cell = index(row, col);
-    for (const CharKeys::Key key : word) {
-        const CharKeys::Key held = cells_[cell];
-        if (held != CharKeys::kEmpty && held != key) return false;
-        cell += step;
-    }
-    return true;
-}
-
-void PlacementGrid::write(std::span<const CharKeys::Key> word, int row, int col,
+void PlacementGrid::write(std::span<const CharTable::Id> word, int row, int col,
                           Direction direction) {
-    const std::size_t step = stride(direction);
-    std::size_t cell = index(row, col);
-    for (const CharKeys::Key key : word) {
-        cells_[cell] = key;
-        cell += step;
+    for (const CharTable::Id id : word) {
+        if (at(row, col) == CharTable::kEmpty) set(row, col, id);
+        row += rowStep(direction);
+        col += colStep(direction);
     }
 }
 
-bool PlacementGrid::fitsAnywhere(std::span<const CharKeys::Key> word) const {
-    const int length = static_cast<int>(word.size());
-    const int lastStartCol = kColumns + 1 - length;
-    const int lastStartRow = rows_ - length + 1;
-    for (int row = 1; row <= rows_; ++row) {
-        for (int col = 1; col <= lastStartCol; ++col) {
-            if (fits(word, row, col, Direction::kAcross)) return true;
-        }
-    }
-    for (int col = 1; col <= kColumns; ++col) {
-        for (int row = 1; row <= lastStartRow; ++row) {
-            if (fits(word, row, col, Direction::kDown)) return true;
-        }
-    }
-    for (int row = 1; row <= lastStartRow; ++row) {
-        for (int col = 1; col <= lastStartCol; ++col) {
-            if (fits(word, row, col, Direction::kDiagonal)) return true;
-        }
-    }
-    return false;
+void PlacementGrid::set(int row, int col, CharTable::Id id) {
+    cells_[index(row, col)] = id;
+    const auto r = static_cast<std::size_t>(row - 1);
+    const auto bit = static_cast<Mask>(1U << (col - 1));
+    empty_[r] = static_cast<Mask>(empty_[r] & ~bit);
+    holding_[id * static_cast<std::size_t>(rows_) + r] |= bit;
 }
 
 }  // namespace lumenta

@@ -1,9 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
-#include "puzzle/char_keys.h"
+#include "puzzle/char_table.h"
 
 namespace lumenta {
 
@@ -12,39 +13,50 @@ namespace lumenta {
 enum class Direction { kAcross = 1, kDown = 2, kDiagonal = 3 };
 
 // The grid of a puzzle under construction: `rows` rows of 10 columns, every cell empty or holding
-// one character key. Rows and columns are counted from 1, row 1 at the top, column 1 at the left.
+// one character id. Rows and columns are counted from 1, row 1 at the top, column 1 at the left.
+// Beside the cells it keeps, for each row, a bit mask of its empty cells and of the cells holding
+// each character, so that where a character can go in a row is known in one step.
 class PlacementGrid final {
 public:
     static constexpr int kColumns = 10;
+    using Mask = std::uint16_t;  // bit c - 1 stands for column c
 
-    // Makes a grid of `rows` rows (none when `rows` < 1) with every cell empty.
-    void reset(int rows);
+    // Makes a grid of `rows` rows (none when `rows` < 1) with every cell empty, for characters
+    // with ids below `ids`.
+    void reset(int rows, std::size_t ids);
+
+    // Makes room for characters with ids below `ids`.
+    void reserveIds(std::size_t ids);
 
     int rows() const { return rows_; }
 
-    // True when the word fits with its first character at (row, col) running in `direction`:
-    // each character meets an empty cell or that very character.
-    // REQUIRES: the whole word lies inside the grid.
-    bool fits(std::span<const CharKeys::Key> word, int row, int col, Direction direction) const;
-
     // Writes the word there. REQUIRES: it fits.
-    void write(std::span<const CharKeys::Key> word, int row, int col, Direction direction);
+    void write(std::span<const CharTable::Id> word, int row, int col, Direction direction);
 
-    // True when some start position that the placing rules can draw fits the word in some
-    // direction. A word for which this is false can never be placed on this grid.
-    bool fitsAnywhere(std::span<const CharKeys::Key> word) const;
+    CharTable::Id at(int row, int col) const { return cells_[index(row, col)]; }
 
-    CharKeys::Key at(int row, int col) const { return cells_[index(row, col)]; }
-    void set(int row, int col, CharKeys::Key key) { cells_[index(row, col)] = key; }
+    // Puts a character into an empty cell.
+    void set(int row, int col, CharTable::Id id);
+
+    // Per row from the top, the columns that are empty.
+    std::span<const Mask> emptyCells() const { return empty_; }
+    // Per row from the top, the columns that hold character `id`.
+    std::span<const Mask> cellsHolding(CharTable::Id id) const {
+        return std::span<const Mask>(holding_).subspan(id * static_cast<std::size_t>(rows_),
+                                                       static_cast<std::size_t>(rows_));
+    }
 
 private:
     static std::size_t index(int row, int col) {
         return static_cast<std::size_t>((row - 1) * kColumns + (col - 1));
     }
-    static std::size_t stride(Direction direction);
+    static int rowStep(Direction direction) { return direction == Direction::kAcross ? 0 : 1; }
+    static int colStep(Direction direction) { return direction == Direction::kDown ? 0 : 1; }
 
     int rows_ = 0;
-    std::vector<CharKeys::Key> cells_;
+    std::vector<CharTable::Id> cells_;
+    std::vector<Mask> empty_;    // per row
+    std::vector<Mask> holding_;  // per character id, then per row
 };
 
 }  // namespace lumenta

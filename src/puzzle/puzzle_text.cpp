@@ -17,6 +17,15 @@ std::vector<std::string_view> splitLines(std::string_view text) {
     return pieces;
 }
 
+std::string withoutCarriageReturns(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        if (c != '\r') out.push_back(c);
+    }
+    return out;
+}
+
 std::string_view trim(std::string_view text) {
     constexpr std::string_view kWhite = " \t\n\r\v\f";
     const auto first = text.find_first_not_of(kWhite);
@@ -25,11 +34,7 @@ std::string_view trim(std::string_view text) {
 }
 
 std::optional<std::string> cleanData(std::string_view text, Spaces spaces) {
-    std::string plain;
-    plain.reserve(text.size());
-    for (const char c : text) {
-        if (c != '\r') plain.push_back(c);
-    }
+    const std::string plain = withoutCarriageReturns(text);
     std::string out;
     out.reserve(plain.size());
     std::string line;

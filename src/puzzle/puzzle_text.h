@@ -16,6 +16,9 @@ enum class Spaces { kRemove, kAllow };
 // first piece and one at the very end no empty last piece. An empty text gives no pieces.
 std::vector<std::string_view> splitLines(std::string_view text);
 
+// `text` with every "\r" removed.
+std::string withoutCarriageReturns(std::string_view text);
+
 // `text` without white space (space, tab, line feed, carriage return, vertical tab, form feed)
 // at either end.
 std::string_view trim(std::string_view text);

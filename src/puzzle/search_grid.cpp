@@ -1,6 +1,7 @@
 #include "puzzle/search_grid.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "base/utf8.h"
 #include "puzzle/board_grid.h"
@@ -8,107 +9,106 @@
 
 namespace lumenta {
 
-std::size_t SearchGrid::Lines::end(std::size_t line) const {
-    return line + 1 < starts_.size() ? starts_[line + 1] : ids_.size();
-}
-
-std::span<const SearchGrid::CharId> SearchGrid::Lines::ids(std::size_t line) const {
-    return std::span<const CharId>(ids_).subspan(starts_[line], end(line) - starts_[line]);
-}
-
-std::span<const Cell> SearchGrid::Lines::cells(std::size_t line) const {
-    return std::span<const Cell>(cells_).subspan(starts_[line], end(line) - starts_[line]);
-}
-
 SearchGrid::SearchGrid(std::string_view rawPuzzle) {
-    {
-        const BoardGrid board(rawPuzzle);
-        rows_ = board.rows();
-        cols_ = board.cols();
-    }
-    const auto cleaned = puzzle_text::cleanData(rawPuzzle, puzzle_text::Spaces::kRemove);
-    std::vector<std::vector<CharId>> lines;
-    std::vector<CharId> flat;
-    if (cleaned) {
+    const BoardGrid::Size size = BoardGrid::measure(rawPuzzle);
+    rows_ = size.rows;
+    cols_ = size.cols;
+    Text text;
+    if (const auto cleaned = puzzle_text::cleanData(rawPuzzle, puzzle_text::Spaces::kRemove)) {
+        text.letters.reserve(cleaned->size());
         for (const std::string_view line : puzzle_text::splitLines(*cleaned)) {
-            auto& ids = lines.emplace_back();
-            for (const std::string_view ch : utf8::chars(line)) ids.push_back(intern(ch));
-            flat.insert(flat.end(), ids.begin(), ids.end());
+            text.lineStarts.push_back(text.letters.size());
+            for (std::size_t pos = 0; pos < line.size();) {
+                const std::size_t bytes = utf8::charSize(line, pos);
+                text.letters.push_back(chars_.intern(line.substr(pos, bytes)));
+                pos += bytes;
+            }
         }
     }
-    for (std::size_t r = 0; r < lines.size(); ++r) {
+    buildRows(text);
+    buildColumns(text);
+    buildDiagonals(text);
+}
+
+void SearchGrid::buildRows(const Text& text) {
+    for (std::size_t line = 0; line < text.lineStarts.size(); ++line) {
         rowLines_.startLine();
-        for (std::size_t p = 0; p < lines[r].size(); ++p) {
-            rowLines_.add(lines[r][p], {static_cast<int>(r + 1), static_cast<int>(p + 1)});
+        const std::size_t start = text.lineStarts[line];
+        for (std::size_t p = 0; p < text.lineLength(line); ++p) {
+            rowLines_.add(text.letters[start + p],
+                          {static_cast<int>(line + 1), static_cast<int>(p + 1)});
         }
     }
-    buildColumns(lines);
-    buildDiagonals(flat);
 }
 
-SearchGrid::CharId SearchGrid::intern(std::string_view character) {
-    const auto it = ids_.find(character);
-    if (it != ids_.end()) return it->second;
-    const auto id = static_cast<CharId>(ids_.size() + 1);
-    ids_.emplace(std::string(character), id);
-    return id;
-}
-
-void SearchGrid::buildColumns(const std::vector<std::vector<CharId>>& lines) {
-    // Each column is gathered by walking the lines once, so a ragged grid costs no more than
-    // its text. A line too short for a column leaves a gap there.
+void SearchGrid::buildColumns(const Text& text) {
+    // The letters are sorted into their columns by counting, keeping the order of the lines, so
+    // that a ragged grid costs no more than its text. A line too short for a column leaves a gap
+    // there.
     const auto columns = static_cast<std::size_t>(cols_);
-    std::vector<std::vector<std::pair<CharId, int>>> gathered(columns);
-    for (std::size_t r = 0; r < lines.size(); ++r) {
-        const std::size_t width = std::min(lines[r].size(), columns);
+    std::vector<std::size_t> firstOfColumn(columns + 1, 0);
+    for (std::size_t line = 0; line < text.lineStarts.size(); ++line) {
+        const std::size_t width = std::min(text.lineLength(line), columns);
+        for (std::size_t c = 0; c < width; ++c) ++firstOfColumn[c + 1];
+    }
+    for (std::size_t c = 0; c < columns; ++c) firstOfColumn[c + 1] += firstOfColumn[c];
+    struct Entry {
+        CharId id;
+        int row;
+    };
+    std::vector<Entry> sorted(firstOfColumn[columns]);
+    std::vector<std::size_t> next(firstOfColumn.begin(), firstOfColumn.end() - 1);
+    for (std::size_t line = 0; line < text.lineStarts.size(); ++line) {
+        const std::size_t width = std::min(text.lineLength(line), columns);
         for (std::size_t c = 0; c < width; ++c) {
-            auto& column = gathered[c];
-            const int row = static_cast<int>(r + 1);
-            if (!column.empty() && column.back().second != row - 1) column.emplace_back(kGap, 0);
-            column.emplace_back(lines[r][c], row);
+            sorted[next[c]++] = {text.letters[text.lineStarts[line] + c], static_cast<int>(line + 1)};
         }
     }
     for (std::size_t c = 0; c < columns; ++c) {
         columnLines_.startLine();
-        for (const auto& [id, row] : gathered[c]) {
-            columnLines_.add(id, {row, static_cast<int>(c + 1)});
+        const int col = static_cast<int>(c + 1);
+        for (std::size_t i = firstOfColumn[c]; i < firstOfColumn[c + 1]; ++i) {
+            if (i > firstOfColumn[c] && sorted[i - 1].row != sorted[i].row - 1) {
+                columnLines_.add(kGap, {0, col});
+            }
+            columnLines_.add(sorted[i].id, {sorted[i].row, col});
         }
     }
 }
 
-SearchGrid::CharId SearchGrid::diagonalLetter(const std::vector<CharId>& flat, int cols, int row,
-                                              int col) {
-    const auto position =
-        static_cast<std::int64_t>(cols) * (row - 1) + static_cast<std::int64_t>(col);
-    return position <= static_cast<std::int64_t>(flat.size())
-               ? flat[static_cast<std::size_t>(position - 1)]
-               : kGap;
-}
-
-void SearchGrid::buildDiagonals(const std::vector<CharId>& flat) {
+void SearchGrid::buildDiagonals(const Text& text) {
     if (rows_ < 1 || cols_ < 1) return;
+    const std::vector<CharId>& flat = text.letters;
+    const auto letterAt = [&](int row, int col) {
+        const auto position =
+            static_cast<std::int64_t>(cols_) * (row - 1) + static_cast<std::int64_t>(col);
+        return position <= static_cast<std::int64_t>(flat.size())
+                   ? flat[static_cast<std::size_t>(position - 1)]
+                   : kGap;
+    };
     // Only the first rows of the grid can hold letters (their positions lie within the text);
     // the walks skip the rows below, whose cells would all be gaps, so that a grid of many
     // short lines and one long one costs no more than its text.
-    const auto lettered =
-        flat.empty() ? 0 : static_cast<int>((flat.size() - 1) / static_cast<std::size_t>(cols_)) + 1;
+    const int lettered =
+        flat.empty() ? 0
+                     : static_cast<int>((flat.size() - 1) / static_cast<std::size_t>(cols_)) + 1;
     const int lastRow = std::min(rows_, lettered);
 
-    auto rising = [&](int startRow, int startCol) {
+    const auto rising = [&](int startRow, int startCol) {
         rising_.startLine();
         const int skip = std::max(0, startRow - lastRow);
         for (int row = startRow - skip, col = startCol + skip; row >= 1 && col <= cols_;
              --row, ++col) {
-            rising_.add(diagonalLetter(flat, cols_, row, col), {row, col});
+            rising_.add(letterAt(row, col), {row, col});
         }
     };
     for (int row = 1; row <= rows_; ++row) rising(row, 1);
     for (int col = 2; col <= cols_; ++col) rising(rows_, col);
 
-    auto falling = [&](int startRow, int startCol) {
+    const auto falling = [&](int startRow, int startCol) {
         falling_.startLine();
         for (int row = startRow, col = startCol; row <= lastRow && col <= cols_; ++row, ++col) {
-            falling_.add(diagonalLetter(flat, cols_, row, col), {row, col});
+            falling_.add(letterAt(row, col), {row, col});
         }
     };
     for (int row = rows_; row >= 1; --row) falling(row, 1);
@@ -118,10 +118,12 @@ void SearchGrid::buildDiagonals(const std::vector<CharId>& flat) {
 std::optional<std::vector<SearchGrid::CharId>> SearchGrid::encode(std::string_view word) const {
     if (word.empty()) return std::nullopt;
     std::vector<CharId> ids;
-    for (const std::string_view ch : utf8::chars(word)) {
-        const auto it = ids_.find(ch);
-        if (it == ids_.end()) return std::nullopt;
-        ids.push_back(it->second);
+    for (std::size_t pos = 0; pos < word.size();) {
+        const std::size_t bytes = utf8::charSize(word, pos);
+        const CharId id = chars_.find(word.substr(pos, bytes));
+        if (id == kGap) return std::nullopt;
+        ids.push_back(id);
+        pos += bytes;
     }
     return ids;
 }

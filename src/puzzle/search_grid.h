@@ -1,14 +1,12 @@
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <span>
-#include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "puzzle/cell.h"
+#include "puzzle/char_table.h"
 
 namespace lumenta {
 
@@ -23,16 +21,20 @@ namespace lumenta {
 // proportion to the text, whatever the shape of its lines.
 class SearchGrid final {
 public:
-    using CharId = std::uint32_t;
-    static constexpr CharId kGap = 0;
+    using CharId = CharTable::Id;
+    static constexpr CharId kGap = CharTable::kEmpty;
 
     // The lines of one kind, each as a search reads it: its letters in reading order and the
     // cell of each. Kept in two flat arrays, so that a grid costs a few allocations only.
     class Lines final {
     public:
         std::size_t size() const { return starts_.size(); }
-        std::span<const CharId> ids(std::size_t line) const;
-        std::span<const Cell> cells(std::size_t line) const;
+        std::span<const CharId> ids(std::size_t line) const {
+            return std::span<const CharId>(ids_).subspan(starts_[line], end(line) - starts_[line]);
+        }
+        std::span<const Cell> cells(std::size_t line) const {
+            return std::span<const Cell>(cells_).subspan(starts_[line], end(line) - starts_[line]);
+        }
 
         void startLine() { starts_.push_back(ids_.size()); }
         void add(CharId id, Cell cell) {
@@ -41,7 +43,9 @@ public:
         }
 
     private:
-        std::size_t end(std::size_t line) const;
+        std::size_t end(std::size_t line) const {
+            return line + 1 < starts_.size() ? starts_[line + 1] : ids_.size();
+        }
         std::vector<CharId> ids_;
         std::vector<Cell> cells_;
         std::vector<std::size_t> starts_;
@@ -68,22 +72,23 @@ public:
     std::optional<std::vector<CharId>> encode(std::string_view word) const;
 
 private:
-    CharId intern(std::string_view character);
-    void buildColumns(const std::vector<std::vector<CharId>>& lines);
-    void buildDiagonals(const std::vector<CharId>& flat);
-    // The letter of (row, col) on a diagonal: gap when the position lies past the text.
-    static CharId diagonalLetter(const std::vector<CharId>& flat, int cols, int row, int col);
-
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view text) const {
-            return std::hash<std::string_view>{}(text);
+    // The cleaned text's letters, line after line, and where each line starts in them.
+    struct Text {
+        std::vector<CharId> letters;
+        std::vector<std::size_t> lineStarts;
+        std::size_t lineLength(std::size_t line) const {
+            const std::size_t end =
+                line + 1 < lineStarts.size() ? lineStarts[line + 1] : letters.size();
+            return end - lineStarts[line];
         }
     };
+    void buildRows(const Text& text);
+    void buildColumns(const Text& text);
+    void buildDiagonals(const Text& text);
 
     int rows_ = 0;
     int cols_ = 0;
-    std::unordered_map<std::string, CharId, Hash, std::equal_to<>> ids_;
+    CharTable chars_;
     Lines rowLines_;
     Lines columnLines_;
     Lines rising_;

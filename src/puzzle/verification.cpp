@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "base/utf8.h"
 #include "puzzle/puzzle_text.h"
 
 namespace lumenta {
@@ -51,19 +50,27 @@ Verification solvePuzzle(std::string_view rawPuzzle, std::string_view rawList) {
     result.rows = search.rows();
     result.cols = search.cols();
 
-    using Search = std::optional<WordMark> (WordSearch::*)(std::string_view, WordRecord&,
-                                                           MarkColour);
-    constexpr Search kSearches[] = {&WordSearch::searchRows, &WordSearch::searchColumns,
-                                    &WordSearch::searchDiagonalsRight,
-                                    &WordSearch::searchDiagonalsLeft};
+    // Each word is turned into the grid's letters once; reversing it is reversing those.
+    std::vector<std::optional<std::vector<SearchGrid::CharId>>> letters;
+    letters.reserve(result.records.size());
+    for (const WordRecord& rec : result.records) letters.push_back(search.encode(rec.word));
+
+    constexpr LineKind kKinds[] = {LineKind::kRows, LineKind::kColumns,
+                                   LineKind::kRisingDiagonals, LineKind::kFallingDiagonals};
+    std::vector<SearchGrid::CharId> reversed;
     for (int pass = 0; pass < Verification::kPasses; ++pass) {
-        const Search searchIn = kSearches[pass / 2];
-        const bool reversed = pass % 2 == 1;
+        const LineKind kind = kKinds[pass / 2];
+        const bool backwards = pass % 2 == 1;
         int found = 0;
-        for (WordRecord& rec : result.records) {
-            if (rec.found) continue;
-            const std::string word = reversed ? utf8::reverse(rec.word) : rec.word;
-            if (auto mark = (search.*searchIn)(word, rec, MarkColour::kNext)) {
+        for (std::size_t i = 0; i < result.records.size(); ++i) {
+            WordRecord& rec = result.records[i];
+            if (rec.found || !letters[i]) continue;
+            std::span<const SearchGrid::CharId> word = *letters[i];
+            if (backwards) {
+                reversed.assign(word.rbegin(), word.rend());
+                word = reversed;
+            }
+            if (auto mark = search.search(kind, word, rec, MarkColour::kNext)) {
                 result.marks.push_back(*mark);
                 ++found;
             }

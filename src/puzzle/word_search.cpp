@@ -2,58 +2,77 @@
 
 #include <algorithm>
 
-#include "base/utf8.h"
-
 namespace lumenta {
 
-std::optional<WordMark> WordSearch::search(const SearchGrid::Lines& lines, std::string_view word,
-                                           WordRecord& rec, MarkColour hl, int& counter) const {
-    const auto ids = grid_.encode(word);
-    if (!ids) return std::nullopt;
-    for (std::size_t line = 0; line < lines.size(); ++line) {
-        const auto letters = lines.ids(line);
-        const auto at = std::search(letters.begin(), letters.end(), ids->begin(), ids->end());
+std::optional<WordMark> WordSearch::search(LineKind kind, std::span<const SearchGrid::CharId> word,
+                                           WordRecord& rec, MarkColour hl) {
+    if (word.empty()) return std::nullopt;
+    const SearchGrid::Lines* lines = &grid_.rowLines();
+    int* counter = &counters_.inRows;
+    switch (kind) {
+        case LineKind::kRows: break;
+        case LineKind::kColumns:
+            lines = &grid_.columnLines();
+            counter = &counters_.inCols;
+            break;
+        case LineKind::kRisingDiagonals:
+            lines = &grid_.risingDiagonals();
+            counter = &counters_.inDiagonals;
+            break;
+        case LineKind::kFallingDiagonals:
+            lines = &grid_.fallingDiagonals();
+            counter = &counters_.inDiagonals;
+            break;
+    }
+    for (std::size_t line = 0; line < lines->size(); ++line) {
+        const auto letters = lines->ids(line);
+        const auto at = std::search(letters.begin(), letters.end(), word.begin(), word.end());
         if (at == letters.end()) continue;
         const auto first = static_cast<std::size_t>(at - letters.begin());
-        const auto cells = lines.cells(line);
+        const auto cells = lines->cells(line);
         rec.found = true;
-        ++counter;
-        return WordMark{cells[first], cells[first + ids->size() - 1], hl};
+        ++*counter;
+        return WordMark{cells[first], cells[first + word.size() - 1], hl};
     }
     return std::nullopt;
 }
 
+std::optional<WordMark> WordSearch::searchText(LineKind kind, std::string_view word,
+                                               WordRecord& rec, MarkColour hl) {
+    const auto letters = grid_.encode(word);
+    if (!letters) return std::nullopt;
+    return search(kind, *letters, rec, hl);
+}
+
 std::optional<WordMark> WordSearch::searchRows(std::string_view word, WordRecord& rec,
                                                MarkColour hl) {
-    return search(grid_.rowLines(), word, rec, hl, counters_.inRows);
+    return searchText(LineKind::kRows, word, rec, hl);
 }
 
 std::optional<WordMark> WordSearch::searchColumns(std::string_view word, WordRecord& rec,
                                                   MarkColour hl) {
-    return search(grid_.columnLines(), word, rec, hl, counters_.inCols);
+    return searchText(LineKind::kColumns, word, rec, hl);
 }
 
 std::optional<WordMark> WordSearch::searchDiagonalsRight(std::string_view word, WordRecord& rec,
                                                          MarkColour hl) {
-    return search(grid_.risingDiagonals(), word, rec, hl, counters_.inDiagonals);
+    return searchText(LineKind::kRisingDiagonals, word, rec, hl);
 }
 
 std::optional<WordMark> WordSearch::searchDiagonalsLeft(std::string_view word, WordRecord& rec,
                                                         MarkColour hl) {
-    return search(grid_.fallingDiagonals(), word, rec, hl, counters_.inDiagonals);
+    return searchText(LineKind::kFallingDiagonals, word, rec, hl);
 }
 
 std::optional<WordMark> WordSearch::solveWord(std::string_view word) {
-    const std::string reversed = utf8::reverse(word);
+    auto letters = grid_.encode(word);
+    if (!letters) return std::nullopt;
+    std::vector<SearchGrid::CharId> reversed(letters->rbegin(), letters->rend());
     WordRecord rec{std::string(word)};
-    using Search = std::optional<WordMark> (WordSearch::*)(std::string_view, WordRecord&,
-                                                           MarkColour);
-    constexpr Search kOrder[] = {&WordSearch::searchRows, &WordSearch::searchColumns,
-                                 &WordSearch::searchDiagonalsRight,
-                                 &WordSearch::searchDiagonalsLeft};
-    for (const Search searchIn : kOrder) {
-        if (auto mark = (this->*searchIn)(word, rec, MarkColour::kGrey)) return mark;
-        if (auto mark = (this->*searchIn)(reversed, rec, MarkColour::kGrey)) return mark;
+    for (const LineKind kind : {LineKind::kRows, LineKind::kColumns, LineKind::kRisingDiagonals,
+                                LineKind::kFallingDiagonals}) {
+        if (auto mark = search(kind, *letters, rec, MarkColour::kGrey)) return mark;
+        if (auto mark = search(kind, reversed, rec, MarkColour::kGrey)) return mark;
     }
     return std::nullopt;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "puzzle/cell.h"
 #include "puzzle/search_grid.h"
@@ -37,6 +39,9 @@ struct SearchCounters {
     bool operator==(const SearchCounters&) const = default;
 };
 
+// The four kinds of line the searches walk, in the order of the reveal and the verification.
+enum class LineKind { kRows, kColumns, kRisingDiagonals, kFallingDiagonals };
+
 // The four searches over one drawn grid, with the counters they keep. Each looks for `word`
 // exactly as given (a plain comparison of characters: case and accents must match), line by
 // line in its order; the first line that holds the word wins, at its first occurrence. A search
@@ -63,13 +68,24 @@ public:
     // the word, which is then to be marked in grey and counted. Nothing when it is nowhere.
     std::optional<WordMark> solveWord(std::string_view word);
 
+    // The same searches for a word given as letters of this grid (see encode), for callers
+    // that search one word in many ways.
+    std::optional<WordMark> search(LineKind kind, std::span<const SearchGrid::CharId> word,
+                                   WordRecord& rec, MarkColour hl);
+
+    // The word as letters of this grid; nothing when it is empty or holds a character the grid
+    // does not (it is then nowhere).
+    std::optional<std::vector<SearchGrid::CharId>> encode(std::string_view word) const {
+        return grid_.encode(word);
+    }
+
     const SearchCounters& counters() const { return counters_; }
     int rows() const { return grid_.rows(); }
     int cols() const { return grid_.cols(); }
 
 private:
-    std::optional<WordMark> search(const SearchGrid::Lines& lines, std::string_view word,
-                                   WordRecord& rec, MarkColour hl, int& counter) const;
+    std::optional<WordMark> searchText(LineKind kind, std::string_view word, WordRecord& rec,
+                                       MarkColour hl);
 
     SearchGrid grid_;
     SearchCounters counters_;

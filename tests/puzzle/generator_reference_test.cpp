@@ -21,27 +21,36 @@
 namespace lumenta {
 namespace {
 
-// What a sample of puzzles shows, tallied by category.
+// What a sample of puzzles shows. Words placed and filler letters are counted by category: the
+// first is one value per puzzle, and filler letters are drawn independently of everything else.
+// The directions and reversals of the words within one puzzle hang together (a crowded grid
+// takes a long word only one way), so they are compared through one share per puzzle.
 struct Tally {
     std::map<int, long> wordsPlaced;
-    std::map<int, long> reversed;  // 1 reversed, 0 not, per placed word
-    std::map<int, long> direction;
     std::map<std::string, long> fillers;
+    // Per puzzle with words: the shares of its words laid across, down, diagonally, reversed.
+    std::array<std::vector<double>, 4> shares;
 
     void add(const PuzzleRecord& record, const std::vector<Placement>& placements) {
         const auto words = puzzle_text::splitLines(record.rawList);
         ++wordsPlaced[static_cast<int>(words.size())];
         auto grid = test_support::cellsOf(record.rawPuzzle);
+        std::array<double, 4> counts{};
         for (std::size_t i = 0; i < placements.size(); ++i) {
             const Placement& p = placements[i];
-            ++reversed[p.reversed ? 1 : 0];
-            ++direction[static_cast<int>(p.direction)];
+            counts[static_cast<std::size_t>(p.direction) - 1] += 1;
+            counts[3] += p.reversed ? 1 : 0;
             const int dr = p.direction == Direction::kAcross ? 0 : 1;
             const int dc = p.direction == Direction::kDown ? 0 : 1;
             const int length = static_cast<int>(utf8::length(words[i]));
             for (int k = 0; k < length; ++k) {
                 grid[static_cast<std::size_t>(p.row - 1 + k * dr)]
                     [static_cast<std::size_t>(p.col - 1 + k * dc)] = "";
+            }
+        }
+        if (!placements.empty()) {
+            for (std::size_t k = 0; k < counts.size(); ++k) {
+                shares[k].push_back(counts[k] / static_cast<double>(placements.size()));
             }
         }
         for (const auto& row : grid) {
@@ -51,6 +60,20 @@ struct Tally {
         }
     }
 };
+
+// How many standard errors apart the means of two samples lie (Welch).
+double meanDifference(const std::vector<double>& a, const std::vector<double>& b) {
+    const auto moments = [](const std::vector<double>& x) {
+        double sum = 0, squares = 0;
+        for (const double v : x) sum += v, squares += v * v;
+        const double n = static_cast<double>(x.size());
+        const double mean = sum / n;
+        return std::pair<double, double>{mean, (squares / n - mean * mean) / (n - 1)};
+    };
+    const auto [meanA, errorA] = moments(a);
+    const auto [meanB, errorB] = moments(b);
+    return std::abs(meanA - meanB) / std::sqrt(errorA + errorB);
+}
 
 // Chi-square statistic of two samples over the same categories (homogeneity), with categories
 // too rare to judge pooled, and the number of degrees of freedom.
@@ -156,17 +179,21 @@ TEST_P(GeneratorAgainstReference, FollowsTheSameDistribution) {
     // The scenario must exercise the shortcut, or the comparison shows nothing.
     EXPECT_GT(exhausted, kPuzzles / 10) << s.name;
 
-    const std::pair<const char*, std::pair<double, int>> checks[] = {
+    const std::pair<const char*, std::pair<double, int>> counted[] = {
         {"words placed", chiSquare(fastTally.wordsPlaced, plainTally.wordsPlaced)},
-        {"reversed share", chiSquare(fastTally.reversed, plainTally.reversed)},
-        {"directions", chiSquare(fastTally.direction, plainTally.direction)},
         {"filler letters", chiSquare(fastTally.fillers, plainTally.fillers)},
     };
-    for (const auto& [what, result] : checks) {
+    for (const auto& [what, result] : counted) {
         ASSERT_GT(result.second, 0) << s.name << ": " << what;
         EXPECT_LT(result.first, criticalValue(result.second))
             << s.name << ": " << what << " differ (chi-square " << result.first << ", "
             << result.second << " degrees of freedom)";
+    }
+    const char* shareNames[] = {"share across", "share down", "share diagonal", "share reversed"};
+    for (std::size_t k = 0; k < fastTally.shares.size(); ++k) {
+        // 4.4 standard errors: a true match lies further apart about once in 100 000 times.
+        EXPECT_LT(meanDifference(fastTally.shares[k], plainTally.shares[k]), 4.4)
+            << s.name << ": " << shareNames[k] << " differs";
     }
 }
 

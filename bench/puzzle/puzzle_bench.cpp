@@ -1,0 +1,94 @@
+// Puzzles per second for 10 and 15 rows in each language, from the shipped word lists, for the
+// Generator and for the plain transcription of the algorithm kept with the tests; verifications
+// per second of a generated puzzle. The word lists come from the resource directory, or from the
+// directory named by the environment variable LUMENTA_RESOURCE_DIR when it is set.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "base/file_system.h"
+#include "base/random.h"
+#include "puzzle/generator.h"
+#include "puzzle/letter_sets.h"
+#include "puzzle/verification.h"
+#include "puzzle/vocabulary.h"
+#include "reference_generator.h"
+
+namespace lumenta {
+namespace {
+
+std::string resourceDir() {
+    const char* chosen = std::getenv("LUMENTA_RESOURCE_DIR");
+    return chosen != nullptr ? chosen : LUMENTA_RESOURCE_DIR;
+}
+
+Language languageOf(const benchmark::State& state) {
+    return kAllLanguages[static_cast<std::size_t>(state.range(0))];
+}
+
+// The word lists, read before timing starts.
+struct Words {
+    DiskFileSystem disk;
+    Vocabulary vocabulary{disk, resourceDir()};
+
+    // True when the language's list is there; otherwise the benchmark is skipped.
+    bool load(benchmark::State& state, Language language) {
+        if (!vocabulary.words(language).empty()) return true;
+        state.SkipWithError(("no word list " + Vocabulary::wordListName(language)).c_str());
+        return false;
+    }
+};
+
+void BM_CreatePuzzle(benchmark::State& state) {
+    const Language language = languageOf(state);
+    Words words;
+    if (!words.load(state, language)) return;
+    const int rows = static_cast<int>(state.range(1));
+    Random random(1);
+    Generator generator(random, words.vocabulary);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(generator.createPuzzle(languageCode(language), std::nullopt, rows));
+    }
+    state.SetLabel(std::string(languageCode(language)));
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_CreatePuzzlePlain(benchmark::State& state) {
+    const Language language = languageOf(state);
+    Words words;
+    if (!words.load(state, language)) return;
+    const int rows = static_cast<int>(state.range(1));
+    const auto& source = words.vocabulary.words(language);
+    Random random(1);
+    test_support::ReferenceGenerator generator(random);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(generator.createPuzzle(source, letterSet(language), rows));
+    }
+    state.SetLabel(std::string(languageCode(language)));
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_VerifyPuzzle(benchmark::State& state) {
+    const Language language = languageOf(state);
+    Words words;
+    if (!words.load(state, language)) return;
+    Random random(1);
+    Generator generator(random, words.vocabulary);
+    const PuzzleRecord record = generator.createPuzzle(languageCode(language), std::nullopt, 10);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(solvePuzzle(record.rawPuzzle, record.rawList));
+    }
+    state.SetLabel(std::string(languageCode(language)));
+    state.SetItemsProcessed(state.iterations());
+}
+
+// Language index (es, en, fr, it, pt, ca) and rows.
+BENCHMARK(BM_CreatePuzzle)->ArgsProduct({{0, 1, 2, 3, 4, 5}, {10, 15}});
+BENCHMARK(BM_CreatePuzzlePlain)->ArgsProduct({{0, 1, 2, 3, 4, 5}, {10, 15}});
+BENCHMARK(BM_VerifyPuzzle)->DenseRange(0, 5);
+
+}  // namespace
+}  // namespace lumenta
+
+BENCHMARK_MAIN();
