@@ -158,6 +158,8 @@ def main():
     parser.add_argument("--dict-dir", default="/usr/share/dict")
     parser.add_argument("--languages", default=",".join(rules.LANGUAGES),
                         help="comma-separated codes of the lists to write")
+    parser.add_argument("--verbose", action="store_true",
+                        help="also list every word glossed two different ways")
     args = parser.parse_args()
 
     messages = []
@@ -180,8 +182,12 @@ def main():
                         [f"{w}\t{g}" for w, g in pairs if g])
 
     make_challenges.write_json(challenges, os.path.join(args.resources, "dc.json"), log)
+    conflicts = [m for m in messages if " glossed both " in m]
     for message in messages:
-        print(message)
+        if args.verbose or message not in conflicts:
+            print(message)
+    if conflicts and not args.verbose:
+        print(f"{len(conflicts)} words glossed two ways took their first gloss (--verbose lists them)")
 
 
 if __name__ == "__main__":
