@@ -181,7 +181,7 @@ def main():
             write_lines(os.path.join(words_dir, f"{language}_words_translate.tsv"),
                         [f"{w}\t{g}" for w, g in pairs if g])
 
-    make_challenges.write_json(challenges, os.path.join(args.resources, "dc.json"), log)
+    make_challenges.write_json(challenges, os.path.join(args.resources, "dc.json"), log, args.dict_dir)
     conflicts = [m for m in messages if " glossed both " in m]
     for message in messages:
         if args.verbose or message not in conflicts:
