@@ -1,0 +1,18 @@
+#include "game/game_layout.h"
+
+namespace lumenta {
+
+GameLayout GameLayout::compute(GameKind kind, float w, float h, float safe_top) {
+    GameLayout l;
+    const bool no_list = kind == GameKind::kNoList;
+    l.rows = no_list ? 15 : 10;
+    const float vertical = (h - (no_list ? 95.0F : 205.0F)) / static_cast<float>(l.rows);
+    const float horizontal = (w - 20.0F) / 10.0F;
+    l.tile_size = horizontal < vertical ? horizontal : vertical;
+    l.board_left = (w - 10.0F * l.tile_size) / 2.0F;
+    l.board_top = 40.0F + safe_top;
+    l.button_base = l.tile_size * static_cast<float>(l.rows) + 45.0F + safe_top;
+    return l;
+}
+
+}  // namespace lumenta
