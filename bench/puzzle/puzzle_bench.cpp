@@ -48,7 +48,8 @@ void BM_CreatePuzzle(benchmark::State& state) {
     Random random(1);
     Generator generator(random, words.vocabulary);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(generator.createPuzzle(languageCode(language), std::nullopt, rows));
+        benchmark::DoNotOptimize(
+            generator.createPuzzle(languageCode(language), std::nullopt, rows));
     }
     state.SetLabel(std::string(languageCode(language)));
     state.SetItemsProcessed(state.iterations());

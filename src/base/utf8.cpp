@@ -5,7 +5,9 @@
 namespace lumenta::utf8 {
 namespace {
 
-bool isContinuation(unsigned char byte) { return (byte & 0xC0U) == 0x80U; }
+bool isContinuation(unsigned char byte) {
+    return (byte & 0xC0U) == 0x80U;
+}
 
 // The code point of a well-formed two-byte character, or nothing.
 std::optional<std::uint32_t> decodeTwoBytes(std::string_view ch) {
@@ -43,7 +45,8 @@ std::uint32_t upperLatin(std::uint32_t cp) {
 bool isWholeMatch(std::string_view text, std::size_t at, std::size_t size) {
     const bool startsChar = at == 0 || !isContinuation(static_cast<unsigned char>(text[at]));
     const std::size_t end = at + size;
-    const bool endsChar = end == text.size() || !isContinuation(static_cast<unsigned char>(text[end]));
+    const bool endsChar =
+        end == text.size() || !isContinuation(static_cast<unsigned char>(text[end]));
     return startsChar && endsChar;
 }
 

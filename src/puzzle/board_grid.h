@@ -10,7 +10,7 @@ namespace lumenta {
 // the lines split at "\n" (so a final "\n" adds no row), `cols` is the length in characters of
 // the longest line, and a cell past the end of a shorter line shows "#".
 class BoardGrid final {
-public:
+  public:
     static constexpr std::string_view kMissingLetter = "#";
 
     explicit BoardGrid(std::string_view rawPuzzle);
@@ -29,7 +29,7 @@ public:
     // REQUIRES: 1 <= row <= rows(), 1 <= col <= cols().
     std::string_view letter(int row, int col) const;
 
-private:
+  private:
     // Where a character lies in text_; offsets rather than views keep copies of the grid valid.
     struct Piece {
         std::size_t offset;

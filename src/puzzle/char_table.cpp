@@ -7,7 +7,9 @@ constexpr std::size_t kInitialSlots = 256;
 
 }  // namespace
 
-CharTable::CharTable() { clear(); }
+CharTable::CharTable() {
+    clear();
+}
 
 void CharTable::clear() {
     slots_.assign(kInitialSlots, Slot{});
@@ -42,10 +44,8 @@ void CharTable::grow() {
 CharTable::Id CharTable::find(std::string_view character) const {
     const std::uint64_t packed = pack(character);
     if (packed == 0) {
-        for (const Id id : longIds_) {
-            if (texts_[id] == character) return id;
-        }
-        return kEmpty;
+        const auto it = longIds_.find(character);
+        return it == longIds_.end() ? kEmpty : it->second;
     }
     const Slot& slot = slots_[slotOf(packed)];
     return slot.packed == packed ? slot.id : kEmpty;
@@ -54,13 +54,10 @@ CharTable::Id CharTable::find(std::string_view character) const {
 CharTable::Id CharTable::intern(std::string_view character) {
     const std::uint64_t packed = pack(character);
     if (packed == 0) {
-        for (const Id id : longIds_) {
-            if (texts_[id] == character) return id;
-        }
-        const auto id = static_cast<Id>(texts_.size());
-        texts_.emplace_back(character);
-        longIds_.push_back(id);
-        return id;
+        const auto [it, added] =
+            longIds_.try_emplace(std::string(character), static_cast<Id>(texts_.size()));
+        if (added) texts_.emplace_back(character);
+        return it->second;
     }
     std::size_t slot = slotOf(packed);
     if (slots_[slot].packed == packed) return slots_[slot].id;

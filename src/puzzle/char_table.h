@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace lumenta {
@@ -11,7 +12,7 @@ namespace lumenta {
 // step and index per-character tables. Equal characters get equal ids; id 0 is
 // never a character's and marks an empty cell. Ids stay valid until `clear`.
 class CharTable final {
-public:
+  public:
     using Id = std::uint32_t;
     static constexpr Id kEmpty = 0;
 
@@ -32,7 +33,7 @@ public:
     // Forgets every character.
     void clear();
 
-private:
+  private:
     struct Slot {
         std::uint64_t packed = 0;  // 0: free
         Id id = kEmpty;
@@ -44,7 +45,14 @@ private:
 
     std::vector<Slot> slots_;  // open addressing over packed characters, a power of two long
     std::vector<std::string> texts_;
-    std::vector<Id> longIds_;  // characters of eight bytes or more, found by a plain search
+    // Characters of eight bytes or more, which only malformed text has.
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const {
+            return std::hash<std::string_view>{}(text);
+        }
+    };
+    std::unordered_map<std::string, Id, Hash, std::equal_to<>> longIds_;
 };
 
 }  // namespace lumenta

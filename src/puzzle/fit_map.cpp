@@ -2,7 +2,6 @@
 
 #include <array>
 
-
 namespace lumenta {
 
 void FitMap::build(const PlacementGrid& grid, std::span<const CharTable::Id> word) {
@@ -30,7 +29,8 @@ void FitMap::build(const PlacementGrid& grid, std::span<const CharTable::Id> wor
     for (std::size_t r = 0; r < rowCount; ++r) {
         // Across: character i lies i columns to the right of the start.
         Mask mask = starts;
-        for (int i = 0; i < length && mask != 0; ++i) mask &= static_cast<Mask>(compatible(i, r) >> i);
+        for (int i = 0; i < length && mask != 0; ++i)
+            mask &= static_cast<Mask>(compatible(i, r) >> i);
         across_[r] = mask;
         anyAcross |= mask;
     }

@@ -14,7 +14,7 @@ namespace lumenta {
 // slow to place, it answers each later try with a bit test and tells at once when the word can
 // never be placed. Rows and columns are counted from 1.
 class FitMap final {
-public:
+  public:
     // Finds where `word` fits on `grid`. REQUIRES: 1 <= word.size() <= min(grid.rows(), 10).
     void build(const PlacementGrid& grid, std::span<const CharTable::Id> word);
 
@@ -28,10 +28,12 @@ public:
     bool anyDiagonal() const { return anyDiagonal_; }
     bool any() const { return anyAcross_ || downColumns_ != 0 || anyDiagonal_; }
 
-private:
+  private:
     using Mask = PlacementGrid::Mask;
     static std::size_t index(int row) { return static_cast<std::size_t>(row - 1); }
-    static bool bit(Mask mask, int col) { return ((mask >> (col - 1)) & 1U) != 0; }
+    static bool bit(Mask mask, int col) {
+        return ((static_cast<unsigned>(mask) >> (col - 1)) & 1U) != 0;
+    }
 
     // For each start row, the start columns that fit.
     std::vector<Mask> across_;

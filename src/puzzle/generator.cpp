@@ -1,6 +1,7 @@
 #include "puzzle/generator.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "base/utf8.h"
 #include "puzzle/letter_sets.h"
@@ -51,7 +52,9 @@ bool Generator::internCandidate(std::string_view word) {
            word_.size() <= static_cast<std::size_t>(numberOfRows_);
 }
 
-const std::vector<std::string>& Generator::_allWords() const { return *allWords_; }
+const std::vector<std::string>& Generator::_allWords() const {
+    return *allWords_;
+}
 
 void Generator::loadWords(std::string_view language,
                           std::optional<std::span<const std::string>> wds) {
@@ -74,6 +77,7 @@ void Generator::loadWords(std::string_view language,
 
 PuzzleRecord Generator::createPuzzle(std::string_view language,
                                      std::optional<std::span<const std::string>> wds, int rows) {
+    assert(rows <= kMaxRows && "Generator::createPuzzle: too many rows");
     numberOfRows_ = rows < 1 ? 0 : rows;
     candidates_.clear();
     placements_.clear();
@@ -126,9 +130,15 @@ bool Generator::placeWord(std::size_t candidate, bool reversed) {
         const auto direction = static_cast<Direction>(random_.between(1, 3));
         std::optional<Start> start;
         switch (direction) {
-            case Direction::kAcross: start = horizontalWord(); break;
-            case Direction::kDown: start = verticalWord(); break;
-            case Direction::kDiagonal: start = diagonalWord(); break;
+            case Direction::kAcross:
+                start = horizontalWord();
+                break;
+            case Direction::kDown:
+                start = verticalWord();
+                break;
+            case Direction::kDiagonal:
+                start = diagonalWord();
+                break;
         }
         if (start) {
             placements_.push_back({candidate, direction, reversed, start->row, start->col});
@@ -140,9 +150,12 @@ bool Generator::placeWord(std::size_t candidate, bool reversed) {
 
 bool Generator::fits(int row, int col, Direction direction) const {
     switch (direction) {
-        case Direction::kAcross: return fitMap_.across(row, col);
-        case Direction::kDown: return fitMap_.down(row, col);
-        case Direction::kDiagonal: return fitMap_.diagonal(row, col);
+        case Direction::kAcross:
+            return fitMap_.across(row, col);
+        case Direction::kDown:
+            return fitMap_.down(row, col);
+        case Direction::kDiagonal:
+            return fitMap_.diagonal(row, col);
     }
     return false;
 }

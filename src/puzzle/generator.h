@@ -36,19 +36,21 @@ struct Placement {
 // state is that of the latest puzzle; each createPuzzle starts afresh. It does not own the
 // random source or the vocabulary, which must outlive it.
 class Generator final {
-public:
-    static constexpr int kNumberOfWords = 30;    // candidates drawn per puzzle
-    static constexpr int kMaxPlacedWords = 17;   // words a puzzle holds at most
-    static constexpr int kAttemptsPerWord = 801; // attempts before a candidate is dropped
-    static constexpr int kTriesPerAttempt = 3;   // start cells tried per attempt across or down
+  public:
+    static constexpr int kNumberOfWords = 30;     // candidates drawn per puzzle
+    static constexpr int kMaxPlacedWords = 17;    // words a puzzle holds at most
+    static constexpr int kAttemptsPerWord = 801;  // attempts before a candidate is dropped
+    static constexpr int kTriesPerAttempt = 3;    // start cells tried per attempt across or down
     static constexpr int kColumns = PlacementGrid::kColumns;
+    static constexpr int kMaxRows = 1000;  // more rows than any screen shows
 
     Generator(Random& random, Vocabulary& vocabulary);
 
     // A new puzzle of `rows` rows in `language`. `wds`, when given, replaces the language's word
     // list; the letter set always follows `language`. A code outside the six stands for English.
     // Words longer than 10 characters or than `rows`, empty words and words holding a line break
-    // are dropped before placing; an empty word source gives a puzzle without words. `rows` below 1 counts as 0.
+    // are dropped before placing; an empty word source gives a puzzle without words. `rows` below 1
+    // counts as 0. REQUIRES: rows <= kMaxRows.
     PuzzleRecord createPuzzle(std::string_view language,
                               std::optional<std::span<const std::string>> wds, int rows);
 
@@ -70,7 +72,7 @@ public:
     // How each placed candidate lies in the grid, in draw order.
     const std::vector<Placement>& placements() const { return placements_; }
 
-private:
+  private:
     // Numbers the letters of every letter set anew, after the character table was cleared.
     void internLetters();
     // Splits a candidate into character ids, into word_; false when it cannot fit the grid at

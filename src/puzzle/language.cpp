@@ -4,12 +4,18 @@ namespace lumenta {
 
 std::string_view languageCode(Language language) {
     switch (language) {
-        case Language::kEs: return "es";
-        case Language::kEn: return "en";
-        case Language::kFr: return "fr";
-        case Language::kIt: return "it";
-        case Language::kPt: return "pt";
-        case Language::kCa: return "ca";
+        case Language::kEs:
+            return "es";
+        case Language::kEn:
+            return "en";
+        case Language::kFr:
+            return "fr";
+        case Language::kIt:
+            return "it";
+        case Language::kPt:
+            return "pt";
+        case Language::kCa:
+            return "ca";
     }
     return "en";
 }

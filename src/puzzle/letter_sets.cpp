@@ -5,11 +5,16 @@ namespace lumenta {
 std::string_view letterSet(Language language) {
     switch (language) {
         case Language::kEn:
-        case Language::kIt: return "abcdefghijklmnopqrstuvwxyz";
-        case Language::kFr: return "aàâbcçdeéèêfghiîjklmnoôpqrstuùûvwxyz";
-        case Language::kEs: return "aábcdeéfghiíjklmnñoópqrstuúvwxyz";
-        case Language::kPt: return "aáãâbcçdeêéfghiíjklmnoóôpqrstuúvwxyz";
-        case Language::kCa: return "àabcçdeèéfghiíjklmnoòópqrstuúvwxyz";
+        case Language::kIt:
+            return "abcdefghijklmnopqrstuvwxyz";
+        case Language::kFr:
+            return "aàâbcçdeéèêfghiîjklmnoôpqrstuùûvwxyz";
+        case Language::kEs:
+            return "aábcdeéfghiíjklmnñoópqrstuúvwxyz";
+        case Language::kPt:
+            return "aáãâbcçdeêéfghiíjklmnoóôpqrstuúvwxyz";
+        case Language::kCa:
+            return "àabcçdeèéfghiíjklmnoòópqrstuúvwxyz";
     }
     return "abcdefghijklmnopqrstuvwxyz";
 }

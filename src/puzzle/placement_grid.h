@@ -17,7 +17,7 @@ enum class Direction { kAcross = 1, kDown = 2, kDiagonal = 3 };
 // Beside the cells it keeps, for each row, a bit mask of its empty cells and of the cells holding
 // each character, so that where a character can go in a row is known in one step.
 class PlacementGrid final {
-public:
+  public:
     static constexpr int kColumns = 10;
     using Mask = std::uint16_t;  // bit c - 1 stands for column c
 
@@ -46,7 +46,7 @@ public:
                                                        static_cast<std::size_t>(rows_));
     }
 
-private:
+  private:
     static std::size_t index(int row, int col) {
         return static_cast<std::size_t>((row - 1) * kColumns + (col - 1));
     }

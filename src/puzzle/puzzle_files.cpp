@@ -34,8 +34,7 @@ bool PuzzleFiles::isPlainName(std::string_view name) {
     return true;
 }
 
-std::filesystem::path PuzzleFiles::fileIn(const std::filesystem::path& dir,
-                                          std::string_view name) {
+std::filesystem::path PuzzleFiles::fileIn(const std::filesystem::path& dir, std::string_view name) {
     return dir / kFolder / (std::string(name) + std::string(kExtension));
 }
 

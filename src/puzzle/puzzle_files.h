@@ -15,7 +15,7 @@ namespace lumenta {
 // directory's folder and looked up there first, then among the shipped puzzles of the resource
 // directory. The file system is not owned and must outlive this object.
 class PuzzleFiles final {
-public:
+  public:
     static constexpr std::string_view kFolder = "puzzles";
     static constexpr std::string_view kExtension = ".json";
     static constexpr std::string_view kDefaultName = "puzzle_001";
@@ -40,7 +40,7 @@ public:
     // Where `name` is saved. REQUIRES: isPlainName(name).
     std::filesystem::path savedPath(std::string_view name) const;
 
-private:
+  private:
     static std::filesystem::path fileIn(const std::filesystem::path& dir, std::string_view name);
 
     FileSystem& files_;

@@ -75,9 +75,10 @@ Status fromJson(std::string_view text, PuzzleRecord& out) {
     if (!object.is_object()) return Status::Corruption("not a JSON object");
     PuzzleRecord record;
     for (const Status& step :
-         {readText(object, kRawPuzzle, record.rawPuzzle), readText(object, kRawList, record.rawList),
-          readWhole(object, kRows, record.rows), readWhole(object, kCols, record.cols),
-          readWhole(object, kInRows, record.inRows), readWhole(object, kInCols, record.inCols),
+         {readText(object, kRawPuzzle, record.rawPuzzle),
+          readText(object, kRawList, record.rawList), readWhole(object, kRows, record.rows),
+          readWhole(object, kCols, record.cols), readWhole(object, kInRows, record.inRows),
+          readWhole(object, kInCols, record.inCols),
           readWhole(object, kInDiagonals, record.inDiagonals),
           readNumber(object, kDifficulty, record.difficulty)}) {
         if (!step.ok()) return step;

@@ -61,7 +61,8 @@ void SearchGrid::buildColumns(const Text& text) {
     for (std::size_t line = 0; line < text.lineStarts.size(); ++line) {
         const std::size_t width = std::min(text.lineLength(line), columns);
         for (std::size_t c = 0; c < width; ++c) {
-            sorted[next[c]++] = {text.letters[text.lineStarts[line] + c], static_cast<int>(line + 1)};
+            sorted[next[c]++] = {text.letters[text.lineStarts[line] + c],
+                                 static_cast<int>(line + 1)};
         }
     }
     for (std::size_t c = 0; c < columns; ++c) {

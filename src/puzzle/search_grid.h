@@ -20,14 +20,14 @@ namespace lumenta {
 // letter; such a gap matches nothing, so no match spans it. Building costs time and memory in
 // proportion to the text, whatever the shape of its lines.
 class SearchGrid final {
-public:
+  public:
     using CharId = CharTable::Id;
     static constexpr CharId kGap = CharTable::kEmpty;
 
     // The lines of one kind, each as a search reads it: its letters in reading order and the
     // cell of each. Kept in two flat arrays, so that a grid costs a few allocations only.
     class Lines final {
-    public:
+      public:
         std::size_t size() const { return starts_.size(); }
         std::span<const CharId> ids(std::size_t line) const {
             return std::span<const CharId>(ids_).subspan(starts_[line], end(line) - starts_[line]);
@@ -42,7 +42,7 @@ public:
             cells_.push_back(cell);
         }
 
-    private:
+      private:
         std::size_t end(std::size_t line) const {
             return line + 1 < starts_.size() ? starts_[line + 1] : ids_.size();
         }
@@ -71,7 +71,7 @@ public:
     // a character that no cell holds (it can then be found nowhere).
     std::optional<std::vector<CharId>> encode(std::string_view word) const;
 
-private:
+  private:
     // The cleaned text's letters, line after line, and where each line starts in them.
     struct Text {
         std::vector<CharId> letters;

@@ -9,7 +9,7 @@ namespace lumenta {
 
 // A language's map from a list word (lower case, as in its word list) to a short English gloss.
 class TranslationTable final {
-public:
+  public:
     TranslationTable() = default;
 
     // Reads the table's text: one entry a line, the word, a tab, the gloss. "\r" is dropped, both
@@ -23,7 +23,7 @@ public:
     std::size_t size() const { return glosses_.size(); }
     bool empty() const { return glosses_.empty(); }
 
-private:
+  private:
     // Looking up with a string_view needs a transparent hash.
     struct Hash {
         using is_transparent = void;

@@ -25,8 +25,8 @@ std::vector<WordRecord> recordsOf(std::string_view rawList) {
 }  // namespace
 
 bool Verification::allFound() const {
-    return hasWords() && std::all_of(records.begin(), records.end(),
-                                     [](const WordRecord& r) { return r.found; });
+    return hasWords() &&
+           std::all_of(records.begin(), records.end(), [](const WordRecord& r) { return r.found; });
 }
 
 double difficultyOf(const std::array<int, Verification::kPasses>& foundInPass) {
@@ -55,8 +55,8 @@ Verification solvePuzzle(std::string_view rawPuzzle, std::string_view rawList) {
     letters.reserve(result.records.size());
     for (const WordRecord& rec : result.records) letters.push_back(search.encode(rec.word));
 
-    constexpr LineKind kKinds[] = {LineKind::kRows, LineKind::kColumns,
-                                   LineKind::kRisingDiagonals, LineKind::kFallingDiagonals};
+    constexpr LineKind kKinds[] = {LineKind::kRows, LineKind::kColumns, LineKind::kRisingDiagonals,
+                                   LineKind::kFallingDiagonals};
     std::vector<SearchGrid::CharId> reversed;
     for (int pass = 0; pass < Verification::kPasses; ++pass) {
         const LineKind kind = kKinds[pass / 2];

@@ -52,7 +52,9 @@ const TranslationTable& Vocabulary::translations(Language language) {
     return *table;
 }
 
-Status Vocabulary::wordsStatus(Language language) const { return listStatus_[slot(language)]; }
+Status Vocabulary::wordsStatus(Language language) const {
+    return listStatus_[slot(language)];
+}
 
 Status Vocabulary::translationsStatus(Language language) const {
     return tableStatus_[slot(language)];

@@ -21,7 +21,7 @@ namespace lumenta {
 // A file that is missing or unreadable gives an empty list or table, and its status says why;
 // the game keeps running. The vocabulary does not own the file system, which must outlive it.
 class Vocabulary final {
-public:
+  public:
     Vocabulary(FileSystem& files, std::filesystem::path resourceDir);
 
     // The word list of `language`, in file order. The reference stays valid as long as this
@@ -46,7 +46,7 @@ public:
     static std::filesystem::path translationTablePath(const std::filesystem::path& resourceDir,
                                                       Language language);
 
-private:
+  private:
     static std::size_t slot(Language language) { return static_cast<std::size_t>(language); }
 
     FileSystem& files_;

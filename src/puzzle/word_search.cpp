@@ -10,7 +10,8 @@ std::optional<WordMark> WordSearch::search(LineKind kind, std::span<const Search
     const SearchGrid::Lines* lines = &grid_.rowLines();
     int* counter = &counters_.inRows;
     switch (kind) {
-        case LineKind::kRows: break;
+        case LineKind::kRows:
+            break;
         case LineKind::kColumns:
             lines = &grid_.columnLines();
             counter = &counters_.inCols;

@@ -49,7 +49,7 @@ enum class LineKind { kRows, kColumns, kRisingDiagonals, kFallingDiagonals };
 // it, in the colour `hl`; otherwise it changes nothing and returns nothing. An empty word is
 // found nowhere. Searching backwards is searching for the word reversed by characters.
 class WordSearch final {
-public:
+  public:
     explicit WordSearch(std::string_view rawPuzzle) : grid_(rawPuzzle) {}
 
     std::optional<WordMark> searchRows(std::string_view word, WordRecord& rec,
@@ -83,7 +83,7 @@ public:
     int rows() const { return grid_.rows(); }
     int cols() const { return grid_.cols(); }
 
-private:
+  private:
     std::optional<WordMark> searchText(LineKind kind, std::string_view word, WordRecord& rec,
                                        MarkColour hl);
 

@@ -16,8 +16,16 @@ TEST(Utf8, CountsCharactersNotBytes) {
         std::size_t length;
     };
     const Case cases[] = {
-        {"", 0},          {"casa", 4},         {"corazón", 7},     {"cœur", 4},
-        {"presqu’île", 10}, {"😀a", 2},          {"\xff\x80" "a", 2}, {"\x80\x80", 1},
+        {"", 0},
+        {"casa", 4},
+        {"corazón", 7},
+        {"cœur", 4},
+        {"presqu’île", 10},
+        {"😀a", 2},
+        {"\xff\x80"
+         "a",
+         2},
+        {"\x80\x80", 1},
         {"a\xcc\x81", 2},  // a combining accent is a character of its own
     };
     for (const Case& c : cases) EXPECT_EQ(utf8::length(c.text), c.length) << c.text;
@@ -39,7 +47,10 @@ TEST(Utf8, UpperCasesLatinLettersOfTheSixLanguages) {
     EXPECT_EQ(utf8::upper("corazón, l’été"), "CORAZÓN, L’ÉTÉ");
     EXPECT_EQ(utf8::upper("ßÉ÷1-"), "ßÉ÷1-");
     EXPECT_EQ(utf8::upper("ąćęłńśźżčšžıľ"), "ĄĆĘŁŃŚŹŻČŠŽIĽ");
-    EXPECT_EQ(utf8::upper("\xc3" "a\xff"), "\xc3" "A\xff");
+    EXPECT_EQ(utf8::upper("\xc3"
+                          "a\xff"),
+              "\xc3"
+              "A\xff");
 }
 
 TEST(Utf8, KnowsLatinLetters) {
@@ -100,7 +111,7 @@ TEST(Utf8, ArbitraryBytesSurviveEveryOperation) {
         const int size = random.between(0, 24);
         for (int i = 0; i < size; ++i) {
             // Mostly the bytes that make UTF-8 interesting.
-            constexpr unsigned char kBytes[] = {'a', 'Z', 0x00, 0x80, 0xBF, 0xC3, 0xA9,
+            constexpr unsigned char kBytes[] = {'a',  'Z',  0x00, 0x80, 0xBF, 0xC3, 0xA9,
                                                 0xE2, 0x80, 0x99, 0xF0, 0x9F, 0xFF, 0xC0};
             text.push_back(static_cast<char>(kBytes[random.between(0, 13)]));
         }

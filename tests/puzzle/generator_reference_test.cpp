@@ -119,10 +119,12 @@ struct Scenario {
     std::vector<std::string> source;  // empty: the language's fixture list
 };
 
-void PrintTo(const Scenario& scenario, std::ostream* out) { *out << scenario.name; }
+void PrintTo(const Scenario& scenario, std::ostream* out) {
+    *out << scenario.name;
+}
 
 class GeneratorAgainstReference : public ::testing::TestWithParam<Scenario> {
-protected:
+  protected:
     std::vector<std::string> source() {
         const Scenario& s = GetParam();
         return s.source.empty() ? vocabulary.words(s.language) : s.source;
@@ -145,7 +147,8 @@ TEST(GeneratorAgainstReference, AgreesDrawForDrawWhileNoCandidateIsHopeless) {
                 test_support::ReferenceGenerator plain(plainRandom);
                 const PuzzleRecord fastRecord =
                     fast.createPuzzle(languageCode(language), std::nullopt, rows);
-                const PuzzleRecord plainRecord = plain.createPuzzle(words, letterSet(language), rows);
+                const PuzzleRecord plainRecord =
+                    plain.createPuzzle(words, letterSet(language), rows);
                 if (plain.exhaustedCandidates() > 0) continue;
                 ++compared;
                 const std::string where = std::string(languageCode(language)) + " rows " +
@@ -203,15 +206,16 @@ std::vector<std::string> longWords() {
             "casamiento", "television", "ordenador",  "biblioteca", "mariposas"};
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scenarios, GeneratorAgainstReference,
-    ::testing::Values(Scenario{"es list, 10 rows", Language::kEs, 10, {}},
-                      Scenario{"en list, 10 rows", Language::kEn, 10, {}},
-                      Scenario{"long words, 10 rows", Language::kEn, 10, longWords()}),
-    [](const ::testing::TestParamInfo<Scenario>& scenario) {
-        return std::string(languageCode(scenario.param.language)) + "_" +
-               std::to_string(scenario.param.rows) + "_" + std::to_string(scenario.index);
-    });
+INSTANTIATE_TEST_SUITE_P(Scenarios, GeneratorAgainstReference,
+                         ::testing::Values(Scenario{"es list, 10 rows", Language::kEs, 10, {}},
+                                           Scenario{"en list, 10 rows", Language::kEn, 10, {}},
+                                           Scenario{"long words, 10 rows", Language::kEn, 10,
+                                                    longWords()}),
+                         [](const ::testing::TestParamInfo<Scenario>& scenario) {
+                             return std::string(languageCode(scenario.param.language)) + "_" +
+                                    std::to_string(scenario.param.rows) + "_" +
+                                    std::to_string(scenario.index);
+                         });
 
 }  // namespace
 }  // namespace lumenta

@@ -20,7 +20,7 @@ using test_support::cellsOf;
 using test_support::liesInGrid;
 
 class GeneratorTest : public ::testing::Test {
-protected:
+  protected:
     std::vector<std::string> listed(const PuzzleRecord& record) {
         std::vector<std::string> words;
         for (const auto piece : puzzle_text::splitLines(record.rawList)) words.emplace_back(piece);
@@ -44,8 +44,7 @@ std::set<std::pair<int, int>> fillerCells(const Generator& generator, int rows) 
         for (int c = 0; c < Generator::kColumns; ++c) cells.insert({r, c});
     }
     for (const Placement& p : generator.placements()) {
-        const int length =
-            static_cast<int>(utf8::length(generator.candidates()[p.candidate]));
+        const int length = static_cast<int>(utf8::length(generator.candidates()[p.candidate]));
         const int dr = p.direction == Direction::kAcross ? 0 : 1;
         const int dc = p.direction == Direction::kDown ? 0 : 1;
         for (int i = 0; i < length; ++i) cells.erase({p.row - 1 + i * dr, p.col - 1 + i * dc});
@@ -70,8 +69,7 @@ TEST_F(GeneratorTest, GeneratedPuzzlesHoldTheirInvariantsInEveryLanguage) {
         for (const int rows : {10, 15}) {
             for (int round = 0; round < 1000; ++round) {
                 const std::string where = std::string(languageCode(language)) + " rows " +
-                                          std::to_string(rows) + " round " +
-                                          std::to_string(round);
+                                          std::to_string(rows) + " round " + std::to_string(round);
                 const PuzzleRecord record =
                     generator.createPuzzle(languageCode(language), std::nullopt, rows);
                 ASSERT_EQ(record.rows, rows) << where;
@@ -169,7 +167,8 @@ TEST_F(GeneratorTest, SuppliedWordsKeepTheLetterSetOfTheLanguage) {
         const PuzzleRecord record = make("pt", {"well-being", "x-ray"}, 10);
         const auto grid = cellsOf(record.rawPuzzle);
         for (const auto& [r, c] : fillerCells(generator, 10)) {
-            EXPECT_TRUE(allowed.count(grid[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]));
+            EXPECT_TRUE(
+                allowed.count(grid[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]));
         }
         for (const std::string& word : listed(record)) EXPECT_TRUE(liesInGrid(grid, word));
     }
@@ -212,7 +211,8 @@ TEST_F(GeneratorTest, UnknownLanguagesUseTheEnglishListAndLetters) {
         EXPECT_EQ(&generator._allWords(), &english) << code;
         const auto grid = cellsOf(record.rawPuzzle);
         for (const auto& [r, c] : fillerCells(generator, 10)) {
-            EXPECT_TRUE(allowed.count(grid[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]))
+            EXPECT_TRUE(
+                allowed.count(grid[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]))
                 << code;
         }
     }

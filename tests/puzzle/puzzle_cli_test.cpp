@@ -37,7 +37,8 @@ std::vector<std::string> linesOf(const std::string& text) {
 }
 
 TEST(PuzzleCli, GeneratesOneRecordALine) {
-    const CliRun run = runCli({"generate", "--lang", "it", "--count", "3", "--rows", "15", "--seed", "9"});
+    const CliRun run =
+        runCli({"generate", "--lang", "it", "--count", "3", "--rows", "15", "--seed", "9"});
     ASSERT_EQ(run.status, PuzzleCli::kOk) << run.err;
     const auto lines = linesOf(run.out);
     ASSERT_EQ(lines.size(), 3U);
@@ -50,8 +51,9 @@ TEST(PuzzleCli, GeneratesOneRecordALine) {
         EXPECT_FALSE(record.rawList.empty());
     }
     EXPECT_NE(lines[0], lines[1]);
-    EXPECT_EQ(runCli({"generate", "--lang", "it", "--count", "3", "--rows", "15", "--seed", "9"}).out,
-              run.out);
+    EXPECT_EQ(
+        runCli({"generate", "--lang", "it", "--count", "3", "--rows", "15", "--seed", "9"}).out,
+        run.out);
     EXPECT_EQ(runCli({"generate", "--lang", "it", "--count", "0"}).out, "");
 }
 
@@ -127,8 +129,8 @@ TEST(PuzzleCli, VerifiesWhatComesOnStandardInput) {
         {"", PuzzleCli::kBadInput, ""},
     };
     for (const Case& c : cases) {
-        for (const auto& args : {std::vector<std::string>{"verify"},
-                                                    std::vector<std::string>{"verify", "-"}}) {
+        for (const auto& args :
+             {std::vector<std::string>{"verify"}, std::vector<std::string>{"verify", "-"}}) {
             const CliRun run = runCli(args, c.input);
             EXPECT_EQ(run.status, c.status) << c.input;
             EXPECT_EQ(run.out, c.out) << c.input;

@@ -1,7 +1,6 @@
 #include "puzzle/puzzle_files.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -20,7 +19,7 @@ namespace fs = std::filesystem;
 
 // The disk, except that every write fails.
 class WriteFailingFileSystem final : public FileSystem {
-public:
+  public:
     Status read(const fs::path& path, std::string& out) override { return disk.read(path, out); }
     Status write_atomic(const fs::path&, std::string_view) override {
         return Status::IoError("disk full");
@@ -32,12 +31,12 @@ public:
     Status make_dirs(const fs::path& path) override { return disk.make_dirs(path); }
     std::vector<std::string> list(const fs::path& dir) override { return disk.list(dir); }
 
-private:
+  private:
     DiskFileSystem disk;
 };
 
 class PuzzleFilesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
         documents = fs::temp_directory_path() /
@@ -56,11 +55,11 @@ TEST_F(PuzzleFilesTest, OnlyPlainNamesBecomeFileNames) {
         EXPECT_TRUE(PuzzleFiles::isPlainName(name)) << name;
     }
     const std::string tooLong(251, 'a');
-    for (const std::string& name : {std::string(""), std::string("."), std::string(".hidden"),
-                                   std::string("a..b"), std::string(".."), std::string("../x"),
-                                   std::string("a/b"), std::string("a\\b"), std::string("a b"),
-                                   std::string("a\0b", 3), std::string("\xc3"), std::string("a:b"),
-                                   std::string("日本"), tooLong}) {
+    for (const std::string& name :
+         {std::string(""), std::string("."), std::string(".hidden"), std::string("a..b"),
+          std::string(".."), std::string("../x"), std::string("a/b"), std::string("a\\b"),
+          std::string("a b"), std::string("a\0b", 3), std::string("\xc3"), std::string("a:b"),
+          std::string("日本"), tooLong}) {
         EXPECT_FALSE(PuzzleFiles::isPlainName(name)) << name;
     }
 }
@@ -150,11 +149,22 @@ TEST(PuzzleJson, ReadsOnlyWellFormedRecords) {
 }
 
 TEST(PuzzleJson, WritesAnyTextWithoutFailing) {
-    const PuzzleRecord record{"A\xff" "B\n", "\xc3", 1, 3, 0, 0, 0, 0.0};
+    const PuzzleRecord record{
+        "A\xff"
+        "B\n",
+        "\xc3",
+        1,
+        3,
+        0,
+        0,
+        0,
+        0.0};
     const std::string text = puzzle_json::toJson(record);
     PuzzleRecord back;
     ASSERT_TRUE(puzzle_json::fromJson(text, back).ok()) << text;
-    EXPECT_EQ(back.rawPuzzle, "A\xef\xbf\xbd" "B\n");
+    EXPECT_EQ(back.rawPuzzle,
+              "A\xef\xbf\xbd"
+              "B\n");
     EXPECT_EQ(back.rawList, "\xef\xbf\xbd");
     EXPECT_EQ(text.rfind(R"({"rawPuzzle":)", 0), 0U);
 }

@@ -10,7 +10,9 @@
 // Small helpers the puzzle tests share.
 namespace lumenta::test_support {
 
-inline std::string fixtures() { return LUMENTA_PUZZLE_FIXTURES; }
+inline std::string fixtures() {
+    return LUMENTA_PUZZLE_FIXTURES;
+}
 
 // The grid of a grid text as rows of characters.
 inline std::vector<std::vector<std::string>> cellsOf(std::string_view rawPuzzle) {

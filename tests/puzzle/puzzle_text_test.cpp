@@ -29,7 +29,8 @@ TEST(SplitLines, FollowsTheSeparatorRules) {
         {"\n\nab\n\n", {"", "ab", ""}},
         {"a\r\nb", {"a\r", "b"}},  // "\r" is the caller's to remove
     };
-    for (const Case& c : cases) EXPECT_EQ(splitLines(c.text), c.pieces) << ::testing::PrintToString(c.text);
+    for (const Case& c : cases)
+        EXPECT_EQ(splitLines(c.text), c.pieces) << ::testing::PrintToString(c.text);
 }
 
 TEST(CleanData, NormalisesGridAndListTexts) {

@@ -17,8 +17,8 @@ std::vector<std::string> charsOf(std::string_view word) {
 
 }  // namespace
 
-bool ReferenceGenerator::tryAt(const std::vector<std::string>& word, int row, int col,
-                               int rowStep, int colStep) {
+bool ReferenceGenerator::tryAt(const std::vector<std::string>& word, int row, int col, int rowStep,
+                               int colStep) {
     for (std::size_t i = 0; i < word.size(); ++i) {
         const auto r = static_cast<std::size_t>(row - 1 + static_cast<int>(i) * rowStep);
         const auto c = static_cast<std::size_t>(col - 1 + static_cast<int>(i) * colStep);

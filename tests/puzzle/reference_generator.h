@@ -16,7 +16,7 @@ namespace lumenta::test_support {
 // Generator it drops, before placing, words that cannot fit the grid at all (empty, or longer
 // than 10 characters or than the rows).
 class ReferenceGenerator final {
-public:
+  public:
     explicit ReferenceGenerator(Random& random) : random_(random) {}
 
     PuzzleRecord createPuzzle(const std::vector<std::string>& source, std::string_view letters,
@@ -26,7 +26,7 @@ public:
     // Candidates of the latest puzzle that failed all 801 attempts.
     int exhaustedCandidates() const { return exhausted_; }
 
-private:
+  private:
     bool tryAt(const std::vector<std::string>& word, int row, int col, int rowStep, int colStep);
     bool horizontalWord(const std::vector<std::string>& word, Placement& placed);
     bool verticalWord(const std::vector<std::string>& word, Placement& placed);

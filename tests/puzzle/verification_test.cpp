@@ -19,7 +19,7 @@ namespace {
 // reads only the way it was laid: pass p (1 to 8) finds a word laid for it, and no earlier pass
 // does.
 class PassGrid {
-public:
+  public:
     explicit PassGrid(int words)
         : grid_(static_cast<std::size_t>(3 * ((words + kBlocksAcross - 1) / kBlocksAcross)),
                 std::string(3 * kBlocksAcross, '.')) {}
@@ -49,7 +49,7 @@ public:
         return out;
     }
 
-private:
+  private:
     static constexpr int kBlocksAcross = 6;
 
     char& at(int r, int c) {
@@ -94,10 +94,10 @@ TEST(Verification, RatesWordsByThePassThatFindsThem) {
         const Verification result = solvePuzzle(grid.text(), list);
         EXPECT_EQ(result.foundInPass, c.perPass) << c.line;
         EXPECT_DOUBLE_EQ(result.difficulty, c.difficulty) << c.line;
-        EXPECT_EQ(result.lines, (std::vector<ResultLine>{{"SUCCESS!", ResultTone::kSuccess},
-                                                         {c.line, ResultTone::kSuccess},
-                                                         {"All words found in puzzle!",
-                                                          ResultTone::kSuccess}}));
+        EXPECT_EQ(result.lines,
+                  (std::vector<ResultLine>{{"SUCCESS!", ResultTone::kSuccess},
+                                           {c.line, ResultTone::kSuccess},
+                                           {"All words found in puzzle!", ResultTone::kSuccess}}));
         const auto& n = result.counters;
         EXPECT_EQ(n.inRows, c.perPass[0] + c.perPass[1]) << c.line;
         EXPECT_EQ(n.inCols, c.perPass[2] + c.perPass[3]) << c.line;
@@ -163,8 +163,8 @@ TEST(Verification, GeneratedPuzzlesVerify) {
     int diagonalChecks = 0;
     for (int round = 0; round < 600; ++round) {
         const Language language = kAllLanguages[static_cast<std::size_t>(round) % 6];
-        const PuzzleRecord record = generator.createPuzzle(languageCode(language), std::nullopt,
-                                                           round % 2 == 0 ? 10 : 15);
+        const PuzzleRecord record =
+            generator.createPuzzle(languageCode(language), std::nullopt, round % 2 == 0 ? 10 : 15);
         const Verification result = solvePuzzle(record.rawPuzzle, record.rawList);
         ASSERT_TRUE(result.allFound()) << record.rawPuzzle << record.rawList;
         const auto& n = result.counters;

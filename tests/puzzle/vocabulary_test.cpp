@@ -47,7 +47,8 @@ TEST(Vocabulary, TranslationTablesGiveGlosses) {
 }
 
 TEST(WordListText, ReadsOneEntryALine) {
-    EXPECT_EQ(word_list_text::lines("\xEF\xBB\xBF" "casa\r\n\r\n  perro \n\tgato\t\nniño"),
+    EXPECT_EQ(word_list_text::lines("\xEF\xBB\xBF"
+                                    "casa\r\n\r\n  perro \n\tgato\t\nniño"),
               (std::vector<std::string>{"casa", "perro", "gato", "niño"}));
     EXPECT_TRUE(word_list_text::lines("").empty());
     EXPECT_TRUE(word_list_text::lines("\n \n\r\n").empty());

@@ -13,10 +13,14 @@ enum class Kind { kRows, kColumns, kRising, kFalling };
 std::optional<WordMark> searchIn(WordSearch& search, Kind kind, std::string_view word,
                                  WordRecord& rec) {
     switch (kind) {
-        case Kind::kRows: return search.searchRows(word, rec);
-        case Kind::kColumns: return search.searchColumns(word, rec);
-        case Kind::kRising: return search.searchDiagonalsRight(word, rec);
-        case Kind::kFalling: return search.searchDiagonalsLeft(word, rec);
+        case Kind::kRows:
+            return search.searchRows(word, rec);
+        case Kind::kColumns:
+            return search.searchColumns(word, rec);
+        case Kind::kRising:
+            return search.searchDiagonalsRight(word, rec);
+        case Kind::kFalling:
+            return search.searchDiagonalsLeft(word, rec);
     }
     return std::nullopt;
 }
@@ -38,8 +42,7 @@ TEST(WordSearch, FindsWordsAlongEachKindOfLineInItsOrder) {
          WordMark{{1, 2}, {2, 2}}},
         {"rising diagonal", "ABCD\nEFGH\nIJKL\nMNOP\n", Kind::kRising, "JG",
          WordMark{{3, 2}, {2, 3}}},
-        {"rising read upwards only", "ABCD\nEFGH\nIJKL\nMNOP\n", Kind::kRising, "GJ",
-         std::nullopt},
+        {"rising read upwards only", "ABCD\nEFGH\nIJKL\nMNOP\n", Kind::kRising, "GJ", std::nullopt},
         // Rising diagonals start down the first column, then along the bottom row.
         {"first rising diagonal wins", "QZQ\nZQZ\nQZQ\n", Kind::kRising, "ZZ",
          WordMark{{2, 1}, {1, 2}}},
@@ -115,7 +118,11 @@ TEST(WordSearch, OddlyShapedGridsAreSearchedSafely) {
     // text of many short lines and one long one must not blow up into a huge grid.
     const std::string longLine(20000, 'Q');
     const std::string manyLines(20000, '\n');
-    const std::string grids[] = {"", "\n\n\n", "A\n\nBC\n\n\nDEF", "\xff\xfe\x80\n\xc3", "A" + manyLines + longLine,
+    const std::string grids[] = {"",
+                                 "\n\n\n",
+                                 "A\n\nBC\n\n\nDEF",
+                                 "\xff\xfe\x80\n\xc3",
+                                 "A" + manyLines + longLine,
                                  longLine + manyLines + "A"};
     for (const std::string& grid : grids) {
         WordSearch search(grid);

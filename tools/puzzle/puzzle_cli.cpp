@@ -24,8 +24,7 @@ constexpr std::string_view kUsage =
     " [--resources DIR]\n"
     "       lumenta-puzzle verify [FILE|-]\n";
 
-// Row counts beyond this make no sense for a phone screen and only cost memory.
-constexpr long long kMaxRows = 1000;
+constexpr long long kMaxRows = Generator::kMaxRows;
 
 template <typename Number>
 std::optional<Number> parseNumber(std::string_view text) {
@@ -55,7 +54,9 @@ std::optional<std::string> parseGenerate(std::span<const std::string> args,
             options.language = value;
         } else if (flag == "--rows") {
             const auto rows = parseNumber<long long>(value);
-            if (!rows || *rows < 1 || *rows > kMaxRows) return "--rows must be 1 to 1000";
+            if (!rows || *rows < 1 || *rows > kMaxRows) {
+                return "--rows must be 1 to " + std::to_string(kMaxRows);
+            }
             options.rows = static_cast<int>(*rows);
         } else if (flag == "--count") {
             const auto count = parseNumber<long long>(value);
@@ -105,8 +106,8 @@ int PuzzleCli::generate(std::span<const std::string> args, std::ostream& out, st
         err << "lumenta-puzzle generate: unknown language " << options.language
             << ", using the English list and letters\n";
     }
-    Vocabulary vocabulary(files_, options.resources ? std::filesystem::path(*options.resources)
-                                                    : resourceDir_);
+    Vocabulary vocabulary(
+        files_, options.resources ? std::filesystem::path(*options.resources) : resourceDir_);
     std::optional<std::vector<std::string>> words;
     if (options.wordsFile) {
         std::string text;

@@ -20,7 +20,7 @@ namespace lumenta {
 // Exit status: 0 success (verify: every word found), 1 verify found words missing, 2 a usage
 // error or input that cannot be read, with a message on the error stream.
 class PuzzleCli final {
-public:
+  public:
     static constexpr int kOk = 0;
     static constexpr int kMissingWords = 1;
     static constexpr int kBadInput = 2;
@@ -33,7 +33,7 @@ public:
     int run(std::span<const std::string> args, std::istream& in, std::ostream& out,
             std::ostream& err);
 
-private:
+  private:
     int generate(std::span<const std::string> args, std::ostream& out, std::ostream& err);
     int verify(std::span<const std::string> args, std::istream& in, std::ostream& out,
                std::ostream& err);
