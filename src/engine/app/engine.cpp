@@ -132,6 +132,11 @@ void Engine::resize(int pixel_width, int pixel_height) {
 }
 
 void Engine::touch(const TouchEvent& event) {
+    // A touch that begins anywhere but on the field being edited ends the editing.
+    if (event.phase == TouchPhase::kBegan && text_focus_.active() &&
+        !text_focus_.target()->contains({event.x, event.y})) {
+        errors_.run([&] { text_focus_.blur(); });
+    }
     Group* modal = nullptr;
     if (scenes_.overlay_modal()) modal = scenes_.overlay()->view();
     touches_.dispatch(stage_.root(), event, modal, scenes_.transitioning());
@@ -152,7 +157,17 @@ void Engine::memory_warning(const MemoryWarning& warning) {
 }
 
 void Engine::text_input(const std::string& utf8) {
+    if (text_focus_.active()) {
+        errors_.run([&] { text_focus_.insert_text(utf8); });
+        return;
+    }
     if (on_text_) errors_.run([&] { on_text_(utf8); });
+}
+
+bool Engine::edit_key(EditKey key, bool extend_selection) {
+    bool done = false;
+    errors_.run([&] { done = text_focus_.edit_key(key, extend_selection); });
+    return done;
 }
 
 void Engine::pump() {

@@ -20,6 +20,7 @@
 #include "engine/render/text_engine.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/time/scheduler.h"
+#include "engine/widgets/text_input_focus.h"
 
 namespace lumenta {
 
@@ -45,6 +46,8 @@ public:
 
     ErrorGuard& errors() { return errors_; }
     Scheduler& scheduler() { return scheduler_; }
+    // Which text field has the keyboard; typed text and editing keys go to it first.
+    TextInputFocus& text_focus() { return text_focus_; }
     Stage& stage() { return stage_; }
     SceneManager& scenes() { return scenes_; }
     TextEngine& text() { return text_; }
@@ -61,7 +64,7 @@ public:
     void set_system_event_handler(std::function<void(const SystemEvent&)> h) { on_system_ = std::move(h); }
     void set_key_handler(std::function<bool(const KeyEvent&)> h) { on_key_ = std::move(h); }
     void set_memory_warning_handler(std::function<void(const MemoryWarning&)> h) { on_memory_ = std::move(h); }
-    // Where typed text goes (the focused text field), or null for nowhere.
+    // Where typed text goes while no text field has the focus, or null for nowhere.
     void set_text_input_handler(std::function<void(const std::string&)> h) { on_text_ = std::move(h); }
     // Work to do on the event thread whenever the loop wakes (network answers, for example).
     void add_pump(std::function<void()> pump) { pumps_.push_back(std::move(pump)); }
@@ -72,6 +75,8 @@ public:
     void system_event(const SystemEvent& event);
     void memory_warning(const MemoryWarning& warning);
     void text_input(const std::string& utf8);
+    // An editing key for the focused text field; false (nothing done) when no field has it.
+    bool edit_key(EditKey key, bool extend_selection);
     void pump();
 
     // Asks the backend to end the run after the current event.
@@ -94,6 +99,8 @@ private:
     SoundPlayer* sound_;
     ErrorGuard errors_;
     Scheduler scheduler_;
+    // Before the stage, so that it outlives every text field on it.
+    TextInputFocus text_focus_;
     Stage stage_;
     TouchDispatcher touches_;
     TextEngine text_;

@@ -36,10 +36,15 @@ WindowBackend::WindowBackend(Engine& engine, Options options)
     engine.resize(pw, ph);
     renderer_ = std::make_unique<Renderer>(sdl_renderer_.get(), engine.text(), engine.images());
     wake_event_ = SDL_RegisterEvents(1);
+    // Text input runs only while a field is edited, so no input-method window shows otherwise.
+    SDL_StopTextInput();
+    engine.text_focus().set_platform_listener(
+        [this](bool editing, Rect input_rect) { set_text_input(editing, input_rect); });
     start_ticks_ = SDL_GetTicks64();
 }
 
 WindowBackend::~WindowBackend() {
+    engine_->text_focus().set_platform_listener({});
     renderer_.reset();
     sdl_renderer_.reset();
     window_.reset();
@@ -66,6 +71,78 @@ void WindowBackend::mouse_touch(TouchPhase phase, int x, int y) {
         mouse_start_y_ = cy;
     }
     engine_->touch({0, phase, cx, cy, mouse_start_x_, mouse_start_y_});
+}
+
+void WindowBackend::set_text_input(bool editing, Rect r) {
+    if (!editing) {
+        SDL_StopTextInput();
+        screen_keyboard_seen_ = false;
+        return;
+    }
+    // The input-method window goes just below the field, in window coordinates.
+    int ww = 1, wh = 1, pw = 1, ph = 1;
+    SDL_GetWindowSize(window_.get(), &ww, &wh);
+    SDL_GetRendererOutputSize(sdl_renderer_.get(), &pw, &ph);
+    const ContentArea& a = engine_->content();
+    const float kx = static_cast<float>(ww) / static_cast<float>(std::max(1, pw));
+    const float ky = static_cast<float>(wh) / static_cast<float>(std::max(1, ph));
+    SDL_Rect rect{static_cast<int>(a.to_pixel_x(r.x) * kx), static_cast<int>(a.to_pixel_y(r.y) * ky),
+                  static_cast<int>(r.width * a.scale * kx), static_cast<int>(r.height * a.scale * ky)};
+    SDL_SetTextInputRect(&rect);
+    if (!SDL_IsTextInputActive()) SDL_StartTextInput();
+}
+
+void WindowBackend::check_screen_keyboard() {
+    if (!engine_->text_focus().active() || SDL_HasScreenKeyboardSupport() != SDL_TRUE) return;
+    const bool shown = SDL_IsScreenKeyboardShown(window_.get()) == SDL_TRUE;
+    if (shown) {
+        screen_keyboard_seen_ = true;
+    } else if (screen_keyboard_seen_) {
+        engine_->text_focus().blur();
+    }
+}
+
+bool WindowBackend::edit_key(const SDL_KeyboardEvent& key) {
+    const SDL_Keycode k = key.keysym.sym;
+    const bool shift = (key.keysym.mod & KMOD_SHIFT) != 0;
+    const bool command = (key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0;
+    TextInputFocus& focus = engine_->text_focus();
+    if (command) {
+        switch (k) {
+            case SDLK_a: return engine_->edit_key(EditKey::kSelectAll, false);
+            case SDLK_c:
+            case SDLK_x: {
+                const auto text = k == SDLK_c ? focus.copy() : focus.cut();
+                if (text && !text->empty()) SDL_SetClipboardText(text->c_str());
+                return true;
+            }
+            case SDLK_v: {
+                if (SDL_HasClipboardText() != SDL_TRUE) return true;
+                char* clip = SDL_GetClipboardText();
+                if (clip != nullptr) {
+                    engine_->text_input(clip);
+                    SDL_free(clip);
+                }
+                return true;
+            }
+            default: break;
+        }
+    }
+    switch (k) {
+        case SDLK_BACKSPACE: return engine_->edit_key(EditKey::kBackspace, shift);
+        case SDLK_DELETE: return engine_->edit_key(EditKey::kDelete, shift);
+        case SDLK_LEFT: return engine_->edit_key(EditKey::kLeft, shift);
+        case SDLK_RIGHT: return engine_->edit_key(EditKey::kRight, shift);
+        case SDLK_UP: return engine_->edit_key(EditKey::kUp, shift);
+        case SDLK_DOWN: return engine_->edit_key(EditKey::kDown, shift);
+        case SDLK_HOME: return engine_->edit_key(EditKey::kHome, shift);
+        case SDLK_END: return engine_->edit_key(EditKey::kEnd, shift);
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return engine_->edit_key(EditKey::kEnter, shift);
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: focus.blur(); return true;
+        default: return false;
+    }
 }
 
 void WindowBackend::handle(const SDL_Event& e) {
@@ -106,6 +183,11 @@ void WindowBackend::handle(const SDL_Event& e) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             const SDL_Keycode k = e.key.keysym.sym;
+            // While a field is edited, Backspace edits and Escape or back only end the editing.
+            if (engine_->text_focus().active()) {
+                if (e.type == SDL_KEYDOWN) edit_key(e.key);
+                break;
+            }
             if (k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK) {
                 engine_->key({"back", e.type == SDL_KEYDOWN ? KeyEvent::Phase::kDown : KeyEvent::Phase::kUp});
             }
@@ -188,6 +270,7 @@ void WindowBackend::run() {
         clock.advance_to(now_ms());
         handle(e);
         while (!engine_->exit_requested() && SDL_PollEvent(&e) != 0) handle(e);
+        check_screen_keyboard();
     }
 }
 

@@ -39,6 +39,13 @@ public:
 private:
     void handle(const SDL_Event& e);
     void mouse_touch(TouchPhase phase, int x, int y);
+    // While a text field has the focus: editing keys, clipboard keys and the key that takes
+    // the keyboard away. Returns true when the key was used for editing.
+    bool edit_key(const SDL_KeyboardEvent& key);
+    // The platform's text input follows the focus; the on-screen keyboard comes with it.
+    void set_text_input(bool editing, Rect input_rect);
+    // A field loses the focus when the player closed the on-screen keyboard themselves.
+    void check_screen_keyboard();
     void draw();
 
     Engine* engine_;
@@ -54,6 +61,7 @@ private:
     float mouse_start_x_ = 0;
     float mouse_start_y_ = 0;
     bool minimised_ = false;
+    bool screen_keyboard_seen_ = false;
     int frames_presented_ = 0;
 };
 
