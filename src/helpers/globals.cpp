@@ -10,8 +10,13 @@ Globals::Globals(Deps deps)
       seed_(deps.seed), clock_seconds_(std::move(deps.clock_seconds)),
       saved_(deps.files, deps.engine.config().documents,
              [&log = deps.log](const SavedData::Notice& n) { log << "savedData: " << n.message << std::endl; }),
-      tables_(deps.files, deps.engine.config().resources), privacy_(saved_),
-      navigation_(deps.engine.scenes(), deps.log), look_(saved_, deps.engine.device()),
+      tables_(deps.files, deps.engine.config().resources),
+      texts_(saved_, deps.engine.device(), deps.files, deps.engine.config().resources),
+      game_settings_(GameSettings::load(deps.files, deps.engine.config().resources, deps.log)),
+      privacy_(saved_),
+      navigation_(deps.engine.scenes(), deps.log),
+      look_({saved_, deps.engine.device(), deps.engine.images(), deps.engine.content(), deps.random,
+             game_settings_.colors, deps.log}),
       identity_(detect_platform(facts_of(deps.engine.device()))) {
     // Installed when the hub loads, so they act from the first scene on.
     engine_.set_key_handler([this](const KeyEvent& e) { return onKeyEvent(e); });
@@ -58,8 +63,19 @@ void Globals::init(EventDispatcher::Handler listener, InitOptions /*options*/) {
     initialised_ = true;
     using namespace saved_keys;
 
+    // The background chosen in an earlier run.
+    if (auto background = saved_text(kBackgroundImageSheetName); background && !background->empty()) {
+        look_.updateBackgroundImageSheet(*background);
+    }
+
     // The puzzle generator draws from this source; it is seeded once, here.
     random_.seed_with(seed_ ? *seed_ : clock_seconds_());
+
+    // The languages, then the texts; every screen text is looked up from here on.
+    texts_.register_languages();
+    if (const Status loaded = texts_.load_translation_file(); !loaded.ok()) {
+        log_ << "texts: " << loaded.message() << std::endl;
+    }
 
     // The installer is read again (it can only be known once the app runs).
     if (identity_.platform == platform_text::kIos) {
@@ -82,6 +98,7 @@ void Globals::init(EventDispatcher::Handler listener, InitOptions /*options*/) {
     if (auto backend_id = saved_text(kOlvarUserId); backend_id && !backend_id->empty()) {
         olvarUserId_ = std::move(backend_id);
     }
+    look_.prepare_colors();
     if (!saved_.getValue(kDarkMode)) {
         saved_.setValue(kDarkMode, 0, Save::kNow);
         saved_.setValue(kAutoDarkMode, 1, Save::kNow);

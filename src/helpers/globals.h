@@ -13,8 +13,10 @@
 #include "base/random.h"
 #include "engine/app/engine.h"
 #include "helpers/app_settings.h"
+#include "helpers/game_settings.h"
 #include "helpers/look.h"
 #include "helpers/navigation.h"
+#include "helpers/texts/texts.h"
 #include "services/event_dispatcher.h"
 #include "services/platform_detection.h"
 #include "services/privacy_flags.h"
@@ -89,8 +91,52 @@ public:
     void onMemoryWaring(const MemoryWarning& warning) { navigation_.onMemoryWaring(warning); }
     bool lowMemory() const { return navigation_.lowMemory(); }
 
+    // Languages and texts. A missing text is "", never the key.
+    std::string returnLanguage() const { return texts_.returnLanguage(); }
+    std::string returnGameLanguage() const { return texts_.returnGameLanguage(); }
+    void setLastPlayedLanguage(std::string_view code) { texts_.setLastPlayedLanguage(code); }
+    // The key's text in the interface language.
+    std::string returnLocalString(std::string_view key) const {
+        return texts_.returnLocalString(key);
+    }
+    // The key's text in the interface language with every `##name##` filled from `values`,
+    // e.g. `returnLocalString("x", {{"var", 3}})`.
+    std::string returnLocalString(std::string_view key, const TextValues& values) const {
+        return texts_.returnLocalStringWithTable(key, values);
+    }
+    // The key's text in `language` (the interface language when none), `##var##` filled with
+    // `var` when given: `returnLocalString("x", "fr", std::nullopt)`.
+    std::string returnLocalString(std::string_view key, std::optional<std::string_view> language,
+                                  std::optional<TextValue> var) const {
+        return texts_.returnLocalString(key, language, std::move(var));
+    }
+    std::string returnLocalStringWithTable(std::string_view key, const TextValues& values) const {
+        return texts_.returnLocalStringWithTable(key, values);
+    }
+    const Texts& texts() const { return texts_; }
+
+    // The look: dark mode, colour sets and the background picture.
     bool isDarkMode() const { return look_.isDarkMode(); }
+    // Fills `object` with colour `index` (1 to 5) of the colour set, resolved from "color".
+    void setObjectColor(Node* object, int index) { look_.setObjectColor(object, index); }
+    // Outlines `object` with colour `index` of the colour set last resolved.
+    void setObjectStrokeColor(Node* object, int index) const {
+        look_.setObjectStrokeColor(object, index);
+    }
+    // A background picture inside `group` (centre it at W / 2, H / 2 and send it to the
+    // back), or null when the background is "none_background".
+    Sprite* returnBackgroundImage(Group& group) { return look_.returnBackgroundImage(group); }
+    // Saves and loads the background set `name` ("none_background" for none).
+    void updateBackgroundImageSheet(std::string_view name) {
+        look_.updateBackgroundImageSheet(name);
+    }
+    const std::string& currentColor() const { return look_.currentColor(); }
+    const std::string& currentBackground() const { return look_.currentBackground(); }
     const Look& look() const { return look_; }
+    Look& look() { return look_; }
+
+    // The app configuration.
+    const GameSettings& gameSettings() const { return game_settings_; }
 
     // Sets the privacy flags at the first successful sign-in of a run.
     bool setPrivacyFlags(std::optional<std::string_view> country) {
@@ -125,6 +171,8 @@ private:
     std::function<std::uint64_t()> clock_seconds_;
     SavedData saved_;
     ResourceTables tables_;
+    Texts texts_;
+    GameSettings game_settings_;
     EventDispatcher events_;
     PrivacyFlags privacy_;
     Navigation navigation_;

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <filesystem>
+#include <ostream>
+#include <string_view>
+
+#include "base/file_system.h"
+#include "base/status.h"
+#include "helpers/color_sets.h"
+
+namespace lumenta {
+
+// The app configuration `gameSettings`, read once from "helpers/gameSettings.json" in the
+// resources. Each section of the file is one typed member; sections the code does not know
+// are ignored, so the file can grow ahead of the code.
+struct GameSettings final {
+    static constexpr std::string_view kFileName = "helpers/gameSettings.json";
+
+    // The colour sets, keyed by name ("original", "ab1", "llgg1").
+    ColorSets colors;
+
+    // Parses the file's text, a JSON object of sections. A section that is missing or of the
+    // wrong shape is a Corruption status; `out` keeps what was read before it.
+    static Status parse(std::string_view json_text, GameSettings& out);
+    // Reads and parses the file in `resources`. On failure it says so on `log` and gives the
+    // empty configuration, with which the app still runs (in uncoloured buttons).
+    static GameSettings load(FileSystem& files, const std::filesystem::path& resources,
+                             std::ostream& log);
+};
+
+}  // namespace lumenta
