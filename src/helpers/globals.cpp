@@ -13,7 +13,7 @@ Globals::Globals(Deps deps)
       tables_(deps.files, deps.engine.config().resources),
       texts_(saved_, deps.engine.device(), deps.files, deps.engine.config().resources),
       game_settings_(GameSettings::load(deps.files, deps.engine.config().resources, deps.log)),
-      privacy_(saved_),
+      privacy_(saved_), levels_(saved_), scores_(saved_),
       navigation_(deps.engine.scenes(), deps.log),
       look_({saved_, deps.engine.device(), deps.engine.images(), deps.engine.content(), deps.random,
              game_settings_.colors, deps.log}),

@@ -17,6 +17,8 @@
 #include "helpers/look.h"
 #include "helpers/navigation.h"
 #include "helpers/texts/texts.h"
+#include "helpers/scores.h"
+#include "helpers/user_levels.h"
 #include "services/event_dispatcher.h"
 #include "services/platform_detection.h"
 #include "services/privacy_flags.h"
@@ -144,6 +146,15 @@ public:
     }
     PrivacyFlags& privacy() { return privacy_; }
 
+    // The player's level per game language.
+    int getUserLevel(std::string_view language) { return levels_.getUserLevel(language); }
+    void setUserLevel(std::string_view language, int level) { levels_.setUserLevel(language, level); }
+    int putUserLevel(std::string_view language) { return levels_.putUserLevel(language); }
+
+    // Posts a finished game's score: keeps the leaderboard's local best.
+    void postScore(int score, std::string_view leaderboard) { scores_.postScore(score, leaderboard); }
+    Scores& scores() { return scores_; }
+
     // Run-time fields.
     std::string_view platform() const { return identity_.platform; }
     std::string_view platformSubtype() const { return identity_.platformSubtype; }
@@ -175,6 +186,8 @@ private:
     GameSettings game_settings_;
     EventDispatcher events_;
     PrivacyFlags privacy_;
+    UserLevels levels_;
+    Scores scores_;
     Navigation navigation_;
     Look look_;
     PlatformIdentity identity_;
