@@ -6,7 +6,7 @@
 namespace lumenta {
 
 Globals::Globals(Deps deps)
-    : engine_(deps.engine), random_(deps.random), settings_(deps.settings), log_(deps.log),
+    : engine_(deps.engine), http_(deps.http), random_(deps.random), settings_(deps.settings), log_(deps.log),
       seed_(deps.seed), clock_seconds_(std::move(deps.clock_seconds)),
       saved_(deps.files, deps.engine.config().documents,
              [&log = deps.log](const SavedData::Notice& n) { log << "savedData: " << n.message << std::endl; }),

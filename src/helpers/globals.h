@@ -12,6 +12,7 @@
 #include "base/file_system.h"
 #include "base/random.h"
 #include "engine/app/engine.h"
+#include "engine/net/http_client.h"
 #include "helpers/app_settings.h"
 #include "helpers/game_settings.h"
 #include "helpers/look.h"
@@ -48,6 +49,8 @@ public:
         std::optional<std::uint64_t> seed;
         // Seconds since the epoch, for seeding; a function so tests can fix it.
         std::function<std::uint64_t()> clock_seconds;
+        // The HTTP client for requests of the app's own (the support desk); may be null.
+        HttpClient* http = nullptr;
     };
 
     explicit Globals(Deps deps);
@@ -164,6 +167,8 @@ public:
     const std::optional<std::string>& olvarUserId() const { return olvarUserId_; }
 
     Engine& engine() { return engine_; }
+    // The app's HTTP client, or null when the app runs without one.
+    HttpClient* http() { return http_; }
     Random& random() { return random_; }
     const AppSettings& settings() const { return settings_; }
     SavedData& saved() { return saved_; }
@@ -175,6 +180,7 @@ private:
     std::optional<std::string> saved_text(std::string_view key);
 
     Engine& engine_;
+    HttpClient* http_;
     Random& random_;
     const AppSettings& settings_;
     std::ostream& log_;

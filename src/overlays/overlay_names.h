@@ -1,0 +1,44 @@
+#pragma once
+
+namespace lumenta {
+
+// The overlays of this folder by the names parents show them with.
+namespace overlay_names {
+inline constexpr const char* kLevelEnd = "levelEnd";
+inline constexpr const char* kDefaultV2 = "defaultv2";
+inline constexpr const char* kPrivacy = "privacy";
+inline constexpr const char* kContactUs = "contactUs";
+}  // namespace overlay_names
+
+// Ids of the controls that scripts and parents refer to.
+namespace overlay_ids {
+inline constexpr const char* kCancelMessage = "cancelMessage";
+inline constexpr const char* kSendMessage = "sendMessage";
+inline constexpr const char* kEmailField = "emailField";
+inline constexpr const char* kMessageField = "messageField";
+inline constexpr const char* kHideKeyboard = "hideKeyboard";
+inline constexpr const char* kMessageBox = "messageBox";
+}  // namespace overlay_ids
+
+// Text keys and the literal labels the overlays draw.
+namespace overlay_texts {
+inline constexpr const char* kYesKey = "yes";
+inline constexpr const char* kContactUsKey = "contactUs";
+inline constexpr const char* kMakeBetterKey = "makeBetter";
+inline constexpr const char* kEmailKey = "email";
+inline constexpr const char* kTypeHereKey = "typehere";
+inline constexpr const char* kDefaultCancelText = "no";
+inline constexpr const char* kPrivacyOk = "ok";
+inline constexpr const char* kSendLabel = "OK";
+inline constexpr const char* kContactCancelLabel = "no";
+}  // namespace overlay_texts
+
+// Tile-sheet frames the overlays draw.
+namespace overlay_icons {
+inline constexpr const char* kTileSheet = "images/tileSheet";
+inline constexpr const char* kSecurity = "security";
+inline constexpr const char* kLifebuoy = "lifebuoy";
+inline constexpr const char* kType = "type";
+}  // namespace overlay_icons
+
+}  // namespace lumenta

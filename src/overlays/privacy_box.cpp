@@ -1,0 +1,48 @@
+#include "overlays/privacy_box.h"
+
+#include <cmath>
+
+#include "overlays/dialog_style.h"
+#include "overlays/message_box_layout.h"
+#include "overlays/overlay_names.h"
+
+namespace lumenta {
+
+void PrivacyBox::build(Group& view, const SceneParams& params) {
+    if (const auto* given = std::any_cast<PrivacyParams>(&params)) params_ = *given;
+    using L = MessageBoxLayout;
+    kit_.dim(view);
+    const Rect screen = kit_.screen();
+    const float cx = kit_.screen_centre_x();
+    const float width = L::kWidthShare * screen.width;
+    const Rect bounds{cx - width / 2, L::kCentreY - kBoxHeight / 2, width, kBoxHeight};
+    Rectangle* box = kit_.box(view, bounds, dialog_style::kBoxColor);
+    box->id = overlay_ids::kMessageBox;
+    set_box(*box);
+    kit_.badge(view, {cx, bounds.y}, std::string(overlay_icons::kSecurity), L::kCircleRadius,
+               L::kIconSize);
+
+    const float header_y = bounds.y + L::kIconSize / 2 + L::kHeaderBelowBadge;
+    if (params_.header) {
+        Text* header = kit_.text(view, *params_.header, dialog_style::kHeaderSize, true,
+                                 TextAlign::kCenter, 0, dialog_style::kHeaderColor);
+        header->anchor_y = 0.5F;
+        header->x = cx;
+        header->y = header_y;
+    }
+    if (params_.subHeader) {
+        const float wrap = std::floor(0.9F * width);
+        Text* body = kit_.text(view, *params_.subHeader, dialog_style::kBodySize, false,
+                               TextAlign::kLeft, wrap, dialog_style::kBodyColor);
+        body->anchor_x = 0;
+        body->x = cx - wrap / 2;
+        body->y = header_y + L::kBodyBelowHeader;
+    }
+    PushButton* ok = kit_.button(view, overlay_ids::kCancelMessage, overlay_texts::kPrivacyOk,
+                                 std::floor(0.9F * width), L::kButtonHeight,
+                                 {cx, bounds.bottom() - L::kCancelAboveBottom});
+    ok->on_press = [this](PushButton&) { close_quietly(); };
+    add_button(*ok);
+}
+
+}  // namespace lumenta

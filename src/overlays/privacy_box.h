@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/scene/overlay_scene.h"
+#include "overlays/dialog_kit.h"
+#include "overlays/message_box_params.h"
+
+namespace lumenta {
+
+// The privacy box `privacy`: a box of the message box's width and centre, 315 high, that never
+// grows; the "security" icon on its top edge, the header (PrivacyParams) and the body, left-
+// aligned and wrapped (a long one runs past the bottom edge). Its one button, "ok", id
+// "cancelMessage", only closes it: the parent hears nothing but `removeOverlayBackground`.
+class PrivacyBox final : public OverlayScene {
+  public:
+    static constexpr float kBoxHeight = 315;
+
+    explicit PrivacyBox(Globals& utils) : OverlayScene(utils.engine().scenes()), kit_(utils) {}
+
+  protected:
+    void build(Group& view, const SceneParams& params) override;
+    nlohmann::json params_json() const override { return params_.to_json(); }
+
+  private:
+    DialogKit kit_;
+    PrivacyParams params_;
+};
+
+}  // namespace lumenta

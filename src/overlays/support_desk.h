@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/net/http_client.h"
+
+namespace lumenta {
+
+// Sends support requests to the support desk: a POST of the request's JSON text to
+// "/api/v2/requests.json" of the desk's host (the setting `supportDeskHost`, such as
+// "https://help.example.org"). The answer is not read and nothing is retried. While the host
+// is empty, or there is no HTTP client, nothing is sent.
+class SupportDesk final {
+  public:
+    static constexpr std::string_view kHostSetting = "supportDeskHost";
+
+    // `http` may be null; it must outlive the desk otherwise.
+    SupportDesk(HttpClient* http, std::string host) : http_(http), host_(std::move(host)) {}
+
+    // The address requests go to; "" while no host is set.
+    std::string url() const;
+    // Builds the request (see support_request::build) and posts it. Returns false when
+    // nothing was sent because no desk is configured.
+    bool sendFeedback(std::string_view message, std::string_view email,
+                      const std::optional<std::string>& backend_id);
+
+  private:
+    HttpClient* http_;
+    std::string host_;
+};
+
+}  // namespace lumenta
