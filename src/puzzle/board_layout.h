@@ -18,7 +18,7 @@ struct BoardPoint {
 // (ceil(tileWidth / 2) + (col - 1) * tileWidth, ceil(tileHeight / 2) + (row - 1) * tileHeight)
 // and covers tileWidth x tileHeight around that centre. Tiles count from 1.
 class BoardLayout final {
-public:
+  public:
     BoardLayout() = default;
     BoardLayout(int rows, int cols, int tileWidth, int tileHeight)
         : rows_(rows), cols_(cols), tileWidth_(tileWidth), tileHeight_(tileHeight) {}
@@ -40,7 +40,7 @@ public:
     // distances); a cell lines up with itself.
     static bool linesUp(Cell a, Cell b);
 
-private:
+  private:
     int rows_ = 0;
     int cols_ = 0;
     int tileWidth_ = 0;

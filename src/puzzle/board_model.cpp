@@ -5,7 +5,9 @@
 namespace lumenta {
 namespace {
 
-int sign(int v) { return (v > 0) - (v < 0); }
+int sign(int v) {
+    return (v > 0) - (v < 0);
+}
 
 }  // namespace
 
@@ -24,8 +26,8 @@ void BoardModel::start(const PuzzleRecord& loadData, WordListMode mode,
     gameIsRunning_ = true;
     curRawPuzzle_ = loadData.rawPuzzle;
     curRawList_ = loadData.rawList;
-    words_.setMode(mode, mode == WordListMode::kNoList ? std::move(allWords)
-                                                       : std::vector<std::string>{});
+    words_.setMode(
+        mode, mode == WordListMode::kNoList ? std::move(allWords) : std::vector<std::string>{});
     drawPuzzle();
 }
 
@@ -51,7 +53,9 @@ void BoardModel::destroy() {
     gameIsRunning_ = false;
 }
 
-SearchCounters BoardModel::counters() const { return search_ ? search_->counters() : SearchCounters{}; }
+SearchCounters BoardModel::counters() const {
+    return search_ ? search_->counters() : SearchCounters{};
+}
 
 std::string BoardModel::getWord(Cell start, Cell end) const {
     const int dr = sign(end.row - start.row);
@@ -90,7 +94,7 @@ std::optional<BoardLine> BoardModel::solveWord(std::string_view word) {
     if (!search_) return std::nullopt;
     const auto mark = search_->solveWord(word);
     if (!mark) return std::nullopt;
-    return markWord(mark->start, mark->end, mark->colour);
+    return markWord(mark->start, mark->end, MarkColour::kGrey);
 }
 
 }  // namespace lumenta

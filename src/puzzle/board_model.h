@@ -39,7 +39,7 @@ struct FoundWord {
 // drawn, and whether selections are accepted. One instance serves the whole app; each start
 // replaces the puzzle wholesale while the settings and the colour cycles carry on.
 class BoardModel final {
-public:
+  public:
     static constexpr int kDefaultTileSize = 60;
     static constexpr int kDefaultLetterFontSize = 30;
     static constexpr float kDefaultLineWidth = 20;
@@ -123,7 +123,7 @@ public:
     // Every line drawn since the board was drawn, oldest first.
     const std::vector<BoardLine>& lines() const { return lines_; }
 
-private:
+  private:
     int tileWidth_ = kDefaultTileSize;
     int tileHeight_ = kDefaultTileSize;
     int letterFontSize_ = kDefaultLetterFontSize;

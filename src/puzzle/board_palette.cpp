@@ -39,7 +39,9 @@ const std::vector<std::string>& BoardPalette::defaultCodes() {
     return codes;
 }
 
-BoardPalette::BoardPalette() { setColors(defaultCodes()); }
+BoardPalette::BoardPalette() {
+    setColors(defaultCodes());
+}
 
 void BoardPalette::setColors(std::span<const std::string> codes) {
     if (codes.empty()) return;

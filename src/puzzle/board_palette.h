@@ -29,7 +29,7 @@ LineColour hexcolor(std::string_view code);
 // outlive boards: the drag colour of the latest drag and the latest default marking colour.
 // Positions count from 1; 0 means "before the first colour".
 class BoardPalette final {
-public:
+  public:
     enum class Cycle { kDrag, kMarking };
 
     // The 18 colours a freshly started app uses, in cycle order.
@@ -55,7 +55,7 @@ public:
     const std::vector<std::string>& lchex() const { return lchex_; }
     const std::vector<LineColour>& lc() const { return lc_; }
 
-private:
+  private:
     std::vector<std::string> lchex_;
     std::vector<LineColour> lc_;
     std::size_t drag_ = 0;

@@ -22,7 +22,7 @@ struct ListMatch {
 // The words still to find on a board, and in the no-list mode the full word list that also
 // counts. Comparisons are exact texts: case and accents must agree.
 class BoardWordList final {
-public:
+  public:
     // Selects the mode and the full list that counts in the no-list mode.
     void setMode(WordListMode mode, std::vector<std::string> allWords);
     // The words to find become the pieces of `rawList` split at "\n" without those that are
@@ -48,7 +48,7 @@ public:
     WordListMode mode() const { return mode_; }
     const std::vector<std::string>& allWords() const { return allWords_; }
 
-private:
+  private:
     std::vector<std::string> curList_;
     int numberOfWords_ = 0;
     WordListMode mode_ = WordListMode::kList;

@@ -1,0 +1,259 @@
+#include "puzzle/board_view.h"
+
+#include <memory>
+#include <utility>
+
+#include "engine/display/text.h"
+
+namespace lumenta {
+namespace {
+
+Color toColor(const LineColour& c) {
+    return {c.r, c.g, c.b, c.a};
+}
+
+nlohmann::json cellJson(Cell cell) {
+    return {{"row", cell.row}, {"col", cell.col}};
+}
+
+Point toPoint(BoardPoint p) {
+    return {p.x, p.y};
+}
+
+}  // namespace
+
+BoardView::BoardView(Engine& engine) : engine_(&engine) {}
+
+BoardView::~BoardView() {
+    if (Node* viewer = viewer_.get()) viewer->remove_self();
+}
+
+const BoardView::Layers* BoardView::layers() const {
+    return viewer_ ? &layers_ : nullptr;
+}
+
+const Group* BoardView::boardGroup() const {
+    const Layers* l = layers();
+    return l != nullptr ? l->board : nullptr;
+}
+
+void BoardView::createPuzzleViewer(Group* group, float x, float y, const PuzzleRecord& loadData,
+                                   BoardParams params) {
+    destroyPuzzleViewer();
+    Group& parent = group != nullptr ? *group : engine_->stage().root();
+    auto* viewer = parent.add(std::make_unique<Group>());
+    viewer_ = viewer->handle();
+    layers_ = {};
+    layers_.board = viewer->add(std::make_unique<Group>());
+    layers_.board->x = x;
+    layers_.board->y = y;
+    layers_.tiles = layers_.board->add(std::make_unique<Group>());
+    layers_.lines = layers_.board->add(std::make_unique<Group>());
+    layers_.letters = layers_.board->add(std::make_unique<Group>());
+    x_ = x;
+    y_ = y;
+
+    params_ = std::move(params);
+    const bool noList = params_.gameType == BoardParams::kNoListGameType;
+    model_.start(loadData, noList ? WordListMode::kNoList : WordListMode::kList,
+                 noList ? std::move(params_.allWords) : std::vector<std::string>{});
+    params_.allWords.clear();
+    buildTiles();
+}
+
+void BoardView::buildTiles() {
+    const BoardLayout& layout = model_.layout();
+    const auto w = static_cast<float>(layout.tileWidth());
+    const auto h = static_cast<float>(layout.tileHeight());
+    TextStyle style;
+    style.font = params_.letterFont.value_or(model_.editorFont());
+    style.size = params_.letterSize.value_or(static_cast<float>(model_.letterFontSize() + 4));
+    style.align = TextAlign::kCenter;
+    const Color letterColour{params_.letterColor.r, params_.letterColor.g, params_.letterColor.b,
+                             1};
+    // Column by column from the left, each from the top.
+    for (int col = 1; col <= layout.cols(); ++col) {
+        for (int row = 1; row <= layout.rows(); ++row) {
+            const Cell cell{row, col};
+            const BoardPoint centre = layout.centre(cell);
+            auto* tile = layers_.tiles->add(std::make_unique<Image>(params_.tileImg, w, h));
+            tile->x = centre.x;
+            tile->y = centre.y;
+            tile->fill = Color{1, 1, 1, 1};
+            if (!model_.isEditing()) {
+                tile->on_touch = [this, cell](Node&, const TouchEvent& e) {
+                    return onTileTouch(cell, e);
+                };
+            }
+            auto* letter = layers_.letters->add(
+                std::make_unique<Text>(engine_->text(), std::string(model_.letter(cell)), style));
+            letter->x = centre.x;
+            letter->y = centre.y;
+            letter->fill = letterColour;
+        }
+    }
+}
+
+void BoardView::destroyPuzzleViewer() {
+    drags_.clear();
+    if (Node* viewer = viewer_.get()) viewer->remove_self();
+    viewer_ = {};
+    layers_ = {};
+    model_.destroy();
+}
+
+void BoardView::solveWord(std::string_view word) {
+    if (const auto line = model_.solveWord(word)) drawLine(*line);
+}
+
+void BoardView::changeColor(bool dark) {
+    const Layers* l = layers();
+    if (l == nullptr) return;
+    const Color colour = dark ? Color{1, 1, 1, 1} : Color{0, 0, 0, 1};
+    for (const auto& letter : l->letters->children()) letter->fill = colour;
+}
+
+bool BoardView::onTileTouch(Cell cell, const TouchEvent& event) {
+    const bool last = event.phase == TouchPhase::kEnded || event.phase == TouchPhase::kCancelled;
+    if (!model_.gameIsRunning()) {
+        // A drag that outlived the end of the puzzle still loses its line.
+        if (last) dropDrag(event.id);
+        return false;
+    }
+    const auto drag = drags_.find(event.id);
+    switch (event.phase) {
+        case TouchPhase::kBegan:
+            beginDrag(cell, event);
+            return true;
+        case TouchPhase::kMoved:
+            if (drag == drags_.end()) return false;
+            moveDrag(drag->second, event);
+            return true;
+        case TouchPhase::kEnded:
+        case TouchPhase::kCancelled:
+            if (drag == drags_.end()) return false;
+            endDrag(event.id, event);
+            return true;
+    }
+    return false;
+}
+
+void BoardView::beginDrag(Cell cell, const TouchEvent& event) {
+    dropDrag(event.id);
+    Drag drag{cell, model_.nextDragColour(), {}, nullptr, nullptr};
+    auto* group = layers_.lines->add(std::make_unique<Group>());
+    drag.startCap = &addCap(*group, model_.layout().centre(cell), drag.colour);
+    drag.group = group->handle();
+    drags_[event.id] = drag;
+}
+
+void BoardView::moveDrag(Drag& drag, const TouchEvent& event) {
+    auto* group = static_cast<Group*>(drag.group.get());
+    if (group == nullptr) return;
+    const Point to = toPoint(toBoard(event));
+    if (drag.stroke == nullptr) {
+        // From the first move the line's own round ends take the place of the start cap.
+        drag.startCap->remove_self();
+        drag.startCap = nullptr;
+        drag.stroke =
+            &addStroke(*group, toPoint(model_.layout().centre(drag.start)), to, drag.colour);
+    }
+    // Only the moving end changes: a move costs one assignment and no allocation.
+    drag.stroke->points.back() = to;
+}
+
+void BoardView::endDrag(std::int64_t id, const TouchEvent& event) {
+    const Drag drag = drags_.at(id);
+    dropDrag(id);
+    const auto end = model_.layout().endTile(toBoard(event), drag.start);
+    if (!end) return;
+    auto found = model_.select(drag.start, *end, drag.colour);
+    if (!found) return;
+    drawLine(found->line);
+    // The listener may replace the board; nothing of the old one is touched after this.
+    send({BoardEventPhase::kFoundWord, found->word});
+    if (found->complete) send({BoardEventPhase::kPuzzleComplete, {}});
+}
+
+void BoardView::dropDrag(std::int64_t id) {
+    const auto it = drags_.find(id);
+    if (it == drags_.end()) return;
+    if (Node* group = it->second.group.get()) group->remove_self();
+    drags_.erase(it);
+}
+
+void BoardView::drawLine(const BoardLine& line) {
+    const Layers* l = layers();
+    if (l == nullptr) return;
+    const BoardLayout& layout = model_.layout();
+    addStroke(*l->lines, toPoint(layout.centre(line.from)), toPoint(layout.centre(line.to)),
+              line.colour);
+    // Drag lines stay above the words already marked.
+    for (const auto& [id, drag] : drags_) {
+        if (Node* g = drag.group.get()) g->to_front();
+    }
+}
+
+Image& BoardView::addCap(Group& into, BoardPoint at, const LineColour& colour) const {
+    const float d = model_.lineWidth();
+    auto* cap = into.add(std::make_unique<Image>(std::string(kCapImage), d, d));
+    cap->x = at.x;
+    cap->y = at.y;
+    cap->fill = toColor(colour);
+    return *cap;
+}
+
+Line& BoardView::addStroke(Group& into, Point from, Point to, const LineColour& colour) const {
+    auto* stroke = into.add(std::make_unique<Line>(from, to));
+    stroke->stroke = toColor(colour);
+    stroke->stroke_width = model_.lineWidth();
+    stroke->round_caps = true;
+    return *stroke;
+}
+
+BoardPoint BoardView::toBoard(const TouchEvent& event) const {
+    const Layers* l = layers();
+    if (l == nullptr) return {};
+    // The tiles layer lies at the board group's origin, so its parent space is the board's.
+    const Point p = l->tiles->to_parent_space({event.x, event.y});
+    return {p.x, p.y};
+}
+
+void BoardView::send(const BoardEvent& event) const {
+    // A copy: the listener may replace the board, and its parameters with it.
+    const BoardListener listener = params_.listener;
+    if (listener) listener(event);
+}
+
+nlohmann::json BoardView::dump_state() const {
+    nlohmann::json lines = nlohmann::json::array();
+    for (const BoardLine& line : model_.lines()) {
+        lines.push_back({{"from", cellJson(line.from)},
+                         {"to", cellJson(line.to)},
+                         {"color", to_hex(toColor(line.colour))},
+                         {"alpha", line.colour.a}});
+    }
+    // The board group's origin in content units, through every parent group.
+    Point origin{x_, y_};
+    if (const Layers* l = layers()) {
+        origin = {0, 0};
+        for (const Node* n = l->board; n != nullptr; n = n->parent()) {
+            origin = {n->x + origin.x * n->scale_x, n->y + origin.y * n->scale_y};
+        }
+    }
+    return {{"rows", model_.rows()},
+            {"cols", model_.cols()},
+            {"tileWidth", model_.layout().tileWidth()},
+            {"tileHeight", model_.layout().tileHeight()},
+            {"left", origin.x},
+            {"top", origin.y},
+            {"wordsToFind", model_.curList()},
+            {"lines", std::move(lines)},
+            {"running", model_.gameIsRunning()},
+            {"noList", model_.isNoWordList()},
+            {"wordsLeft", model_.wordsLeft()},
+            {"wordsLeftPercentage", model_.wordsLeftPercentage()},
+            {"drags", drags_.size()}};
+}
+
+}  // namespace lumenta

@@ -1,0 +1,123 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "engine/app/engine.h"
+#include "engine/display/group.h"
+#include "engine/display/image.h"
+#include "engine/display/shapes.h"
+#include "puzzle/board_model.h"
+#include "puzzle/board_params.h"
+#include "puzzle/puzzle_record.h"
+
+namespace lumenta {
+
+// The board on screen: a grid of letter tiles on which the player drags from the first letter
+// of a word to its last, the lines over the words found and revealed, and the events that tell
+// the game about them. It owns its BoardModel, which holds the rules.
+//
+// One BoardView serves the whole app and is owned by the composition root; each
+// createPuzzleViewer replaces the board wholesale, while tile size, line width, colours and fonts
+// (and the two colour cycles) carry on from board to board. The display nodes belong to the
+// group the board was put in; the view holds only weak handles to them, so it is safe when that
+// group goes first, and it removes its nodes when it goes first itself.
+//
+// Drawing order inside the board group: tiles, then lines (found words, reveals, drag lines),
+// then letters, so every letter stays above every line. A line is one stroke with round ends of
+// its own width; a finger that has not moved yet shows a disc ("images/circle.png", tinted) of
+// that width on its tile.
+class BoardView final {
+  public:
+    static constexpr std::string_view kCapImage = "images/circle.png";
+
+    explicit BoardView(Engine& engine);
+    ~BoardView();
+    BoardView(const BoardView&) = delete;
+    BoardView& operator=(const BoardView&) = delete;
+
+    // Destroys any current board, then builds a new running one on `loadData` with its grid's top
+    // left corner at (x, y) in `group` (null: the whole screen) and starts it.
+    void createPuzzleViewer(Group* group, float x, float y, const PuzzleRecord& loadData,
+                            BoardParams params);
+    // Removes the board with its tiles, letters and lines, empties its texts, sets its counters
+    // and difficulty to 0 and stops it. A stopped board takes no touches.
+    void destroyPuzzleViewer();
+
+    // True when `word` equals a word still to find (exact text).
+    bool wordAvailable(std::string_view word) const { return model_.wordAvailable(word); }
+    // Marks where `word` lies with a grey line; no event, and the word stays to be found.
+    // Nothing when the word is not in the grid.
+    void solveWord(std::string_view word);
+    int wordsLeft() const { return model_.wordsLeft(); }
+    // The share of the list already found, e.g. "29 %".
+    std::string wordsLeftPercentage() const { return model_.wordsLeftPercentage(); }
+
+    // Settings that outlive boards (see BoardModel).
+    void setTileSize(double size) { model_.setTileSize(size); }
+    void setLineWidth(float width) { model_.setLineWidth(width); }
+    void setColors(std::span<const std::string> codes) { model_.setColors(codes); }
+    // The editor font (none: the system font). The editor's text boxes take it at size 18.
+    void setFont(std::optional<std::string> font) { model_.setFont(std::move(font)); }
+    // Colours every letter of the current board white when `dark`, else black.
+    void changeColor(bool dark);
+
+    const BoardModel& model() const { return model_; }
+    // The group that holds the current board's tiles, lines and letters; null when none is shown.
+    const Group* boardGroup() const;
+    // Drag lines shown now, one per finger.
+    std::size_t dragsInProgress() const { return drags_.size(); }
+
+    // The board as the screen dump shows it: `rows`, `cols`, `tileWidth`, `tileHeight`, the
+    // grid's top left corner (`left`, `top`, content units), `wordsToFind`, `lines` (each `from`
+    // and `to` cell, `color` "#rrggbb" and `alpha`), `running`, `noList`, `wordsLeft`,
+    // `wordsLeftPercentage` and `drags`.
+    nlohmann::json dump_state() const;
+
+  private:
+    // The layers of the board group, valid while the viewer group lives.
+    struct Layers {
+        Group* board = nullptr;
+        Group* tiles = nullptr;
+        Group* lines = nullptr;
+        Group* letters = nullptr;
+    };
+    // One finger's drag: where it began, its colour, and its line (a group inside the lines
+    // layer holding the start cap until the first move, the stroke from then on).
+    struct Drag {
+        Cell start;
+        LineColour colour;
+        NodeHandle group;
+        Image* startCap = nullptr;
+        Line* stroke = nullptr;
+    };
+
+    const Layers* layers() const;
+    void buildTiles();
+    bool onTileTouch(Cell cell, const TouchEvent& event);
+    void beginDrag(Cell cell, const TouchEvent& event);
+    void moveDrag(Drag& drag, const TouchEvent& event);
+    void endDrag(std::int64_t id, const TouchEvent& event);
+    void dropDrag(std::int64_t id);
+    void drawLine(const BoardLine& line);
+    Image& addCap(Group& into, BoardPoint at, const LineColour& colour) const;
+    Line& addStroke(Group& into, Point from, Point to, const LineColour& colour) const;
+    BoardPoint toBoard(const TouchEvent& event) const;
+    void send(const BoardEvent& event) const;
+
+    Engine* engine_;
+    BoardModel model_;
+    BoardParams params_;
+    NodeHandle viewer_;
+    Layers layers_;
+    float x_ = 0;
+    float y_ = 0;
+    std::map<std::int64_t, Drag> drags_;
+};
+
+}  // namespace lumenta
