@@ -11,6 +11,8 @@
 #include "engine/audio/mixer_sound_player.h"
 #include "engine/device/desktop_device.h"
 #include "engine/net/curl_http_client.h"
+#include "overlays/overlay_registry.h"
+#include "game/game_scene.h"
 #include "shell/build_info.h"
 #include "shell/menu_scene.h"
 #include "shell/splash_scene.h"
@@ -95,8 +97,12 @@ App::App(const CommandLine& options, std::ostream& out, std::ostream& err, Overr
     engine_->add_pump([http = http_.get()] { http->deliver(); });
 
     utils_ = std::make_unique<Globals>(Globals::Deps{*engine_, *files_, random_, settings_, err,
-                                                     options.seed, seconds_now});
+                                                     options.seed, seconds_now, http_.get()});
+    vocabulary_ = std::make_unique<Vocabulary>(*files_, resources_);
+    generator_ = std::make_unique<Generator>(random_, *vocabulary_);
+    board_ = std::make_unique<BoardView>(*engine_);
     startup_ = std::make_unique<Startup>(*utils_);
+    if (options.scene) startup_->set_first_scene(*options.scene, direct_scene_params(options));
     register_scenes();
     ok_ = true;
 }
@@ -107,10 +113,24 @@ App::~App() {
     engine_.reset();
 }
 
+SceneParams App::direct_scene_params(const CommandLine& options) {
+    if (*options.scene != scene_names::kGame) return {};
+    GameParams params;
+    params.language = options.language;
+    params.type = options.game_type;
+    params.starNumber = options.stars;
+    return params;
+}
+
 void App::register_scenes() {
     SceneManager& scenes = engine_->scenes();
     scenes.register_scene(scene_names::kSplash, [this] { return std::make_unique<SplashScene>(*utils_); });
     scenes.register_scene(scene_names::kMenu, [] { return std::make_unique<MenuScene>(); });
+    register_dialog_overlays(scenes, *utils_);
+    scenes.register_scene(scene_names::kGame, [this] {
+        return std::make_unique<GameScene>(
+            GameScene::Deps{*utils_, *board_, *generator_, *vocabulary_});
+    });
 }
 
 void App::start_headless() {

@@ -14,6 +14,9 @@
 #include "engine/net/http_client.h"
 #include "helpers/app_settings.h"
 #include "helpers/globals.h"
+#include "puzzle/board_view.h"
+#include "puzzle/generator.h"
+#include "puzzle/vocabulary.h"
 #include "shell/command_line.h"
 #include "shell/startup.h"
 
@@ -48,6 +51,8 @@ public:
 
 private:
     void register_scenes();
+    // The parameters of the scene `--scene` names, from the other options.
+    static SceneParams direct_scene_params(const CommandLine& options);
 
     CommandLine options_;
     std::ostream* out_;
@@ -63,6 +68,10 @@ private:
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<HttpClient> http_;
     std::unique_ptr<Globals> utils_;
+    // The game's one vocabulary, generator and board, shared by the screens that use them.
+    std::unique_ptr<Vocabulary> vocabulary_;
+    std::unique_ptr<Generator> generator_;
+    std::unique_ptr<BoardView> board_;
     std::unique_ptr<Startup> startup_;
     std::unique_ptr<HeadlessBackend> headless_;
 };

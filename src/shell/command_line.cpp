@@ -43,6 +43,10 @@ std::string CommandLine::usage() {
            "                        shot FILE.png | dump | quit\n"
            "  --software            draw with SDL's software renderer\n"
            "  --frames N            exit after presenting N frames (for timing)\n"
+           "  --scene NAME          go straight to a scene after the start (e.g. game)\n"
+           "  --lang CODE           with --scene game: the game language (es en fr it pt ca)\n"
+           "  --type TYPE           with --scene game: the game type, e.g. noList\n"
+           "  --stars N             with --scene game: the stars (hidden letters, bonus)\n"
            "  --help                show this text\n";
 }
 
@@ -100,6 +104,22 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             c.system_dark = v == "1";
+        } else if (a == "--scene") {
+            if (!value(v)) return std::nullopt;
+            c.scene = v;
+        } else if (a == "--lang") {
+            if (!value(c.language)) return std::nullopt;
+        } else if (a == "--type") {
+            if (!value(v)) return std::nullopt;
+            c.game_type = v;
+        } else if (a == "--stars") {
+            std::uint64_t n = 0;
+            if (!value(v)) return std::nullopt;
+            if (!parse_uint(v, n) || n > 100) {
+                error = "--stars expects a whole number up to 100";
+                return std::nullopt;
+            }
+            c.stars = static_cast<int>(n);
         } else if (a == "--frames") {
             std::uint64_t n = 0;
             if (!value(v)) return std::nullopt;

@@ -23,6 +23,11 @@ struct CommandLine {
     bool software_renderer = false;
     int exit_after_frames = 0;
     bool help = false;
+    // Enter this scene straight after the start instead of the splash and the menu.
+    std::optional<std::string> scene;
+    std::string language = "en";
+    std::optional<std::string> game_type;
+    int stars = 0;
 
     // Parses argv. On a bad option returns nothing and puts the reason in `error`.
     static std::optional<CommandLine> parse(const std::vector<std::string>& args, std::string& error);

@@ -26,6 +26,12 @@ void Startup::onSystemEvent(const SystemEvent& event) {
     switch (event.type) {
         case SystemEventType::kApplicationStart:
             utils_->init([this](const AppEvent& e) { utilListerner(e); }, InitOptions{false});
+            if (first_scene_) {
+                // The menu moves are spent: the player starts where the command line said.
+                menuChange_ = true;
+                utils_->engine().scenes().gotoScene(*first_scene_, SceneEffect::none(), first_params_);
+                break;
+            }
             if (!utils_->networkConnection()) changeMenu();
             // A desktop has no status bar or system bars to hide.
             utils_->engine().scheduler().after(kMenuTimeoutMs, [this] { changeMenu(); });
@@ -37,6 +43,11 @@ void Startup::onSystemEvent(const SystemEvent& event) {
         case SystemEventType::kApplicationExit:
             break;
     }
+}
+
+void Startup::set_first_scene(std::string scene, SceneParams params) {
+    first_scene_ = std::move(scene);
+    first_params_ = std::move(params);
 }
 
 void Startup::unhandledErrorListener(const std::string& message) { utils_->logError(message); }

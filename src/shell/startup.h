@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "engine/time/scheduler.h"
 #include "helpers/globals.h"
 
@@ -29,9 +32,15 @@ public:
     void utilListerner(const AppEvent& event);
     void unhandledErrorListener(const std::string& message);
 
+    // Makes the start go straight to `scene` (with `params`) once the services are started,
+    // instead of the splash and the menu. For play and checks from the command line.
+    void set_first_scene(std::string scene, SceneParams params);
+
 private:
     Globals* utils_;
     bool menuChange_ = false;
+    std::optional<std::string> first_scene_;
+    SceneParams first_params_;
 };
 
 }  // namespace lumenta

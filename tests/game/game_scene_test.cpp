@@ -1,0 +1,204 @@
+// The game scene through the headless app: finding words by real drags, scoring, the level
+// end and the next level, the no-list game, leaving and coming back, sounds and labels.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include "base/utf8.h"
+#include "engine/audio/sound_player.h"
+#include "engine/scene/overlay_parent.h"
+#include "game/game_params.h"
+#include "game/scoring.h"
+#include "puzzle/word_search.h"
+#include "support/app_harness.h"
+
+namespace lumenta {
+namespace {
+
+using testing::AppHarness;
+
+// Starts the app straight in the game scene with `params`.
+void start_in_game(AppHarness& h, GameParams params) {
+    h.app().startup().set_first_scene("game", std::move(params));
+    h.start();
+    h.run("wait 100");
+}
+
+nlohmann::json state(AppHarness& h) { return h.dump()["state"]; }
+
+// Drags over `word` where it lies on the board shown now; false when it is not on the board.
+bool find_word(AppHarness& h, const std::string& word) {
+    const auto s = state(h);
+    WordSearch search(s["rawPuzzle"].get<std::string>());
+    std::optional<WordMark> mark;
+    // A word spelt backwards lies forwards from its last letter to its first.
+    for (const std::string& spelling : {word, utf8::reverse(word)}) {
+        WordRecord rec{spelling, false};
+        mark = search.searchRows(spelling, rec);
+        if (!mark) mark = search.searchColumns(spelling, rec);
+        if (!mark) mark = search.searchDiagonalsLeft(spelling, rec);
+        if (!mark) mark = search.searchDiagonalsRight(spelling, rec);
+        if (mark && spelling != word) std::swap(mark->start, mark->end);
+        if (mark) break;
+    }
+    if (!mark) return false;
+    const double ts = s["tileSize"].get<double>();
+    const double left = s["boardLeft"].get<double>(), top = s["boardTop"].get<double>();
+    const auto at = [&](Cell c) {
+        return std::to_string(left + (c.col - 0.5) * ts) + " " + std::to_string(top + (c.row - 0.5) * ts);
+    };
+    h.run("drag " + at(mark->start) + " " + at(mark->end) + " 200");
+    return true;
+}
+
+std::vector<std::string> words_of(const nlohmann::json& s) {
+    std::vector<std::string> out;
+    std::istringstream list(s["rawList"].get<std::string>());
+    for (std::string line; std::getline(list, line);) {
+        if (!line.empty()) out.push_back(line);
+    }
+    return out;
+}
+
+const std::vector<std::string>& sounds(AppHarness& h) {
+    return dynamic_cast<RecordingSoundPlayer&>(h.engine().sound()).played;
+}
+
+TEST(GameScene, AFoundWordMarksItsButtonScoresAndPlaysTheSound) {
+    AppHarness h;
+    start_in_game(h, {"es", std::string("classic"), 0, std::nullopt});
+    const auto before = state(h);
+    ASSERT_EQ(h.dump()["scene"], "game");
+    const auto words = words_of(before);
+    ASSERT_GE(words.size(), 3U);
+    EXPECT_EQ(before["wordButtons"].size(), words.size());
+    EXPECT_EQ(before["scoreText"], h.utils().returnLocalString("score") + "0");
+
+    ASSERT_TRUE(find_word(h, words[1]));
+    const auto after = state(h);
+    EXPECT_TRUE(after["wordButtons"][1]["found"]);
+    EXPECT_FALSE(after["wordButtons"][0]["found"]);
+    const int left = static_cast<int>(words.size()) - 1;
+    const int expected =
+        word_points(GameKind::kWithList, static_cast<int>(utf8::length(words[1])), left, 0);
+    EXPECT_EQ(after["score"], expected);
+    EXPECT_EQ(after["wordsOnBoard"], left);
+    h.run("wait 40");  // one frame for the texts
+    EXPECT_EQ(state(h)["scoreText"], h.utils().returnLocalString("score") + std::to_string(expected));
+    EXPECT_NE(state(h)["progressText"], "0 %");
+    EXPECT_EQ(sounds(h), std::vector<std::string>{"sounds/wordFound.mp3"});
+}
+
+TEST(GameScene, AFinishedPuzzlePostsOnceShowsTheBoxAndPlayGoesToTheNextLevel) {
+    AppHarness h;
+    start_in_game(h, {"en", std::nullopt, 2, std::nullopt});
+    const auto words = words_of(state(h));
+    for (const std::string& w : words) ASSERT_TRUE(find_word(h, w)) << w;
+    const auto done = state(h);
+    EXPECT_TRUE(done["scorePosted"]);
+    EXPECT_EQ(h.dump()["overlay"], "defaultv2");
+    EXPECT_EQ(sounds(h).back(), "sounds/puzzleFinish.mp3");
+    const int score = done["score"].get<int>();
+    EXPECT_GT(score, 0);
+    EXPECT_EQ(h.utils().getValue("defaultLeaderboard"), SavedValue(score));
+    EXPECT_EQ(h.utils().getValue("lastPlayedLanguage"), SavedValue("en"));
+    EXPECT_EQ(h.utils().getUserLevel("en"), 1);
+
+    h.run("wait 500");
+    h.run("tap-id play");
+    h.run("wait 500");
+    const auto next = state(h);
+    EXPECT_EQ(h.dump()["overlay"], nullptr);
+    EXPECT_EQ(next["score"], 0);
+    EXPECT_FALSE(next["scorePosted"]);
+    EXPECT_NE(next["rawPuzzle"], done["rawPuzzle"]);
+    EXPECT_EQ(next["starNumber"], 2) << "stars stay for the next levels";
+    EXPECT_EQ(h.utils().getUserLevel("en"), 2);
+}
+
+TEST(GameScene, TheScoreSurvivesLeavingByTheBackIconAndNothingIsPosted) {
+    AppHarness h;
+    start_in_game(h, {"fr", std::string("classic"), 0, std::nullopt});
+    const auto words = words_of(state(h));
+    ASSERT_TRUE(find_word(h, words[0]));
+    const int score = state(h)["score"].get<int>();
+    h.run("tap-id back");
+    h.run("wait 400");
+    EXPECT_EQ(h.dump()["scene"], "menu");
+    EXPECT_FALSE(h.utils().getValue("defaultLeaderboard").has_value());
+    h.utils().changeScene("game", GameParams{"fr", std::string("classic"), 0, std::nullopt});
+    h.run("wait 400");
+    const auto again = state(h);
+    EXPECT_EQ(again["score"], score);
+    EXPECT_EQ(again["wordsOnBoard"], static_cast<int>(words_of(again).size()));
+}
+
+TEST(GameScene, ANoListGameHasNoButtonsFifteenRowsAndPostsWhenTheCountRunsOut) {
+    AppHarness h;
+    start_in_game(h, {"es", std::string("noList"), 0, std::nullopt});
+    const auto s = state(h);
+    EXPECT_EQ(s["rows"], 15);
+    EXPECT_TRUE(s["wordButtons"].empty());
+    EXPECT_TRUE(s["board"]["noList"]);
+    const auto words = words_of(s);
+    for (std::size_t i = 0; i + 1 < words.size(); ++i) ASSERT_TRUE(find_word(h, words[i]));
+    EXPECT_FALSE(state(h)["scorePosted"]);
+    ASSERT_TRUE(find_word(h, words.back()));
+    EXPECT_TRUE(state(h)["scorePosted"]);
+    EXPECT_TRUE(h.utils().getValue("noWordList").has_value());
+    EXPECT_GE(state(h)["score"].get<int>(), 0);
+}
+
+TEST(GameScene, SoundsFollowTheSavedSwitchAndStarsMaskTheLabels) {
+    AppHarness h;
+    h.utils().setValue("sound", 0, true);
+    start_in_game(h, {"it", std::string("classic"), 3, std::nullopt});
+    const auto s = state(h);
+    for (const auto& b : s["wordButtons"]) {
+        const std::string label = b["label"];
+        EXPECT_GE(std::count(label.begin(), label.end(), '*'), 1) << label;
+        EXPECT_LE(std::count(label.begin(), label.end(), '*'), 3) << label;
+    }
+    ASSERT_TRUE(find_word(h, words_of(s)[0]));
+    EXPECT_TRUE(sounds(h).empty());
+}
+
+TEST(GameScene, TheDailyChallengeWordsMakeThePuzzleAndTheNextLevelUsesTheLanguageList) {
+    AppHarness h;
+    const std::vector<std::string> pool = {"gato", "perro", "vaca", "oveja", "cabra", "burro"};
+    start_in_game(h, {"es", std::nullopt, 1, pool});
+    for (const std::string& w : words_of(state(h))) {
+        EXPECT_NE(std::find(pool.begin(), pool.end(), w), pool.end()) << w;
+    }
+    auto* game = h.engine().scenes().current();
+    ASSERT_NE(game, nullptr);
+    dynamic_cast<OverlayParent&>(*game).overlayAction("nextLevel", std::nullopt, {});
+    EXPECT_GT(words_of(state(h)).size(), 6U) << "the language's own list again";
+}
+
+TEST(GameScene, AWordListedTwiceHasTwoButtonsAndEachFindMarksTheFirstOneLeft) {
+    AppHarness h;
+    // A pool this small is drawn from again and again, so the list repeats its words.
+    start_in_game(h, {"es", std::nullopt, 0, std::vector<std::string>{"gato", "sol"}});
+    const auto s = state(h);
+    const auto words = words_of(s);
+    const auto first = std::find(words.begin(), words.end(), "gato");
+    ASSERT_NE(first, words.end());
+    ASSERT_NE(std::find(first + 1, words.end(), "gato"), words.end()) << "listed twice";
+    const auto index = [&](std::vector<std::string>::const_iterator it) {
+        return static_cast<std::size_t>(it - words.begin());
+    };
+    const std::size_t one = index(first), two = index(std::find(first + 1, words.end(), "gato"));
+    ASSERT_TRUE(find_word(h, "gato"));
+    auto after = state(h)["wordButtons"];
+    EXPECT_TRUE(after[one]["found"]);
+    EXPECT_FALSE(after[two]["found"]);
+    ASSERT_TRUE(find_word(h, "gato"));
+    after = state(h)["wordButtons"];
+    EXPECT_TRUE(after[two]["found"]);
+}
+
+}  // namespace
+}  // namespace lumenta
