@@ -1,10 +1,17 @@
 #include "engine/device/desktop_device.h"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <ifaddrs.h>
 #include <net/if.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <string_view>
@@ -49,6 +56,80 @@ std::string stable_device_id() {
     return id;
 }
 
+// The first line a fixed program prints, or none when it cannot run or takes too long. The
+// program is started directly (no shell, no search path) with its output on a pipe.
+std::optional<std::string> first_line_of(const char* const* argv) {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return std::nullopt;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned =
+        posix_spawn(&pid, argv[0], &actions, nullptr, const_cast<char* const*>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (spawned != 0) {
+        close(fds[0]);
+        return std::nullopt;
+    }
+    std::string out;
+    constexpr int kTimeoutMs = 300;
+    constexpr std::size_t kMaxBytes = 256;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTimeoutMs);
+    bool finished = false;
+    while (out.size() < kMaxBytes) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        pollfd p{fds[0], POLLIN, 0};
+        if (poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
+        char buf[kMaxBytes];
+        const ssize_t n = read(fds[0], buf, sizeof buf);
+        if (n <= 0) {
+            finished = n == 0;
+            break;
+        }
+        out.append(buf, static_cast<std::size_t>(n));
+    }
+    close(fds[0]);
+    if (!finished) kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!finished || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+    return out.substr(0, out.find('\n'));
+}
+
+bool contains_dark(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower.find("dark") != std::string::npos;
+}
+
+// A desktop setting of the interface schema through the desktop's settings tool, or none.
+std::optional<std::string> desktop_interface_setting(const char* key) {
+    for (const char* tool : {"/usr/bin/gsettings", "/bin/gsettings"}) {
+        if (access(tool, X_OK) != 0) continue;
+        const char* const argv[] = {tool, "get", "org.gnome.desktop.interface", key, nullptr};
+        return first_line_of(argv);
+    }
+    return std::nullopt;
+}
+
+// The desktop's colour-scheme preference: the GTK_THEME variable when set ("Adwaita:dark"),
+// then the colour scheme ("'prefer-dark'"), then a dark theme name ("'Adwaita-dark'"); light
+// when the desktop offers none of these.
+bool desktop_prefers_dark() {
+    if (const char* theme = std::getenv("GTK_THEME"); theme != nullptr) return contains_dark(theme);
+    if (const auto scheme = desktop_interface_setting("color-scheme")) {
+        if (contains_dark(*scheme)) return true;
+        if (scheme->find("light") != std::string::npos) return false;
+    }
+    const auto theme = desktop_interface_setting("gtk-theme");
+    return theme && contains_dark(*theme);
+}
+
 }  // namespace
 
 DesktopDevice::DesktopDevice(Options options)
@@ -56,10 +137,12 @@ DesktopDevice::DesktopDevice(Options options)
 
 bool DesktopDevice::system_dark_mode() const {
     if (options_.dark_override) return *options_.dark_override;
-    if (const char* theme = std::getenv("GTK_THEME"); theme != nullptr) {
-        return std::string_view(theme).find(":dark") != std::string_view::npos;
+    const auto now = std::chrono::steady_clock::now();
+    if (!dark_cache_ || now - dark_checked_ >= kDarkModeFreshness) {
+        dark_cache_ = desktop_prefers_dark();
+        dark_checked_ = now;
     }
-    return false;
+    return *dark_cache_;
 }
 
 std::optional<bool> DesktopDevice::network_reachable() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -33,9 +34,14 @@ public:
     int safe_top_pixels() const override { return 0; }
 
 private:
+    // The desktop's preference, asked afresh at most this often: asking starts a process.
+    static constexpr std::chrono::milliseconds kDarkModeFreshness{1000};
+
     Options options_;
     std::string language_;
     std::string device_id_;
+    mutable std::optional<bool> dark_cache_;
+    mutable std::chrono::steady_clock::time_point dark_checked_;
 };
 
 }  // namespace lumenta
