@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto words = word_list_text::lines(text);
 
     DiskFileSystem disk;
-    Vocabulary vocabulary(disk, "/nonexistent");
+    Vocabulary vocabulary(disk, "no-such-resources");
     Random random(size);
     Generator generator(random, vocabulary);
     const PuzzleRecord record =

@@ -23,16 +23,15 @@ void FitMap::build(const PlacementGrid& grid, std::span<const CharTable::Id> wor
     across_.resize(rowCount);
     down_.assign(rowCount, 0);
     diagonal_.assign(rowCount, 0);
-    Mask anyAcross = 0;
-    Mask downColumns = 0;
-    Mask anyDiagonal = 0;
+    Mask fitting = 0;
     for (std::size_t r = 0; r < rowCount; ++r) {
         // Across: character i lies i columns to the right of the start.
         Mask mask = starts;
-        for (int i = 0; i < length && mask != 0; ++i)
+        for (int i = 0; i < length && mask != 0; ++i) {
             mask &= static_cast<Mask>(compatible(i, r) >> i);
+        }
         across_[r] = mask;
-        anyAcross |= mask;
+        fitting |= mask;
     }
     const auto lastStart = static_cast<std::size_t>(rows - length + 1);
     for (std::size_t r = 0; r < lastStart; ++r) {
@@ -47,12 +46,9 @@ void FitMap::build(const PlacementGrid& grid, std::span<const CharTable::Id> wor
         }
         down_[r] = down;
         diagonal_[r] = diagonal;
-        downColumns |= down;
-        anyDiagonal |= diagonal;
+        fitting |= down | diagonal;
     }
-    anyAcross_ = anyAcross != 0;
-    downColumns_ = downColumns;
-    anyDiagonal_ = anyDiagonal != 0;
+    any_ = fitting != 0;
 }
 
 }  // namespace lumenta

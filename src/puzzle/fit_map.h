@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -10,9 +9,9 @@
 namespace lumenta {
 
 // Every start cell at which one word fits the grid as it stands, in each of the three placing
-// directions, among the start cells the placing rules can draw. Built once for a word that is
-// slow to place, it answers each later try with a bit test and tells at once when the word can
-// never be placed. Rows and columns are counted from 1.
+// directions, among the start cells the placing rules can draw. Built once for a candidate before
+// its attempts, it answers each try with a bit test and tells at once when the word can never be
+// placed. Rows and columns are counted from 1.
 class FitMap final {
   public:
     // Finds where `word` fits on `grid`. REQUIRES: 1 <= word.size() <= min(grid.rows(), 10).
@@ -22,11 +21,8 @@ class FitMap final {
     bool down(int row, int col) const { return bit(down_[index(row)], col); }
     bool diagonal(int row, int col) const { return bit(diagonal_[index(row)], col); }
 
-    // Whether any start cell fits: in the row (across), in the column (down), anywhere.
-    bool anyAcross(int row) const { return across_[index(row)] != 0; }
-    bool anyDown(int col) const { return bit(downColumns_, col); }
-    bool anyDiagonal() const { return anyDiagonal_; }
-    bool any() const { return anyAcross_ || downColumns_ != 0 || anyDiagonal_; }
+    // Whether any start cell fits in any direction.
+    bool any() const { return any_; }
 
   private:
     using Mask = PlacementGrid::Mask;
@@ -39,9 +35,7 @@ class FitMap final {
     std::vector<Mask> across_;
     std::vector<Mask> down_;
     std::vector<Mask> diagonal_;
-    Mask downColumns_ = 0;
-    bool anyAcross_ = false;
-    bool anyDiagonal_ = false;
+    bool any_ = false;
 };
 
 }  // namespace lumenta

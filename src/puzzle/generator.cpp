@@ -9,9 +9,9 @@
 namespace lumenta {
 namespace {
 
-// The character table keeps the characters of every puzzle so far; past this many it starts
-// afresh, so that odd word sources cannot make it grow without end. A puzzle adds at most
-// 300 characters, far below the 65536 ids the table can give.
+// The character table keeps the characters of every puzzle so far, so that the letter sets are
+// numbered once; past this many it starts afresh, so that odd word sources cannot make it, and
+// the grid's per-character masks, grow without end. A puzzle adds at most 300 characters.
 constexpr std::size_t kMaxCharacters = 4096;
 
 std::string lowerAscii(std::string_view word) {
@@ -64,7 +64,7 @@ void Generator::loadWords(std::string_view language,
         suppliedWords_ = std::move(copy);
         allWords_ = &suppliedWords_;
     } else {
-        allWords_ = &vocabulary_.words(languageOrEnglish(language));
+        allWords_ = &vocabulary_.words(language);
     }
     const auto& source = *allWords_;
     if (source.empty()) return;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/file_system.h"
@@ -30,6 +31,14 @@ class Vocabulary final {
 
     // The translation table of `language`; English has none, so its table is always empty.
     const TranslationTable& translations(Language language);
+
+    // The same for a language code; a code outside the six stands for English.
+    const std::vector<std::string>& words(std::string_view code) {
+        return words(languageOrEnglish(code));
+    }
+    const TranslationTable& translations(std::string_view code) {
+        return translations(languageOrEnglish(code));
+    }
 
     // How loading the language's list (or table) went; ok before the first request.
     Status wordsStatus(Language language) const;

@@ -19,6 +19,8 @@ TEST(Vocabulary, LoadsEachListOnceFromTheResources) {
         EXPECT_TRUE(vocabulary.wordsStatus(language).ok());
     }
     EXPECT_EQ(vocabulary.words(Language::kEs).front(), "casa");
+    EXPECT_EQ(&vocabulary.words("pt"), &vocabulary.words(Language::kPt));
+    EXPECT_EQ(&vocabulary.words("klingon"), &vocabulary.words(Language::kEn));
     EXPECT_EQ(Vocabulary::wordListName(Language::kCa), "ca_words");
     EXPECT_EQ(Vocabulary::translationTableName(Language::kPt), "pt_words_translate");
 }
