@@ -170,9 +170,12 @@ void BoardView::endDrag(std::int64_t id, const TouchEvent& event) {
     auto found = model_.select(drag.start, *end, drag.colour);
     if (!found) return;
     drawLine(found->line);
-    // The listener may replace the board; nothing of the old one is touched after this.
-    send({BoardEventPhase::kFoundWord, found->word});
-    if (found->complete) send({BoardEventPhase::kPuzzleComplete, {}});
+    // The listener may replace the board, and its parameters with it: both events go to the
+    // listener of this board, and nothing of this board is touched after the first.
+    const BoardListener listener = params_.listener;
+    if (!listener) return;
+    listener({BoardEventPhase::kFoundWord, found->word});
+    if (found->complete) listener({BoardEventPhase::kPuzzleComplete, {}});
 }
 
 void BoardView::dropDrag(std::int64_t id) {
@@ -217,12 +220,6 @@ BoardPoint BoardView::toBoard(const TouchEvent& event) const {
     // The tiles layer lies at the board group's origin, so its parent space is the board's.
     const Point p = l->tiles->to_parent_space({event.x, event.y});
     return {p.x, p.y};
-}
-
-void BoardView::send(const BoardEvent& event) const {
-    // A copy: the listener may replace the board, and its parameters with it.
-    const BoardListener listener = params_.listener;
-    if (listener) listener(event);
 }
 
 nlohmann::json BoardView::dump_state() const {

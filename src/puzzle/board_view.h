@@ -108,7 +108,6 @@ class BoardView final {
     Image& addCap(Group& into, BoardPoint at, const LineColour& colour) const;
     Line& addStroke(Group& into, Point from, Point to, const LineColour& colour) const;
     BoardPoint toBoard(const TouchEvent& event) const;
-    void send(const BoardEvent& event) const;
 
     Engine* engine_;
     BoardModel model_;

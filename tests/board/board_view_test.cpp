@@ -137,6 +137,31 @@ const Group& groupAt(const Group& parent, std::size_t i) {
     return static_cast<const Group&>(*parent.children().at(i));
 }
 
+// The game may start the next puzzle straight from the listener, replacing the board whose tile
+// is still handling the touch.
+TEST(BoardView, TheListenerMayReplaceTheBoard) {
+    BoardHarness h;
+    PuzzleRecord record = fixturePuzzle();
+    record.rawList = "gato";
+    int boards = 1;
+    BoardParams params;
+    params.listener = [&](const BoardEvent& e) {
+        h.events.push_back(e);
+        if (e.phase != BoardEventPhase::kFoundWord || boards == 2) return;
+        ++boards;
+        BoardParams next;
+        next.listener = [&](const BoardEvent& later) { h.events.push_back(later); };
+        h.board().createPuzzleViewer(&h.view(), BoardHarness::kLeft, BoardHarness::kTop,
+                                     fixturePuzzle(), next);
+    };
+    h.show(record, params);
+    h.drag({1, 1}, {1, 4});
+    EXPECT_EQ(h.events, (std::vector<BoardEvent>{found("gato"), kComplete}));
+    EXPECT_EQ(h.board().wordsLeft(), 6);
+    h.drag({1, 10}, {5, 10});
+    EXPECT_EQ(h.events.back(), found("perro"));
+}
+
 TEST(BoardView, ADragLineFollowsTheFingerBetweenTheTilesAndTheLetters) {
     BoardHarness h;
     h.board().setColors(std::vector<std::string>{"#FF24CD"});
