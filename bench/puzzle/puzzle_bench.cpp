@@ -20,7 +20,7 @@ namespace {
 
 std::string resourceDir() {
     const char* chosen = std::getenv("LUMENTA_RESOURCE_DIR");
-    return chosen != nullptr ? chosen : LUMENTA_RESOURCE_DIR;
+    return chosen != nullptr && *chosen != 0 ? chosen : LUMENTA_RESOURCE_DIR;
 }
 
 Language languageOf(const benchmark::State& state) {

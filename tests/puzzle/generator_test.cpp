@@ -19,13 +19,15 @@ namespace {
 using test_support::cellsOf;
 using test_support::liesInGrid;
 
+// The words a record lists.
+std::vector<std::string> listed(const PuzzleRecord& record) {
+    std::vector<std::string> words;
+    for (const auto piece : puzzle_text::splitLines(record.rawList)) words.emplace_back(piece);
+    return words;
+}
+
 class GeneratorTest : public ::testing::Test {
   protected:
-    std::vector<std::string> listed(const PuzzleRecord& record) {
-        std::vector<std::string> words;
-        for (const auto piece : puzzle_text::splitLines(record.rawList)) words.emplace_back(piece);
-        return words;
-    }
 
     PuzzleRecord make(std::string_view language, const std::vector<std::string>& words, int rows) {
         return generator.createPuzzle(language, std::span<const std::string>(words), rows);
@@ -52,7 +54,9 @@ std::set<std::pair<int, int>> fillerCells(const Generator& generator, int rows) 
     return cells;
 }
 
-TEST_F(GeneratorTest, GeneratedPuzzlesHoldTheirInvariantsInEveryLanguage) {
+// Generates many puzzles in every language from the lists of `vocabulary` and checks what every
+// generated puzzle must show.
+void checkInvariants(Vocabulary& vocabulary, Generator& generator, int rounds) {
     for (const Language language : kAllLanguages) {
         const auto letters = utf8::chars(letterSet(language));
         const std::set<std::string_view> letterSetOf(letters.begin(), letters.end());
@@ -67,7 +71,7 @@ TEST_F(GeneratorTest, GeneratedPuzzlesHoldTheirInvariantsInEveryLanguage) {
             drawable.insert(entry);
         }
         for (const int rows : {10, 15}) {
-            for (int round = 0; round < 1000; ++round) {
+            for (int round = 0; round < rounds; ++round) {
                 const std::string where = std::string(languageCode(language)) + " rows " +
                                           std::to_string(rows) + " round " + std::to_string(round);
                 const PuzzleRecord record =
@@ -96,6 +100,19 @@ TEST_F(GeneratorTest, GeneratedPuzzlesHoldTheirInvariantsInEveryLanguage) {
             }
         }
     }
+}
+
+TEST_F(GeneratorTest, GeneratedPuzzlesHoldTheirInvariantsInEveryLanguage) {
+    checkInvariants(vocabulary, generator, 1000);
+}
+
+TEST_F(GeneratorTest, TheShippedListsMakeSoundPuzzles) {
+    Vocabulary shipped(files, LUMENTA_RESOURCE_DIR);
+    for (const Language language : kAllLanguages) {
+        if (shipped.words(language).empty()) GTEST_SKIP() << "no shipped word lists";
+    }
+    Generator onShipped(random, shipped);
+    checkInvariants(shipped, onShipped, 300);
 }
 
 TEST_F(GeneratorTest, ThirtyDifferentShortWordsGiveSeventeen) {
