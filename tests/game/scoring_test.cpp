@@ -55,7 +55,9 @@ TEST(WordLabel, HidesByLetterOccurrenceAndAtMostTheStars) {
             for (std::size_t i = 0; i < 6; ++i) {
                 if (std::string("banana")[i] != letter) continue;
                 if (label[i] == letter) shown_before = true;
-                if (label[i] == '*') EXPECT_FALSE(shown_before) << label;
+                if (label[i] == '*') {
+                    EXPECT_FALSE(shown_before) << label;
+                }
             }
         }
         const std::string accented = masked_label("pájaro", 2, random);
