@@ -1,5 +1,6 @@
 #include "puzzle/translation_table.h"
 
+#include "puzzle/puzzle_text.h"
 #include "puzzle/word_list_text.h"
 
 namespace lumenta {
@@ -10,8 +11,8 @@ TranslationTable TranslationTable::parse(std::string_view text) {
         const auto tab = line.find('\t');
         if (tab == std::string::npos) continue;
         const std::string_view view = line;
-        const std::string_view word = word_list_text::trim(view.substr(0, tab));
-        const std::string_view gloss = word_list_text::trim(view.substr(tab + 1));
+        const std::string_view word = puzzle_text::trim(view.substr(0, tab));
+        const std::string_view gloss = puzzle_text::trim(view.substr(tab + 1));
         if (word.empty() || gloss.empty()) continue;
         table.glosses_.try_emplace(std::string(word), gloss);
     }

@@ -13,7 +13,7 @@ class TranslationTable final {
     TranslationTable() = default;
 
     // Reads the table's text: one entry a line, the word, a tab, the gloss. "\r" is dropped, both
-    // parts are trimmed of spaces and tabs at their ends, and a line without a tab, with an empty
+    // parts are trimmed of white space at their ends, and a line without a tab, with an empty
     // word or an empty gloss is skipped. When a word appears twice the first entry counts.
     static TranslationTable parse(std::string_view text);
 

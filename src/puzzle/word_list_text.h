@@ -8,10 +8,7 @@
 namespace lumenta::word_list_text {
 
 // The lines of `text` with "\r" removed, a leading byte-order mark dropped and each line trimmed
-// of spaces and tabs at its ends. Empty lines are left out; order and repeats are kept.
+// of white space at its ends. Empty lines are left out; order and repeats are kept.
 std::vector<std::string> lines(std::string_view text);
-
-// `text` without spaces and tabs at either end.
-std::string_view trim(std::string_view text);
 
 }  // namespace lumenta::word_list_text
