@@ -35,6 +35,12 @@ TextField* ContactForm::add_field(Group& view, const char* id, const std::string
     o.focus_border = accent;
     o.caret = accent;
     o.selection = Color{accent.r, accent.g, accent.b, 0.3F};
+    if (dark_) {
+        o.background = dialog_style::kFieldDarkColor;
+        o.border = dialog_style::kFieldDarkBorder;
+        o.text_color = dialog_style::kFieldDarkText;
+        o.initial_text_color = dialog_style::kFieldDarkInitialText;
+    }
     auto* field = view.add(std::make_unique<TextField>(
         TextField::Services{engine.text(), engine.scheduler(), engine.text_focus()}, o));
     field->id = id;
@@ -46,12 +52,14 @@ TextField* ContactForm::add_field(Group& view, const char* id, const std::string
 
 void ContactForm::build(Group& view, const SceneParams& /*params*/) {
     using L = MessageBoxLayout;
+    dark_ = kit_.utils().isDarkMode();
     kit_.dim(view);
     const Rect screen = kit_.screen();
     const float cx = kit_.screen_centre_x();
     const float width = kWidthShare * screen.width;
     bounds_ = {cx - width / 2, screen.y + screen.height / 2 - kBoxHeight / 2, width, kBoxHeight};
-    Rectangle* box = kit_.box(view, bounds_, dialog_style::kFormColor);
+    Rectangle* box =
+        kit_.box(view, bounds_, dark_ ? dialog_style::kFormDarkColor : dialog_style::kFormColor);
     box->id = overlay_ids::kMessageBox;
     set_box(*box);
     kit_.badge(view, {cx, bounds_.y}, std::string(overlay_icons::kLifebuoy), L::kCircleRadius,
@@ -60,14 +68,15 @@ void ContactForm::build(Group& view, const SceneParams& /*params*/) {
     const float title_y = bounds_.y + kTitleY;
     Text* title =
         kit_.text(view, kit_.local(overlay_texts::kContactUsKey), dialog_style::kHeaderSize, true,
-                  TextAlign::kCenter, 0, dialog_style::kHeaderColor);
+                  TextAlign::kCenter, 0,
+                  dark_ ? dialog_style::kFormDarkHeaderColor : dialog_style::kHeaderColor);
     title->anchor_y = 0.5F;
     title->x = cx;
     title->y = title_y;
     const float wrap = std::floor(0.9F * width);
-    Text* intro =
-        kit_.text(view, kit_.local(overlay_texts::kMakeBetterKey), dialog_style::kFieldTextSize,
-                  false, TextAlign::kCenter, wrap, dialog_style::kBodyColor);
+    Text* intro = kit_.text(view, kit_.local(overlay_texts::kMakeBetterKey),
+                            dialog_style::kFieldTextSize, false, TextAlign::kCenter, wrap,
+                            dark_ ? dialog_style::kFormDarkBodyColor : dialog_style::kBodyColor);
     intro->x = cx;
     intro->y = title_y + kIntroGap;
 

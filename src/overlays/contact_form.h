@@ -6,12 +6,13 @@
 
 namespace lumenta {
 
-// The contact form `contactUs` (it reads no parameters): in a grey box 0.8 x the screen width
-// wide and 400 high, centred on the screen, the "lifebuoy" icon, the title and a line of text,
-// an e-mail field ("emailField") and a message box ("messageField") that start with the texts
-// of keys "email" and "typehere", the send button ("sendMessage", "OK") and the cancel button
-// ("cancelMessage", "no"). While either field is edited, the keyboard button ("hideKeyboard",
-// the "type" icon on the box's right edge) is shown; it takes the keyboard away.
+// The contact form `contactUs` (it reads no parameters): in a grey box (a dark one in dark
+// mode) 0.8 x the screen width wide and 400 high, centred on the screen, the "lifebuoy" icon,
+// the title and a line of text, an e-mail field ("emailField") and a message box
+// ("messageField") that start with the texts of keys "email" and "typehere", the send button
+// ("sendMessage", "OK") and the cancel button ("cancelMessage", "no"). While either field is
+// edited, the keyboard button ("hideKeyboard", the "type" icon on the box's right edge) is
+// shown; it takes the keyboard away.
 //
 // Send posts the support request (SupportDesk) unless the message is still the initial text;
 // send and cancel both remove the fields, then hide the form. The parent's
@@ -50,6 +51,7 @@ class ContactForm final : public OverlayScene {
     PushButton* keyboard_button_ = nullptr;
     std::string typehere_;
     bool sent_ = false;
+    bool dark_ = false;
 };
 
 }  // namespace lumenta

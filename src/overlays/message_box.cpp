@@ -31,8 +31,9 @@ void MessageBox::build(Group& view, const SceneParams& params) {
     const bool icon_known = params_.icon && kit_.has_icon(*params_.icon);
     const float badge_half =
         icon_known ? MessageBoxLayout::kIconSize / 2 : MessageBoxLayout::kCircleRadius;
-    const MessageBoxLayout layout = MessageBoxLayout::compute(
-        cx, screen.width, params_.boxHeight, badge_half, body_height, params_.actionButtons.size());
+    const MessageBoxLayout layout =
+        MessageBoxLayout::compute({cx, screen.width, params_.boxHeight, badge_half, body_height,
+                                   params_.showActionButton, params_.actionButtons.size()});
     grown_ = layout.grown;
 
     Rectangle* box = kit_.box(view, layout.box, dialog_style::kBoxColor);

@@ -8,28 +8,29 @@ float MessageBoxLayout::body_wrap_width(float screen_width) {
     return std::floor(0.9F * kWidthShare * screen_width);
 }
 
-MessageBoxLayout MessageBoxLayout::compute(float screen_centre_x, float screen_width,
-                                           float box_height, float badge_half_height,
-                                           float body_height, std::size_t icon_buttons) {
+MessageBoxLayout MessageBoxLayout::compute(const Input& in) {
     MessageBoxLayout l;
-    const float width = kWidthShare * screen_width;
-    float height = box_height;
-    if (body_height + kBodyMargin > height) {
-        height = body_height + kBodyMargin;
+    const float cx = in.screen_centre_x;
+    const float width = kWidthShare * in.screen_width;
+    const float margin =
+        kBodyMargin + (in.action_button ? kActionAboveBottom - kCancelAboveBottom : 0);
+    float height = in.box_height;
+    if (in.body_height + margin > height) {
+        height = in.body_height + margin;
         l.grown = true;
     }
     const float top = kCentreY - height / 2;
     const float bottom = kCentreY + height / 2;
-    l.box = {screen_centre_x - width / 2, top, width, height};
-    l.badge = {screen_centre_x, top};
-    l.header_centre_y = top + badge_half_height + kHeaderBelowBadge;
+    l.box = {cx - width / 2, top, width, height};
+    l.badge = {cx, top};
+    l.header_centre_y = top + in.badge_half_height + kHeaderBelowBadge;
     l.body_top = l.header_centre_y + kBodyBelowHeader;
     l.button_width = std::floor(0.9F * width);
-    l.cancel_button = {screen_centre_x, bottom - kCancelAboveBottom};
-    l.action_button = {screen_centre_x, bottom - kActionAboveBottom};
-    for (std::size_t i = 0; i < icon_buttons; ++i) {
+    l.cancel_button = {cx, bottom - kCancelAboveBottom};
+    l.action_button = {cx, bottom - kActionAboveBottom};
+    for (std::size_t i = 0; i < in.icon_buttons; ++i) {
         const float dx = i == 0 ? -kIconButtonOffset : kIconButtonOffset;
-        l.icon_buttons.push_back({screen_centre_x + dx, bottom});
+        l.icon_buttons.push_back({cx + dx, bottom});
     }
     return l;
 }

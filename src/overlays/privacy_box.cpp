@@ -7,6 +7,12 @@
 #include "overlays/overlay_names.h"
 
 namespace lumenta {
+namespace {
+
+constexpr float kSmallestBody = 10;
+constexpr float kBodyGap = 8;
+
+}  // namespace
 
 void PrivacyBox::build(Group& view, const SceneParams& params) {
     if (const auto* given = std::any_cast<PrivacyParams>(&params)) params_ = *given;
@@ -30,17 +36,29 @@ void PrivacyBox::build(Group& view, const SceneParams& params) {
         header->x = cx;
         header->y = header_y;
     }
+    const float button_y = bounds.bottom() - L::kCancelAboveBottom;
     if (params_.subHeader) {
         const float wrap = std::floor(0.9F * width);
-        Text* body = kit_.text(view, *params_.subHeader, dialog_style::kBodySize, false,
-                               TextAlign::kLeft, wrap, dialog_style::kBodyColor);
+        const float body_top = header_y + L::kBodyBelowHeader;
+        // The box never grows; a body that would reach the button is set smaller, down to a
+        // size that still reads well, and only then runs past.
+        const float room = button_y - L::kButtonHeight / 2 - kBodyGap - body_top;
+        TextMeasurer& measurer = kit_.utils().engine().text();
+        float size = dialog_style::kBodySize;
+        while (
+            size > kSmallestBody &&
+            measurer.measure(TextStyle{"", size, false, TextAlign::kLeft, wrap}, *params_.subHeader)
+                    .height > room) {
+            size -= 0.5F;
+        }
+        Text* body = kit_.text(view, *params_.subHeader, size, false, TextAlign::kLeft, wrap,
+                               dialog_style::kBodyColor);
         body->anchor_x = 0;
         body->x = cx - wrap / 2;
-        body->y = header_y + L::kBodyBelowHeader;
+        body->y = body_top;
     }
     PushButton* ok = kit_.button(view, overlay_ids::kCancelMessage, overlay_texts::kPrivacyOk,
-                                 std::floor(0.9F * width), L::kButtonHeight,
-                                 {cx, bounds.bottom() - L::kCancelAboveBottom});
+                                 std::floor(0.9F * width), L::kButtonHeight, {cx, button_y});
     ok->on_press = [this](PushButton&) { close_quietly(); };
     add_button(*ok);
 }

@@ -8,7 +8,8 @@ namespace lumenta {
 
 // The privacy box `privacy`: a box of the message box's width and centre, 315 high, that never
 // grows; the "security" icon on its top edge, the header (PrivacyParams) and the body, left-
-// aligned and wrapped (a long one runs past the bottom edge). Its one button, "ok", id
+// aligned and wrapped; a body too long for the box is set smaller, down to size 10, and then
+// runs past the bottom edge. Its one button, "ok", id
 // "cancelMessage", only closes it: the parent hears nothing but `removeOverlayBackground`.
 class PrivacyBox final : public OverlayScene {
   public:
