@@ -18,6 +18,9 @@ TEST(HubTexts, TheStartUpLoadsTheShippedTexts) {
     EXPECT_EQ(utils.returnLanguage(), "fr");
     EXPECT_EQ(utils.returnLocalString("yes"), "Oui");
     EXPECT_EQ(utils.returnLocalString("yes", "it", std::nullopt), "Sì");
+    EXPECT_EQ(utils.returnLocalString("yes", "pt", 3), "Sim");
+    EXPECT_EQ(utils.returnLocalString("yes", {{"var", 3}}), "Oui");
+    EXPECT_EQ(utils.returnLocalStringWithTable("yes", {{"name", "Ana"}}), "Oui");
     EXPECT_EQ(utils.returnLocalString("no such key"), "");
 
     utils.setValue(saved_keys::kUiLanguage, "ca", true);
