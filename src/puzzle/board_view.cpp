@@ -99,6 +99,8 @@ void BoardView::destroyPuzzleViewer() {
     if (Node* viewer = viewer_.get()) viewer->remove_self();
     viewer_ = {};
     layers_ = {};
+    x_ = 0;
+    y_ = 0;
     model_.destroy();
 }
 
