@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/display/group.h"
 #include "engine/display/image.h"
 #include "engine/display/shapes.h"
 #include "engine/display/text.h"
+#include "engine/widgets/scroll_view.h"
 
 namespace lumenta {
 namespace {
@@ -83,9 +85,24 @@ void Renderer::draw_node(const Node& node, const Transform& t) {
         case NodeKind::kGroup: {
             const Transform inner{t.ox + node.x * t.sx, t.oy + node.y * t.sy, t.sx * node.scale_x,
                                   t.sy * node.scale_y, alpha};
+            // A scrolling area draws only inside its viewport, within any clip around it.
+            const auto* scroll = dynamic_cast<const ScrollView*>(&node);
+            SDL_Rect outer_clip{};
+            const bool outer_clipped = scroll != nullptr && SDL_RenderIsClipEnabled(sdl_);
+            if (outer_clipped) SDL_RenderGetClipRect(sdl_, &outer_clip);
+            if (scroll != nullptr) {
+                const int x0 = static_cast<int>(std::floor(inner.ox));
+                const int y0 = static_cast<int>(std::floor(inner.oy));
+                SDL_Rect clip{x0, y0,
+                              static_cast<int>(std::ceil(inner.ox + scroll->view_width() * inner.sx)) - x0,
+                              static_cast<int>(std::ceil(inner.oy + scroll->view_height() * inner.sy)) - y0};
+                if (outer_clipped && !SDL_IntersectRect(&clip, &outer_clip, &clip)) clip = {0, 0, 0, 0};
+                SDL_RenderSetClipRect(sdl_, &clip);
+            }
             for (const auto& child : static_cast<const Group&>(node).children()) {
                 draw_node(*child, inner);
             }
+            if (scroll != nullptr) SDL_RenderSetClipRect(sdl_, outer_clipped ? &outer_clip : nullptr);
             return;
         }
         case NodeKind::kRect: {
@@ -183,27 +200,52 @@ void Renderer::draw_line(const Node& node, const Transform& t) {
         return SDL_FPoint{t.ox + (line.x + p.x * line.scale_x) * t.sx,
                           t.oy + (line.y + p.y * line.scale_y) * t.sy};
     };
+    // One mesh for the whole line, so that a translucent line has no darker overlaps: a quad
+    // per segment and, with round caps, a half-disc fan beyond each end. The strip texture runs
+    // across the line (v = 0 and 1 on the edges, 0.5 in the middle), which softens the long
+    // edges and, from the fans' centres out to their rims, the round ends.
+    std::vector<SDL_Vertex> v;
+    std::vector<int> idx;
+    const auto vertex = [&](float x, float y, float tv) {
+        v.push_back({{x, y}, col, {0.5F, tv}});
+        return static_cast<int>(v.size()) - 1;
+    };
+    const auto cap = [&](SDL_FPoint centre, float dx, float dy) {
+        // dx, dy: the unit direction out of the line at this end.
+        const int segments = std::clamp(static_cast<int>(half), 8, 32);
+        const int mid = vertex(centre.x, centre.y, 0.5F);
+        int prev = -1;
+        for (int i = 0; i <= segments; ++i) {
+            const float a = -1.5707964F + 3.1415927F * static_cast<float>(i) / static_cast<float>(segments);
+            const float ca = std::cos(a), sa = std::sin(a);
+            const int rim = vertex(centre.x + (dx * ca - dy * sa) * half,
+                                   centre.y + (dy * ca + dx * sa) * half, 0);
+            if (prev >= 0) idx.insert(idx.end(), {mid, prev, rim});
+            prev = rim;
+        }
+    };
     for (std::size_t i = 0; i + 1 < line.points.size(); ++i) {
         const SDL_FPoint a = to_px(line.points[i]);
         const SDL_FPoint b = to_px(line.points[i + 1]);
         const float dx = b.x - a.x, dy = b.y - a.y;
         const float len = std::sqrt(dx * dx + dy * dy);
         if (len < 0.01F) continue;
-        // The strip texture runs across the line: v = 0 on one edge, 1 on the other.
         const float nx = -dy / len * half, ny = dx / len * half;
-        const SDL_Vertex v[4] = {
-            {{a.x + nx, a.y + ny}, col, {0.5F, 0}}, {{b.x + nx, b.y + ny}, col, {0.5F, 0}},
-            {{b.x - nx, b.y - ny}, col, {0.5F, 1}}, {{a.x - nx, a.y - ny}, col, {0.5F, 1}}};
-        const int idx[6] = {0, 1, 2, 0, 2, 3};
-        SDL_RenderGeometry(sdl_, edge_.get(), v, 4, idx, 6);
+        const int q0 = vertex(a.x + nx, a.y + ny, 0), q1 = vertex(b.x + nx, b.y + ny, 0);
+        const int q2 = vertex(b.x - nx, b.y - ny, 1), q3 = vertex(a.x - nx, a.y - ny, 1);
+        idx.insert(idx.end(), {q0, q1, q2, q0, q2, q3});
+        if (line.round_caps && i == 0) cap(a, -dx / len, -dy / len);
+        if (line.round_caps && i + 2 == line.points.size()) cap(b, dx / len, dy / len);
     }
-    if (line.round_caps) {
-        const int d = std::max(1, static_cast<int>(std::lround(2 * half)));
-        SDL_Texture* cap = shape_texture(d, d, (d + 1) / 2, 0, false);
-        for (const Point p : {line.points.front(), line.points.back()}) {
-            const SDL_FPoint c0 = to_px(p);
-            blit(cap, nullptr, {c0.x - half, c0.y - half, 2 * half, 2 * half}, c, t.alpha);
-        }
+    if (line.round_caps && idx.empty()) {
+        // A line of no length is a dot.
+        const SDL_FPoint p = to_px(line.points.front());
+        cap(p, 1, 0);
+        cap(p, -1, 0);
+    }
+    if (!idx.empty()) {
+        SDL_RenderGeometry(sdl_, edge_.get(), v.data(), static_cast<int>(v.size()), idx.data(),
+                           static_cast<int>(idx.size()));
     }
 }
 
