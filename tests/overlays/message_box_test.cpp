@@ -111,7 +111,9 @@ TEST(MessageBox, LongBodyGrowsTheBoxAboutItsCentreAndMovesTheButtons) {
         const nlohmann::json& cancel = s["buttons"][action ? 1 : 0];
         EXPECT_EQ(cancel["id"], "cancelMessage");
         EXPECT_NEAR(centre_y(cancel), bottom - 25, 0.01);
-        if (action) EXPECT_NEAR(centre_y(s["buttons"][0]), bottom - 60, 0.01);
+        if (action) {
+            EXPECT_NEAR(centre_y(s["buttons"][0]), bottom - 60, 0.01);
+        }
         const auto* body = h.engine().find_by_text(kLongBody);
         ASSERT_NE(body, nullptr);
         EXPECT_NEAR(body->content_bounds().height + (action ? 135 : 100), height, 0.01);
