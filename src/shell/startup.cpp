@@ -29,6 +29,7 @@ void Startup::onSystemEvent(const SystemEvent& event) {
             if (first_scene_) {
                 // The menu moves are spent: the player starts where the command line said.
                 menuChange_ = true;
+                utils_->engine().stage().background = utils_->look().stage_color();
                 utils_->engine().scenes().gotoScene(*first_scene_, SceneEffect::none(), first_params_);
                 break;
             }

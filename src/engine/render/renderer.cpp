@@ -211,17 +211,23 @@ void Renderer::draw_line(const Node& node, const Transform& t) {
         return static_cast<int>(v.size()) - 1;
     };
     const auto cap = [&](SDL_FPoint centre, float dx, float dy) {
-        // dx, dy: the unit direction out of the line at this end.
+        // dx, dy: the unit direction out of the line at this end. Solid out to a ring just
+        // inside the rim, then a thin band that fades out, as the long edges do.
         const int segments = std::clamp(static_cast<int>(half), 8, 32);
+        const float inner = std::max(0.0F, half - 1.5F);
         const int mid = vertex(centre.x, centre.y, 0.5F);
-        int prev = -1;
+        int prev_in = -1, prev_out = -1;
         for (int i = 0; i <= segments; ++i) {
             const float a = -1.5707964F + 3.1415927F * static_cast<float>(i) / static_cast<float>(segments);
-            const float ca = std::cos(a), sa = std::sin(a);
-            const int rim = vertex(centre.x + (dx * ca - dy * sa) * half,
-                                   centre.y + (dy * ca + dx * sa) * half, 0);
-            if (prev >= 0) idx.insert(idx.end(), {mid, prev, rim});
-            prev = rim;
+            const float ux = dx * std::cos(a) - dy * std::sin(a);
+            const float uy = dy * std::cos(a) + dx * std::sin(a);
+            const int in = vertex(centre.x + ux * inner, centre.y + uy * inner, 0.5F);
+            const int out = vertex(centre.x + ux * half, centre.y + uy * half, 0);
+            if (prev_in >= 0) {
+                idx.insert(idx.end(), {mid, prev_in, in, prev_in, prev_out, out, prev_in, out, in});
+            }
+            prev_in = in;
+            prev_out = out;
         }
     };
     for (std::size_t i = 0; i + 1 < line.points.size(); ++i) {
