@@ -15,7 +15,8 @@ struct GameLayout {
 
     // 10 rows below a list game's top strip, list and margins (H - 205), 15 rows in a no-list
     // game (H - 95); the tile is the smaller of (W - 20) / 10 and the vertical space per row,
-    // the vertical one when they are equal. The board is centred, 40 below the safe top.
+    // the vertical one when they are equal, rounded down to whole units. The board is centred,
+    // 40 below the safe top.
     static GameLayout compute(GameKind kind, float visible_width, float visible_height,
                               float safe_top);
 };

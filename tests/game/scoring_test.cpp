@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "base/memory_file_system.h"
@@ -74,14 +75,18 @@ TEST(GameLayout, TheNarrowerSpaceDecidesTheTile) {
     EXPECT_FLOAT_EQ(narrow.board_left, 10);
     EXPECT_FLOAT_EQ(narrow.board_top, 40);
     EXPECT_FLOAT_EQ(narrow.button_base, 345);
-    // 360 x 480: 34 against 27.5, the height decides.
-    EXPECT_FLOAT_EQ(GameLayout::compute(GameKind::kWithList, 360, 480, 0).tile_size, 27.5F);
+    // 360 x 480: 34 against 27.5, the height decides; tiles are whole units.
+    EXPECT_FLOAT_EQ(GameLayout::compute(GameKind::kWithList, 360, 480, 0).tile_size, 27);
+    // 320.06 wide (a 720 x 1280 phone): 30.006 gives 30-unit tiles, centred.
+    const GameLayout phone = GameLayout::compute(GameKind::kWithList, 320.06F, 569, 0);
+    EXPECT_FLOAT_EQ(phone.tile_size, 30);
+    EXPECT_NEAR(phone.board_left, 10.03, 1e-3);
     // Equal spaces: the vertical one is taken (same value).
     EXPECT_FLOAT_EQ(GameLayout::compute(GameKind::kWithList, 320, 505, 0).tile_size, 30);
     // No list: 15 rows under H - 95.
     const GameLayout no_list = GameLayout::compute(GameKind::kNoList, 360, 480, 20);
     EXPECT_EQ(no_list.rows, 15);
-    EXPECT_NEAR(no_list.tile_size, (480.0F - 95) / 15, 1e-4);
+    EXPECT_FLOAT_EQ(no_list.tile_size, std::floor((480.0F - 95) / 15));
     EXPECT_FLOAT_EQ(no_list.board_top, 60);
 }
 
