@@ -6,6 +6,25 @@ namespace lumenta {
 namespace {
 
 constexpr const char* kColors = "colors";
+constexpr const char* kSettings = "settings";
+constexpr const char* kSettingsData = "data";
+constexpr const char* kGameLanguage = "gameLanguage";
+constexpr const char* kUserInventory = "UserInventory";
+
+Status parse_settings(const nlohmann::ordered_json& section, std::vector<SettingsRow>& out) {
+    if (!section.is_object()) return Status::Corruption("settings not an object");
+    const auto data = section.find(kSettingsData);
+    if (data == section.end()) return Status::Corruption("settings without data");
+    return SettingsRow::parse_list(*data, out);
+}
+
+Status parse_languages(const nlohmann::ordered_json& section, std::vector<std::string>& out) {
+    if (!section.is_object()) return Status::Corruption("gameLanguage not an object");
+    std::vector<std::string> codes;
+    for (const auto& entry : section.items()) codes.push_back(entry.key());
+    out = std::move(codes);
+    return Status::Ok();
+}
 
 }  // namespace
 
@@ -14,7 +33,17 @@ Status GameSettings::parse(std::string_view json_text, GameSettings& out) {
     if (doc.is_discarded() || !doc.is_object()) return Status::Corruption("not a JSON object");
     const auto colors = doc.find(kColors);
     if (colors == doc.end()) return Status::Corruption("no colors");
-    return ColorSets::parse(*colors, out.colors);
+    if (Status s = ColorSets::parse(*colors, out.colors); !s.ok()) return s;
+    if (const auto it = doc.find(kSettings); it != doc.end()) {
+        if (Status s = parse_settings(*it, out.settings); !s.ok()) return s;
+    }
+    if (const auto it = doc.find(kGameLanguage); it != doc.end()) {
+        if (Status s = parse_languages(*it, out.gameLanguage); !s.ok()) return s;
+    }
+    if (const auto it = doc.find(kUserInventory); it != doc.end()) {
+        if (Status s = InventoryItem::parse_list(*it, out.UserInventory); !s.ok()) return s;
+    }
+    return Status::Ok();
 }
 
 GameSettings GameSettings::load(FileSystem& files, const std::filesystem::path& resources,

@@ -7,17 +7,27 @@
 #include "base/file_system.h"
 #include "base/status.h"
 #include "helpers/color_sets.h"
+#include "helpers/inventory_item.h"
+#include "helpers/settings_row.h"
 
 namespace lumenta {
 
 // The app configuration `gameSettings`, read once from "helpers/gameSettings.json" in the
 // resources. Each section of the file is one typed member; sections the code does not know
-// are ignored, so the file can grow ahead of the code.
+// are ignored, so the file can grow ahead of the code. `colors` is required; the other
+// sections may be missing (then they are empty) but must be well formed when present.
 struct GameSettings final {
     static constexpr std::string_view kFileName = "helpers/gameSettings.json";
 
     // The colour sets, keyed by name ("original", "ab1", "llgg1").
     ColorSets colors;
+    // The settings list: the rows of the section `settings` (its list `data`).
+    std::vector<SettingsRow> settings;
+    // The language chooser's table `gameLanguage`, keyed by language code with empty values:
+    // its codes in the file's order.
+    std::vector<std::string> gameLanguage;
+    // The free backgrounds, in the backend's inventory form.
+    std::vector<InventoryItem> UserInventory;
 
     // Parses the file's text, a JSON object of sections. A section that is missing or of the
     // wrong shape is a Corruption status; `out` keeps what was read before it.
