@@ -1,0 +1,176 @@
+#include "overlays/setting/setting_overlay.h"
+
+#include <cmath>
+
+#include "overlays/overlay_names.h"
+#include "overlays/setting/switch_rules.h"
+
+namespace lumenta {
+namespace {
+
+constexpr Color kSwitchRowColor{1, 1, 1, 1};
+constexpr Color kDarkLabel{0, 0, 0, 1};
+constexpr Color kLightLabel{1, 1, 1, 1};
+constexpr Color kWarningColor{0, 0, 0, 1};
+constexpr const char* kSwitchOn = "switchOn";
+constexpr const char* kSwitchOff = "switchOff";
+// Category and re-direct rows carry a chevron at their right end.
+constexpr const char* kChevron = "\xE2\x80\xBA";
+constexpr float kChevronSize = 16;
+constexpr float kLinkRowRadius = 5;
+
+}  // namespace
+
+SettingOverlay::SettingOverlay(Globals& utils)
+    : OverlayScene(utils.engine().scenes()), utils_(&utils), kit_(utils), panel_(kit_) {}
+
+std::optional<SavedValue> SettingOverlay::saved(std::string_view key) const {
+    return utils_->getValue(key);
+}
+
+void SettingOverlay::build(Group& view, const SceneParams& params) {
+    if (const auto* given = std::any_cast<SettingParams>(&params)) params_ = *given;
+    view_ = &view;
+    draw(std::nullopt);
+}
+
+void SettingOverlay::draw(const std::optional<std::string>& warning) {
+    if (Node* old = drawing_.get()) old->remove_self();
+    auto* layer = view_->add(std::make_unique<Group>());
+    drawing_ = layer->handle();
+    drawn_.clear();
+    hidden_.clear();
+    warning_text_.reset();
+
+    const SwitchRules::Lookup lookup = [this](std::string_view key) { return saved(key); };
+    std::vector<std::size_t> shown;
+    for (std::size_t i = 0; i < params_.gridItems.size(); ++i) {
+        if (SwitchRules::visible(params_.gridItems[i], lookup)) {
+            shown.push_back(i);
+        } else {
+            hidden_.push_back(params_.gridItems[i].name);
+        }
+    }
+
+    // The content's height decides whether the box must grow past 0.7 H.
+    const float next_top = kFirstRowTop + kRowStep * static_cast<float>(shown.size());
+    float content = shown.empty() ? kFirstRowTop : next_top - kRowStep + kSwitchSize;
+    std::optional<std::string> warning_text;
+    const float nominal_width = kit_.screen().width * SettingsPanel::kSizeShare;
+    const float wrap = std::floor(nominal_width * SettingsPanel::kRowWidthShare);
+    const TextStyle warning_style{"", kWarningSize, false, TextAlign::kCenter, wrap};
+    if (warning) {
+        warning_text = utils_->returnLocalString(*warning);
+        const float h = utils_->engine().text().measure(warning_style, *warning_text).height;
+        content = next_top + kWarningDrop + h / 2;
+    }
+    const Rect box = panel_.box_for(content);
+    set_box(*panel_.draw(*layer, box, kIcon));
+
+    for (std::size_t n = 0; n < shown.size(); ++n) {
+        const float top = box.y + kFirstRowTop + kRowStep * static_cast<float>(n);
+        draw_row(*layer, params_.gridItems[shown[n]], shown[n], box, top);
+    }
+    if (warning_text) {
+        Text* text = kit_.text(*layer, *warning_text, kWarningSize, false, TextAlign::kCenter, wrap,
+                               kWarningColor);
+        text->anchor_y = 0.5F;
+        text->x = box.x + box.width / 2;
+        text->y = box.y + next_top + kWarningDrop;
+        text->id = "settingWarning";
+        warning_text_ = std::move(warning_text);
+    }
+
+    PushButton* close = panel_.bottom_button(
+        *layer, box, params_.cancelText.value_or(overlay_texts::kDefaultCancelText));
+    close->on_press = [this](PushButton&) { close_with_action(kSettingsAction); };
+    add_button(*close);
+}
+
+void SettingOverlay::draw_row(Group& layer, const SettingsRow& row, std::size_t index,
+                              const Rect& box, float top) {
+    const float width = SettingsPanel::row_width(box);
+    const float left = box.x + (box.width - width) / 2;
+    const bool is_switch = row.type == SettingsRow::Type::kSwitch;
+
+    auto* rect =
+        layer.add(std::make_unique<Rectangle>(width, kRowHeight, is_switch ? 0 : kLinkRowRadius));
+    rect->anchor_x = rect->anchor_y = 0;
+    rect->x = left;
+    rect->y = top;
+    rect->fill = is_switch ? kSwitchRowColor : kLinkRowColor;
+    rect->id = row.name;
+    rect->on_touch = [this, &row, index](Node&, const TouchEvent& e) {
+        if (e.phase == TouchPhase::kBegan && !closing()) touch_row(row, index);
+        return true;
+    };
+
+    Text* label = kit_.text(layer, utils_->returnLocalString(row.nameDescription), kLabelSize, true,
+                            TextAlign::kLeft, 0, is_switch ? kDarkLabel : kLightLabel);
+    label->anchor_x = 0;
+    label->anchor_y = 0.5F;
+    label->x = left + kLabelInset;
+    label->y = top + kRowHeight / 2;
+
+    DrawnRow drawn{&row, top - box.y, std::nullopt};
+    if (is_switch) {
+        const bool on = SwitchRules::is_on(saved(row.name));
+        drawn.on = on;
+        auto sheet = utils_->engine().images().sheet(overlay_icons::kTileSheet);
+        const auto frame = sheet ? sheet->getFrameIndex(on ? kSwitchOn : kSwitchOff) : std::nullopt;
+        if (frame) {
+            auto* sprite = layer.add(std::make_unique<Sprite>(sheet, *frame));
+            sprite->size_w = sprite->size_h = kSwitchSize;
+            sprite->anchor_y = 0;
+            sprite->x = left + kSwitchCentre;
+            sprite->y = top;
+            sprite->id = row.name + (on ? "On" : "Off");
+        }
+    } else {
+        Text* chevron =
+            kit_.text(layer, kChevron, kChevronSize, true, TextAlign::kCenter, 0, kLightLabel);
+        chevron->anchor_y = 0.5F;
+        chevron->x = left + width - 10;
+        chevron->y = top + kRowHeight / 2 - 1;
+    }
+    drawn_.push_back(drawn);
+}
+
+void SettingOverlay::touch_row(const SettingsRow& row, std::size_t index) {
+    switch (row.type) {
+        case SettingsRow::Type::kSwitch: {
+            const int value = SwitchRules::toggled(saved(row.name));
+            utils_->setValue(row.name, value, true);
+            // The row stays alive: the parameters own it, and a redraw only replaces nodes.
+            draw(value == 1 ? row.showWarning : std::nullopt);
+            return;
+        }
+        case SettingsRow::Type::kCategory: {
+            const std::string name = row.name;
+            close_with_action(name, std::nullopt, SettingsSubList{row.data});
+            return;
+        }
+        case SettingsRow::Type::kReDirect: {
+            const SettingsRow copy = row;
+            close_with_action(kSettingsAction, std::to_string(index + 1), copy);
+            return;
+        }
+    }
+}
+
+void SettingOverlay::extra_state(nlohmann::json& state) const {
+    nlohmann::json rows = nlohmann::json::array();
+    for (const DrawnRow& d : drawn_) {
+        nlohmann::json r = {{"name", d.row->name},
+                            {"kind", std::string(SettingsRow::to_string(d.row->type))},
+                            {"label", utils_->returnLocalString(d.row->nameDescription)},
+                            {"y", std::round(d.top * 100) / 100}};
+        if (d.on) r["on"] = *d.on;
+        rows.push_back(std::move(r));
+    }
+    state["rows"] = std::move(rows);
+    state["hidden"] = hidden_;
+    state["warning"] = warning_text_ ? nlohmann::json(*warning_text_) : nlohmann::json();
+}
+
+}  // namespace lumenta

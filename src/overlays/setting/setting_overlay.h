@@ -1,0 +1,77 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/display/shapes.h"
+#include "engine/scene/overlay_scene.h"
+#include "helpers/globals.h"
+#include "overlays/dialog_kit.h"
+#include "overlays/setting/setting_params.h"
+#include "overlays/setting/settings_panel.h"
+
+namespace lumenta {
+
+// The settings overlay `setting`: a list of settings rows (SettingParams) in a white panel.
+// Switch rows toggle their saved key between 1 and 0 at once and redraw, so rows whose
+// visibility depends on the key come and go, and a switch just turned on shows its warning.
+// Category and re-direct rows hand over to the parent, which shows the next overlay:
+// - a category row: `overlayAction(name, none, SettingsSubList{its rows})`;
+// - a re-direct row: `overlayAction("settings", its position from 1, the SettingsRow)`;
+// - the bottom button: `overlayAction("settings")`.
+class SettingOverlay final : public OverlayScene {
+  public:
+    static constexpr const char* kName = "setting";
+    // The action of the bottom button and of re-direct rows.
+    static constexpr const char* kSettingsAction = "settings";
+    static constexpr const char* kIcon = "setting2";
+
+    static constexpr float kFirstRowTop = 60;
+    static constexpr float kRowStep = 40;
+    static constexpr float kRowHeight = 20;
+    static constexpr float kLabelInset = 5;
+    static constexpr float kLabelSize = 12;
+    static constexpr float kSwitchSize = 24;
+    // From the row's left edge to the switch's centre.
+    static constexpr float kSwitchCentre = 180;
+    static constexpr float kWarningSize = 10;
+    // From where the next row would have gone to the warning's centre.
+    static constexpr float kWarningDrop = 40;
+    static constexpr Color kLinkRowColor = Color::grey(0.4F);
+
+    explicit SettingOverlay(Globals& utils);
+
+  protected:
+    void build(Group& view, const SceneParams& params) override;
+    nlohmann::json params_json() const override { return params_.to_json(); }
+    // "rows": the drawn rows in order, {name, kind, label, y, and for switches "on"};
+    // "hidden": the names of rows hidden by their rules; "warning": the text shown or null.
+    void extra_state(nlohmann::json& state) const override;
+
+  private:
+    struct DrawnRow {
+        const SettingsRow* row;
+        float top;
+        std::optional<bool> on;
+    };
+
+    // Draws everything anew; `warning` is the text key of the warning to show, if any.
+    void draw(const std::optional<std::string>& warning);
+    void draw_row(Group& layer, const SettingsRow& row, std::size_t index, const Rect& box,
+                  float top);
+    void touch_row(const SettingsRow& row, std::size_t index);
+    std::optional<SavedValue> saved(std::string_view key) const;
+
+    Globals* utils_;
+    DialogKit kit_;
+    SettingsPanel panel_;
+    SettingParams params_;
+    Group* view_ = nullptr;
+    NodeHandle drawing_;
+    std::vector<DrawnRow> drawn_;
+    std::vector<std::string> hidden_;
+    std::optional<std::string> warning_text_;
+};
+
+}  // namespace lumenta

@@ -1,0 +1,22 @@
+#include "overlays/setting/switch_rules.h"
+
+#include <algorithm>
+
+namespace lumenta {
+
+bool SwitchRules::is_on(const std::optional<SavedValue>& value) {
+    return !(value && value->is_number() && value->number() == 0);
+}
+
+bool SwitchRules::holds_one(const std::optional<SavedValue>& value) {
+    return value && value->is_number() && value->number() == 1;
+}
+
+bool SwitchRules::visible(const SettingsRow& row, const Lookup& lookup) {
+    if (row.hideFor && holds_one(lookup(*row.hideFor))) return false;
+    if (row.showFor.empty()) return true;
+    return std::any_of(row.showFor.begin(), row.showFor.end(),
+                       [&](const std::string& key) { return holds_one(lookup(key)); });
+}
+
+}  // namespace lumenta

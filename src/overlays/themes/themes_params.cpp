@@ -1,0 +1,31 @@
+#include "overlays/themes/themes_params.h"
+
+#include <cmath>
+
+namespace lumenta {
+
+nlohmann::json ThemesParams::to_json() const {
+    nlohmann::json j = {{"gridItemAction", gridItemAction}};
+    if (is_background_list()) {
+        nlohmann::json items = nlohmann::json::array();
+        for (const InventoryItem& item : inventory) items.push_back(item.to_json());
+        j["gridItems"] = std::move(items);
+    } else {
+        nlohmann::json table = nlohmann::json::object();
+        for (const ThemeChoice& c : choices) {
+            nlohmann::json colours = nlohmann::json::array();
+            if (c.colors) {
+                for (const Color& colour : *c.colors) colours.push_back(to_hex(colour));
+            }
+            table[c.key] = std::move(colours);
+        }
+        j["gridItems"] = std::move(table);
+    }
+    if (shopIconName) j["shopIconName"] = *shopIconName;
+    if (cancelText) j["cancelText"] = *cancelText;
+    if (fallbackChoice) j["fallbackChoice"] = *fallbackChoice;
+    if (boxHeight) j["boxHeight"] = std::round(*boxHeight * 100) / 100;
+    return j;
+}
+
+}  // namespace lumenta
