@@ -57,6 +57,7 @@ TEST(MessageBox, ShowsItsParametersBoxAndButtons) {
     const nlohmann::json d = h.dump();
     EXPECT_EQ(d["overlay"], "levelEnd");
     const nlohmann::json s = d["overlayState"];
+    EXPECT_EQ(s["name"], "levelEnd");
     EXPECT_EQ(s["params"], p.to_json());
     EXPECT_TRUE(testing::near_rect(s["box"], 64, 115, 192, 200));
     ASSERT_EQ(s["buttons"].size(), 2U);

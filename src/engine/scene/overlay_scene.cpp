@@ -61,7 +61,8 @@ void OverlayScene::close_with_cancel(const std::optional<std::string>& cancel_ac
 }
 
 nlohmann::json OverlayScene::dump_state() const {
-    nlohmann::json state = {{"params", params_json()}, {"closing", closing_}};
+    nlohmann::json state = {
+        {"name", scene_name()}, {"params", params_json()}, {"closing", closing_}};
     const Node* box = box_.get();
     state["box"] = box != nullptr ? rect_json(box->content_bounds()) : nlohmann::json();
     nlohmann::json buttons = nlohmann::json::array();

@@ -28,8 +28,9 @@ class OverlayScene : public Scene {
 
     void create(Group& view, const SceneParams& params) final;
     void hide(ScenePhase phase) final;
-    // {"params": ..., "box": {x, y, width, height} or null, "buttons": [{id, label, x, y,
-    // width, height}], "closing": bool}, plus what `extra_state` adds.
+    // {"name": the overlay's name, "params": ..., "box": {x, y, width, height} or null,
+    // "buttons": [{id, label, x, y, width, height}], "closing": bool}, plus what `extra_state`
+    // adds.
     nlohmann::json dump_state() const final;
 
     // The scene below, or null when it does not take overlay calls.
