@@ -39,7 +39,8 @@ TextEngine::TextEngine(std::filesystem::path resources, std::string regular_font
                        std::string bold_font)
     : resources_(std::move(resources)), regular_(std::move(regular_font)),
       bold_(std::move(bold_font)) {
-    ttf_ready_ = TTF_WasInit() > 0 || TTF_Init() == 0;
+    // TTF_Init counts its callers, so each engine pairs its own init with its own quit.
+    ttf_ready_ = TTF_Init() == 0;
 }
 
 TextEngine::~TextEngine() {
