@@ -11,7 +11,9 @@
 #include "engine/audio/mixer_sound_player.h"
 #include "engine/device/desktop_device.h"
 #include "engine/net/curl_http_client.h"
+#include "helpers/event_leaderboard_scene.h"
 #include "overlays/overlay_registry.h"
+#include "overlays/setting/settings_overlays.h"
 #include "game/game_scene.h"
 #include "shell/build_info.h"
 #include "shell/menu_scene.h"
@@ -125,8 +127,11 @@ SceneParams App::direct_scene_params(const CommandLine& options) {
 void App::register_scenes() {
     SceneManager& scenes = engine_->scenes();
     scenes.register_scene(scene_names::kSplash, [this] { return std::make_unique<SplashScene>(*utils_); });
-    scenes.register_scene(scene_names::kMenu, [] { return std::make_unique<MenuScene>(); });
+    scenes.register_scene(scene_names::kMenu, [this] { return std::make_unique<MenuScene>(*utils_); });
     register_dialog_overlays(scenes, *utils_);
+    register_settings_overlays(scenes, *utils_);
+    scenes.register_scene(scene_names::kEventLeaderboard,
+                          [this] { return std::make_unique<EventLeaderboardScene>(*utils_); });
     scenes.register_scene(scene_names::kGame, [this] {
         return std::make_unique<GameScene>(
             GameScene::Deps{*utils_, *board_, *generator_, *vocabulary_});

@@ -12,6 +12,7 @@ constexpr Color kSwitchRowColor{1, 1, 1, 1};
 constexpr Color kDarkLabel{0, 0, 0, 1};
 constexpr Color kLightLabel{1, 1, 1, 1};
 constexpr Color kWarningColor{0, 0, 0, 1};
+constexpr Color kSeparatorColor = Color::grey(0.9F);
 constexpr const char* kSwitchOn = "switchOn";
 constexpr const char* kSwitchOff = "switchOff";
 // Category and re-direct rows carry a chevron at their right end.
@@ -69,6 +70,17 @@ void SettingOverlay::draw(const std::optional<std::string>& warning) {
 
     for (std::size_t n = 0; n < shown.size(); ++n) {
         const float top = box.y + kFirstRowTop + kRowStep * static_cast<float>(n);
+        const auto is_switch = [&](std::size_t k) {
+            return params_.gridItems[shown[k]].type == SettingsRow::Type::kSwitch;
+        };
+        if (n > 0 && is_switch(n) && is_switch(n - 1)) {
+            // A hairline halfway between two switch rows, which have no face of their own.
+            const float width = SettingsPanel::row_width(box);
+            auto* line = layer->add(std::make_unique<Rectangle>(width, 1));
+            line->x = box.x + box.width / 2;
+            line->y = top - (kRowStep - kRowHeight) / 2;
+            line->fill = kSeparatorColor;
+        }
         draw_row(*layer, params_.gridItems[shown[n]], shown[n], box, top);
     }
     if (warning_text) {

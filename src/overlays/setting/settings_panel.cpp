@@ -38,6 +38,12 @@ Node* SettingsPanel::draw(Group& parent, const Rect& box, const std::string& ico
     panel->x = box.x + box.width / 2;
     panel->y = box.y + box.height / 2;
     panel->fill = dialog_style::kBoxColor;
+    // A white disc under the badge, so that an accent with some transparency does not show
+    // the box's edge through it.
+    auto* under = parent.add(std::make_unique<Circle>(kIconSize / 2));
+    under->x = box.x + box.width / 2;
+    under->y = box.y;
+    under->fill = dialog_style::kBoxColor;
     kit_->badge(parent, {box.x + box.width / 2, box.y}, icon, 20, kIconSize);
     return panel;
 }

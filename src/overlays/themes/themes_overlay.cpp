@@ -16,10 +16,11 @@ ThemesOverlay::ThemesOverlay(Globals& utils, InventorySource inventory)
 
 void ThemesOverlay::build(Group& view, const SceneParams& params) {
     if (const auto* given = std::any_cast<ThemesParams>(&params)) params_ = *given;
-    view_ = &view;
     box_ = panel_.box_for(0);
     params_.boxHeight = box_.height;
     set_box(*panel_.draw(view, box_, params_.shopIconName.value_or(ThemesParams::kDefaultIcon)));
+    // The list lies under the bottom button, however often it is drawn again.
+    list_holder_ = view.add(std::make_unique<Group>());
     PushButton* close = panel_.bottom_button(
         view, box_, params_.cancelText.value_or(overlay_texts::kDefaultCancelText));
     close->on_press = [this](PushButton&) { close_with_action(params_.gridItemAction); };
@@ -66,7 +67,7 @@ void ThemesOverlay::choose(const std::string& key) {
 
 void ThemesOverlay::draw_list(float scroll) {
     if (Node* old = list_.get()) old->remove_self();
-    auto* layer = view_->add(std::make_unique<Group>());
+    auto* layer = list_holder_->add(std::make_unique<Group>());
     list_ = layer->handle();
     const auto on_choose = [this](const std::string& key) { choose(key); };
     if (params_.is_background_list()) {

@@ -56,7 +56,7 @@ class ThemesOverlay final : public OverlayScene {
     SettingsPanel panel_;
     ThemesParams params_;
     Rect box_{};
-    Group* view_ = nullptr;
+    Group* list_holder_ = nullptr;
     NodeHandle list_;
     NodeHandle area_;
     std::vector<ChooserRow> rows_;

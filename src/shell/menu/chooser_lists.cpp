@@ -1,0 +1,33 @@
+#include "shell/menu/chooser_lists.h"
+
+#include "shell/menu/menu_names.h"
+
+namespace lumenta {
+
+bool ChooserLists::names_a_list(const SettingsRow& row) {
+    return row.dataStore.has_value() && row.dataStoreItems.has_value();
+}
+
+std::optional<ThemesParams> ChooserLists::for_row(const SettingsRow& row,
+                                                  const GameSettings& config) {
+    if (!names_a_list(row) || *row.dataStore != menu_names::kAppConfig) return std::nullopt;
+    ThemesParams p;
+    p.gridItemAction = row.name;
+    p.shopIconName = row.shopIconName;
+    p.cancelText = std::string(menu_names::kOkLower);
+    const std::string& table = *row.dataStoreItems;
+    if (table == menu_names::kColorsTable) {
+        for (const ColorSets::Set& set : config.colors.sets()) {
+            p.choices.push_back({set.name, set.colors});
+        }
+    } else if (table == menu_names::kGameLanguageTable) {
+        for (const std::string& code : config.gameLanguage) p.choices.push_back({code, {}});
+    } else if (table == menu_names::kUserInventoryTable) {
+        p.inventory = config.UserInventory;
+    } else {
+        return std::nullopt;
+    }
+    return p;
+}
+
+}  // namespace lumenta

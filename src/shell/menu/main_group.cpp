@@ -1,0 +1,213 @@
+#include "shell/menu/main_group.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+#include "engine/display/shapes.h"
+#include "engine/widgets/push_button.h"
+#include "helpers/texts/text_keys.h"
+#include "shell/menu/menu_names.h"
+
+namespace lumenta {
+namespace {
+
+namespace n = menu_names;
+
+constexpr int kAccent = 1;
+constexpr Color kBlack{0, 0, 0, 1};
+constexpr Color kWhite{1, 1, 1, 1};
+constexpr Color kLanguagesFace = Color::grey(0.6F);
+constexpr float kBadgeOutline = 1;
+constexpr float kShadowDrop = 3;
+constexpr Color kShadow{0, 0, 0, 0.14F};
+
+std::string upper(std::string code) {
+    std::transform(code.begin(), code.end(), code.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return code;
+}
+
+// Builds buttons into one group and keeps their records.
+class Builder {
+  public:
+    Builder(Group& group, Globals& utils,
+            const std::function<void(const MainGroup::Button&)>& press)
+        : group_(&group), utils_(&utils), press_(&press) {}
+
+    // A rounded button in colour 1 (or `face`) with its label.
+    PushButton* button(MainGroup::Button record, Point centre, float width, float radius,
+                       TextStyle label_style, Color label_color,
+                       std::optional<Color> face = std::nullopt) {
+        PushButton::Look look;
+        look.width = width;
+        look.height = MenuLayout::kButtonHeight;
+        look.corner_radius = radius;
+        look.label_color = label_color;
+        look.label_style = label_style;
+        return add(std::move(record), centre, look, face);
+    }
+
+    // The round badge with the game language on a button's left end.
+    PushButton* badge(MainGroup::Button record, Point centre) {
+        PushButton::Look look;
+        look.shape = PushButton::Shape::kCircle;
+        look.width = look.height = 2 * MenuLayout::kBadgeRadius;
+        look.label_color = kWhite;
+        look.label_style = TextStyle{"", 20, false, TextAlign::kCenter, 0};
+        PushButton* b = add(std::move(record), centre, look, std::nullopt);
+        b->face().stroke = kWhite;
+        b->face().stroke_width = kBadgeOutline;
+        return b;
+    }
+
+    std::vector<MainGroup::Button> take() { return std::move(buttons_); }
+
+  private:
+    PushButton* add(MainGroup::Button record, Point centre, const PushButton::Look& look,
+                    std::optional<Color> face) {
+        add_shadow(look, centre);
+        auto* b = group_->add(
+            std::make_unique<PushButton>(utils_->engine().text(), record.id, record.label, look));
+        if (face) {
+            b->face().fill = *face;
+        } else {
+            utils_->setObjectColor(&b->face(), kAccent);
+        }
+        b->x = centre.x;
+        b->y = centre.y;
+        record.node = b->handle();
+        // A copy of the callback: the buttons outlive the call that built them.
+        b->on_press = [press = *press_, record](PushButton&) { press(record); };
+        buttons_.push_back(std::move(record));
+        return b;
+    }
+
+    // A soft shadow a little below the button, so that it stands off the background.
+    void add_shadow(const PushButton::Look& look, Point centre) {
+        std::unique_ptr<Node> shadow;
+        if (look.shape == PushButton::Shape::kCircle) {
+            shadow = std::make_unique<Circle>(look.width / 2);
+        } else {
+            const float radius = look.corner_radius < 0 ? look.height / 2 : look.corner_radius;
+            shadow = std::make_unique<Rectangle>(look.width, look.height, radius);
+        }
+        shadow->x = centre.x;
+        shadow->y = centre.y + kShadowDrop;
+        shadow->fill = kShadow;
+        group_->add(std::move(shadow));
+    }
+
+    Group* group_;
+    Globals* utils_;
+    const std::function<void(const MainGroup::Button&)>* press_;
+    std::vector<MainGroup::Button> buttons_;
+};
+
+TextStyle bold(float size) {
+    return TextStyle{"", size, true, TextAlign::kCenter, 0};
+}
+
+void build_play(Builder& b, Globals& utils, const MenuLayout::Play& at) {
+    using Action = MainGroup::Action;
+    const std::string game = utils.returnGameLanguage();
+    const float w = MenuLayout::kButtonWidth;
+    const float r = MenuLayout::kButtonRadius;
+    b.button({game,
+              utils.returnLocalString(text_keys::kPlay),
+              Action::kStartGame,
+              std::string(n::kClassic),
+              0,
+              {}},
+             at.play, w, r, bold(20), kBlack);
+    b.badge({game, upper(game), Action::kStartGame, std::string(n::kLastPlayed), 0, {}},
+            at.playBadge);
+    b.button({game,
+              utils.returnLocalString(text_keys::kNoList),
+              Action::kStartGame,
+              std::string(n::kNoList),
+              0,
+              {}},
+             at.noList, w, r, bold(20), kBlack);
+    b.badge({game, upper(game), Action::kStartGame, std::string(n::kLastPlayed), 0, {}},
+            at.noListBadge);
+    b.button({std::string(n::kDailyChallenge),
+              utils.returnLocalString(text_keys::kDailyChallenge),
+              Action::kDailyChallenge,
+              std::nullopt,
+              0,
+              {}},
+             at.dailyChallenge, w, r, bold(15), kBlack);
+    b.button({std::string(n::kChangeLanguage),
+              utils.returnLocalString(text_keys::kLanguagesHead),
+              Action::kChangeLanguage,
+              std::nullopt,
+              0,
+              {}},
+             at.languages, w, r, bold(15), kWhite, kLanguagesFace);
+}
+
+void build_grid(Builder& b, Globals& utils, const MenuLayout::Grid& at) {
+    using Action = MainGroup::Action;
+    // In the grid's order: es and fr, en and pt, it and ca.
+    const std::array<std::pair<std::string_view, std::string_view>, 6> languages = {{
+        {"es", text_keys::kSpanish},
+        {"fr", text_keys::kFrench},
+        {"en", text_keys::kEnglish},
+        {"pt", text_keys::kPortuguese},
+        {"it", text_keys::kItalian},
+        {"ca", text_keys::kCatalan},
+    }};
+    for (std::size_t i = 0; i < languages.size(); ++i) {
+        b.button({std::string(languages[i].first),
+                  utils.returnLocalString(languages[i].second),
+                  Action::kStartGame,
+                  std::nullopt,
+                  0,
+                  {}},
+                 at.languages[i], at.buttonWidth, MenuLayout::kGridRadius,
+                 TextStyle{"", 15, false, TextAlign::kCenter, 0}, kWhite);
+    }
+    b.button({std::string(n::kDailyChallenge),
+              utils.returnLocalString(text_keys::kDailyChallenge),
+              Action::kDailyChallenge,
+              std::nullopt,
+              0,
+              {}},
+             at.dailyChallenge, MenuLayout::kButtonWidth, MenuLayout::kButtonRadius, bold(12),
+             kBlack);
+}
+
+}  // namespace
+
+MainGroup::Built MainGroup::build(Group& view, Globals& utils, MenuLayout::Kind kind,
+                                  const Rect& screen,
+                                  const std::function<void(const Button&)>& on_press) {
+    Built built;
+    built.group = view.add(std::make_unique<Group>());
+    const float cx = screen.x + screen.width / 2;
+
+    TextStyle logo_style;
+    logo_style.font = std::string(n::kLogoFont);
+    logo_style.size = MenuLayout::kLogoSize;
+    logo_style.align = TextAlign::kCenter;
+    auto* logo = built.group->add(
+        std::make_unique<Text>(utils.engine().text(), std::string(n::kLogoText), logo_style));
+    const Point at = MenuLayout::logo_centre(kind, cx, screen.y, screen.height, utils.safePixels());
+    logo->x = at.x;
+    logo->y = at.y;
+    logo->fill = logo_color(utils.isDarkMode());
+    logo->id = std::string(n::kLogo);
+    built.logo = logo;
+
+    Builder builder(*built.group, utils, on_press);
+    if (kind == MenuLayout::Kind::kPlay) {
+        build_play(builder, utils, MenuLayout::play(cx, at.y, logo->height()));
+    } else {
+        build_grid(builder, utils, MenuLayout::grid(cx, at.y, logo->height(), logo->width()));
+    }
+    built.buttons = builder.take();
+    return built;
+}
+
+}  // namespace lumenta

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+#include "helpers/globals.h"
+#include "overlays/message_box_params.h"
+
+namespace lumenta {
+
+// The message boxes the menu shows, all 200 high and without a cancel action, so their close
+// buttons only close them.
+class MenuMessages final {
+  public:
+    static constexpr float kBoxHeight = 200;
+
+    // "info" / "noConnection", closed with "Ok".
+    static MessageBoxParams no_connection(const Globals& utils);
+    // The challenge's description with "go" (action "dailyChallenge") and "no".
+    static MessageBoxParams challenge_offer(const Globals& utils, const std::string& description);
+    // "dailyChallengeError", closed with "Ok".
+    static MessageBoxParams challenge_error(const Globals& utils);
+};
+
+}  // namespace lumenta

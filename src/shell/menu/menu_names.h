@@ -1,0 +1,67 @@
+#pragma once
+
+#include <string_view>
+
+// The menu's ids, frames, texts and the names it shares with the game, the overlays and the
+// configuration, in one place.
+namespace lumenta::menu_names {
+
+// Ids of the touchable elements (a language code is the id of every button that starts a game).
+inline constexpr std::string_view kCup = "cup";
+inline constexpr std::string_view kSetting2 = "setting2";
+inline constexpr std::string_view kPrivacy = "privacy";
+inline constexpr std::string_view kHelp = "help";
+inline constexpr std::string_view kDailyChallenge = "dailyChallenge";
+inline constexpr std::string_view kChangeLanguage = "changeLanguage";
+inline constexpr std::string_view kLogo = "logo";
+
+// Tile-sheet frames of the top row.
+inline constexpr std::string_view kTileSheet = "images/tileSheet";
+inline constexpr std::string_view kCupFrame = "cup";
+inline constexpr std::string_view kSetting2Frame = "setting2";
+inline constexpr std::string_view kSecurityFrame = "security";
+inline constexpr std::string_view kLifebuoyFrame = "lifebuoy";
+
+// Game types the menu starts games with.
+inline constexpr std::string_view kClassic = "classic";
+inline constexpr std::string_view kNoList = "noList";
+inline constexpr std::string_view kLastPlayed = "lastPlayed";
+
+// The game's name as the logo shows it, and its font.
+inline constexpr std::string_view kLogoText = "lumenta";
+inline constexpr std::string_view kLogoFont = "fonts/logo.ttf";
+
+// Overlay actions the menu answers.
+inline constexpr std::string_view kSettingsAction = "settings";
+inline constexpr std::string_view kColorAction = "color";
+inline constexpr std::string_view kGameLanguageAction = "gameLanguage";
+inline constexpr std::string_view kUiLanguageAction = "uiLanguage";
+inline constexpr std::string_view kBackgroundAction = "background";
+inline constexpr std::string_view kDailyChallengeAction = "dailyChallenge";
+
+// The settings row the languages button opens.
+inline constexpr std::string_view kLanguagesRow = "languages";
+// Where a re-direct row's list lies, and the configuration's tables it may name.
+inline constexpr std::string_view kAppConfig = "appConfig";
+inline constexpr std::string_view kColorsTable = "colors";
+inline constexpr std::string_view kGameLanguageTable = "gameLanguage";
+inline constexpr std::string_view kUserInventoryTable = "UserInventory";
+// The overlay a re-direct row names with `where`.
+inline constexpr std::string_view kThemesOverlay = "themes";
+
+// The leaderboard the cup opens.
+inline constexpr std::string_view kDefaultLeaderboard = "defaultLeaderboard";
+// Platforms whose own game service shows leaderboards.
+inline constexpr std::string_view kIos = "ios";
+inline constexpr std::string_view kGoogle = "google";
+
+// The file of daily challenges in the resources.
+inline constexpr std::string_view kChallengeFile = "dc.json";
+
+// Labels the menu passes as they are (not text keys).
+inline constexpr std::string_view kOkLower = "ok";
+inline constexpr std::string_view kOkCapital = "Ok";
+inline constexpr std::string_view kNo = "no";
+inline constexpr std::string_view kGo = "go";
+
+}  // namespace lumenta::menu_names
