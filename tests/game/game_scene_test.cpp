@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <sstream>
 
 #include "base/utf8.h"
@@ -115,7 +116,28 @@ TEST(GameScene, AFinishedPuzzlePostsOnceShowsTheBoxAndPlayGoesToTheNextLevel) {
     EXPECT_FALSE(next["scorePosted"]);
     EXPECT_NE(next["rawPuzzle"], done["rawPuzzle"]);
     EXPECT_EQ(next["starNumber"], 2) << "stars stay for the next levels";
-    EXPECT_EQ(h.utils().getUserLevel("en"), 2);
+    std::ifstream file(h.docs() / "savedData.json");
+    EXPECT_EQ(nlohmann::json::parse(file)["level_en"], 2) << "raised in the saved file";
+}
+
+TEST(GameScene, HomeFromTheLevelCompleteBoxKeepsTheScoreAndTheLevel) {
+    AppHarness h;
+    start_in_game(h, {"pt", std::string("classic"), 0, std::nullopt});
+    for (const std::string& w : words_of(state(h))) ASSERT_TRUE(find_word(h, w)) << w;
+    const int score = state(h)["score"].get<int>();
+    const auto box = h.dump()["overlayState"];
+    std::vector<std::string> ids;
+    for (const auto& b : box["buttons"]) ids.push_back(b["id"]);
+    EXPECT_EQ(ids, (std::vector<std::string>{"home", "play"})) << "only the two icons";
+    h.run("wait 500");
+    h.run("tap-id home");
+    h.run("wait 800");
+    EXPECT_EQ(h.dump()["scene"], "menu");
+    EXPECT_EQ(state(h)["score"], nlohmann::json()) << "the menu's own state";
+    auto* game = h.engine().scenes().scene("game");
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->dump_state()["score"], score);
+    EXPECT_EQ(h.utils().getUserLevel("pt"), 1);
 }
 
 TEST(GameScene, TheScoreSurvivesLeavingByTheBackIconAndNothingIsPosted) {
