@@ -91,6 +91,7 @@ void MenuScene::build_main_group() {
     main_group_ = built.group->handle();
     logo_ = built.logo->handle();
     buttons_ = std::move(built.buttons);
+    ++builds_;
 }
 
 void MenuScene::reload() {
@@ -252,6 +253,7 @@ nlohmann::json MenuScene::dump_state() const {
         nlohmann::json j = bounds_json(*node);
         j["id"] = b.id;
         j["label"] = b.label;
+        j["color"] = to_hex(b.face);
         if (b.action == MainGroup::Action::kStartGame) {
             j["gameTypeId"] = b.gameTypeId ? nlohmann::json(*b.gameTypeId) : nlohmann::json();
             j["starNumber"] = b.starNumber;
@@ -286,7 +288,8 @@ nlohmann::json MenuScene::dump_state() const {
             {"buttons", std::move(buttons)},
             {"topRow", std::move(top)},
             {"background", background_.get() != nullptr},
-            {"dailyChallenge", std::move(challenge)}};
+            {"dailyChallenge", std::move(challenge)},
+            {"builds", builds_}};
 }
 
 }  // namespace lumenta

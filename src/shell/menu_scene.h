@@ -33,9 +33,9 @@ class MenuScene final : public Scene, public OverlayParent {
     void create(Group& view, const SceneParams& params) override;
     void show(ScenePhase phase, const SceneParams& params) override;
     // {"layout": "play" | "languageGrid", "gameLanguage", "uiLanguage", "logo": {text, color,
-    //  x, y, width, height}, "buttons": [{id, label, gameTypeId?, starNumber?, x, y, width,
-    //  height}], "topRow": [{id, frame}], "background": bool, "dailyChallenge": {index, stars,
-    //  description} or null}.
+    //  x, y, width, height}, "buttons": [{id, label, color, gameTypeId?, starNumber?, x, y,
+    //  width, height}], "topRow": [{id, frame}], "background": bool, "dailyChallenge": {index,
+    //  stars, description} or null, "builds": how often the main group was built}.
     nlohmann::json dump_state() const override;
 
     void overlayAction(const std::string& id, const std::optional<std::string>& subId,
@@ -72,6 +72,8 @@ class MenuScene final : public Scene, public OverlayParent {
     NodeHandle logo_;
     MenuLayout::Kind layout_ = MenuLayout::Kind::kPlay;
     std::vector<MainGroup::Button> buttons_;
+    // How often the main group was built, for dumps.
+    int builds_ = 0;
 };
 
 }  // namespace lumenta

@@ -77,6 +77,7 @@ class Builder {
         b->x = centre.x;
         b->y = centre.y;
         record.node = b->handle();
+        record.face = b->face().fill;
         // A copy of the callback: the buttons outlive the call that built them.
         b->on_press = [press = *press_, record](PushButton&) { press(record); };
         buttons_.push_back(std::move(record));
@@ -104,6 +105,16 @@ class Builder {
     std::vector<MainGroup::Button> buttons_;
 };
 
+MainGroup::Button entry(std::string id, std::string label, MainGroup::Action action,
+                        std::optional<std::string> type) {
+    MainGroup::Button b;
+    b.id = std::move(id);
+    b.label = std::move(label);
+    b.action = action;
+    b.gameTypeId = std::move(type);
+    return b;
+}
+
 TextStyle bold(float size) {
     return TextStyle{"", size, true, TextAlign::kCenter, 0};
 }
@@ -113,38 +124,24 @@ void build_play(Builder& b, Globals& utils, const MenuLayout::Play& at) {
     const std::string game = utils.returnGameLanguage();
     const float w = MenuLayout::kButtonWidth;
     const float r = MenuLayout::kButtonRadius;
-    b.button({game,
-              utils.returnLocalString(text_keys::kPlay),
-              Action::kStartGame,
-              std::string(n::kClassic),
-              0,
-              {}},
+    b.button(entry(game, utils.returnLocalString(text_keys::kPlay), Action::kStartGame,
+                   std::string(n::kClassic)),
              at.play, w, r, bold(20), kBlack);
-    b.badge({game, upper(game), Action::kStartGame, std::string(n::kLastPlayed), 0, {}},
+    b.badge(entry(game, upper(game), Action::kStartGame, std::string(n::kLastPlayed)),
             at.playBadge);
-    b.button({game,
-              utils.returnLocalString(text_keys::kNoList),
-              Action::kStartGame,
-              std::string(n::kNoList),
-              0,
-              {}},
+    b.button(entry(game, utils.returnLocalString(text_keys::kNoList), Action::kStartGame,
+                   std::string(n::kNoList)),
              at.noList, w, r, bold(20), kBlack);
-    b.badge({game, upper(game), Action::kStartGame, std::string(n::kLastPlayed), 0, {}},
+    b.badge(entry(game, upper(game), Action::kStartGame, std::string(n::kLastPlayed)),
             at.noListBadge);
-    b.button({std::string(n::kDailyChallenge),
-              utils.returnLocalString(text_keys::kDailyChallenge),
-              Action::kDailyChallenge,
-              std::nullopt,
-              0,
-              {}},
-             at.dailyChallenge, w, r, bold(15), kBlack);
-    b.button({std::string(n::kChangeLanguage),
-              utils.returnLocalString(text_keys::kLanguagesHead),
-              Action::kChangeLanguage,
-              std::nullopt,
-              0,
-              {}},
-             at.languages, w, r, bold(15), kWhite, kLanguagesFace);
+    b.button(
+        entry(std::string(n::kDailyChallenge), utils.returnLocalString(text_keys::kDailyChallenge),
+              Action::kDailyChallenge, std::nullopt),
+        at.dailyChallenge, w, r, bold(15), kBlack);
+    b.button(
+        entry(std::string(n::kChangeLanguage), utils.returnLocalString(text_keys::kLanguagesHead),
+              Action::kChangeLanguage, std::nullopt),
+        at.languages, w, r, bold(15), kWhite, kLanguagesFace);
 }
 
 void build_grid(Builder& b, Globals& utils, const MenuLayout::Grid& at) {
@@ -159,23 +156,16 @@ void build_grid(Builder& b, Globals& utils, const MenuLayout::Grid& at) {
         {"ca", text_keys::kCatalan},
     }};
     for (std::size_t i = 0; i < languages.size(); ++i) {
-        b.button({std::string(languages[i].first),
-                  utils.returnLocalString(languages[i].second),
-                  Action::kStartGame,
-                  std::nullopt,
-                  0,
-                  {}},
-                 at.languages[i], at.buttonWidth, MenuLayout::kGridRadius,
-                 TextStyle{"", 15, false, TextAlign::kCenter, 0}, kWhite);
+        b.button(
+            entry(std::string(languages[i].first), utils.returnLocalString(languages[i].second),
+                  Action::kStartGame, std::nullopt),
+            at.languages[i], at.buttonWidth, MenuLayout::kGridRadius,
+            TextStyle{"", 15, false, TextAlign::kCenter, 0}, kWhite);
     }
-    b.button({std::string(n::kDailyChallenge),
-              utils.returnLocalString(text_keys::kDailyChallenge),
-              Action::kDailyChallenge,
-              std::nullopt,
-              0,
-              {}},
-             at.dailyChallenge, MenuLayout::kButtonWidth, MenuLayout::kButtonRadius, bold(12),
-             kBlack);
+    b.button(
+        entry(std::string(n::kDailyChallenge), utils.returnLocalString(text_keys::kDailyChallenge),
+              Action::kDailyChallenge, std::nullopt),
+        at.dailyChallenge, MenuLayout::kButtonWidth, MenuLayout::kButtonRadius, bold(12), kBlack);
 }
 
 }  // namespace

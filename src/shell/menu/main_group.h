@@ -28,6 +28,8 @@ class MainGroup final {
         std::optional<std::string> gameTypeId;
         int starNumber = 0;
         NodeHandle node;
+        // The face's colour as built.
+        Color face;
     };
 
     struct Built {
