@@ -95,7 +95,7 @@ TEST(Startup, BackKeyReturnsToThePreviousSceneOnlyOutsideSplashAndMenu) {
     EXPECT_TRUE(h.engine().key(down));
     // At once: no fade.
     EXPECT_EQ(scene(h), "menu");
-    EXPECT_EQ(h.dump()["objects"].size(), 0U) << "the game's view is hidden";
+    EXPECT_FALSE(h.engine().scenes().scene("game")->view()->visible) << "the game's view is hidden";
 }
 
 TEST(Startup, SuspendEndsTheAppOnlyAfterALowMemoryWarning) {
