@@ -225,7 +225,8 @@ TEST(MenuScene, TheColourChosenInTheThemesRebuildsTheMenuInIt) {
 
     app.tap("original", 100);
     EXPECT_EQ(app.utils().getValue("color"), SavedValue("original")) << "saved before closing";
-    for (const auto& row : app.overlay()["rows"]) {
+    const auto after = app.overlay();
+    for (const auto& row : after["rows"]) {
         EXPECT_EQ(row["on"], row["key"] == "original") << row["key"];
     }
     app.tap("cancelMessage", 600);

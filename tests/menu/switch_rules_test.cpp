@@ -11,18 +11,22 @@ namespace {
 TEST(SwitchRules, AbsentCountsAsOnAndATouchFlipsBetweenOneAndZero) {
     const struct {
         const char* name;
-        std::optional<SavedValue> value;
+        std::optional<int> number;
+        const char* text;
         bool on;
         int after_touch;
     } cases[] = {
-        {"absent", std::nullopt, true, 0},
-        {"one", SavedValue(1), true, 0},
-        {"zero", SavedValue(0), false, 1},
-        {"a text", SavedValue("0"), true, 0},
+        {"absent", std::nullopt, nullptr, true, 0},
+        {"one", 1, nullptr, true, 0},
+        {"zero", 0, nullptr, false, 1},
+        {"a text", std::nullopt, "0", true, 0},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(SwitchRules::is_on(c.value), c.on) << c.name;
-        EXPECT_EQ(SwitchRules::toggled(c.value), c.after_touch) << c.name;
+        std::optional<SavedValue> value;
+        if (c.number) value.emplace(*c.number);
+        if (c.text != nullptr) value.emplace(c.text);
+        EXPECT_EQ(SwitchRules::is_on(value), c.on) << c.name;
+        EXPECT_EQ(SwitchRules::toggled(value), c.after_touch) << c.name;
     }
 }
 
