@@ -127,7 +127,8 @@ SceneParams App::direct_scene_params(const CommandLine& options) {
 void App::register_scenes() {
     SceneManager& scenes = engine_->scenes();
     scenes.register_scene(scene_names::kSplash, [this] { return std::make_unique<SplashScene>(*utils_); });
-    scenes.register_scene(scene_names::kMenu, [this] { return std::make_unique<MenuScene>(*utils_); });
+    scenes.register_scene(scene_names::kMenu,
+                          [this] { return std::make_unique<MenuScene>(*utils_); });
     register_dialog_overlays(scenes, *utils_);
     register_settings_overlays(scenes, *utils_);
     scenes.register_scene(scene_names::kEventLeaderboard,

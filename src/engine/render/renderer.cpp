@@ -93,16 +93,21 @@ void Renderer::draw_node(const Node& node, const Transform& t) {
             if (scroll != nullptr) {
                 const int x0 = static_cast<int>(std::floor(inner.ox));
                 const int y0 = static_cast<int>(std::floor(inner.oy));
-                SDL_Rect clip{x0, y0,
-                              static_cast<int>(std::ceil(inner.ox + scroll->view_width() * inner.sx)) - x0,
-                              static_cast<int>(std::ceil(inner.oy + scroll->view_height() * inner.sy)) - y0};
-                if (outer_clipped && !SDL_IntersectRect(&clip, &outer_clip, &clip)) clip = {0, 0, 0, 0};
+                const float right = inner.ox + scroll->view_width() * inner.sx;
+                const float bottom = inner.oy + scroll->view_height() * inner.sy;
+                SDL_Rect clip{x0, y0, static_cast<int>(std::ceil(right)) - x0,
+                              static_cast<int>(std::ceil(bottom)) - y0};
+                if (outer_clipped && !SDL_IntersectRect(&clip, &outer_clip, &clip)) {
+                    clip = {0, 0, 0, 0};
+                }
                 SDL_RenderSetClipRect(sdl_, &clip);
             }
             for (const auto& child : static_cast<const Group&>(node).children()) {
                 draw_node(*child, inner);
             }
-            if (scroll != nullptr) SDL_RenderSetClipRect(sdl_, outer_clipped ? &outer_clip : nullptr);
+            if (scroll != nullptr) {
+                SDL_RenderSetClipRect(sdl_, outer_clipped ? &outer_clip : nullptr);
+            }
             return;
         }
         case NodeKind::kRect: {
