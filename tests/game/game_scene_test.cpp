@@ -5,20 +5,21 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <sstream>
 
 #include "base/utf8.h"
 #include "engine/audio/sound_player.h"
 #include "engine/scene/overlay_parent.h"
 #include "game/game_params.h"
 #include "game/scoring.h"
-#include "puzzle/word_search.h"
 #include "support/app_harness.h"
+#include "support/game_moves.h"
 
 namespace lumenta {
 namespace {
 
 using testing::AppHarness;
+using testing::find_word;
+using testing::words_of;
 
 // Starts the app straight in the game scene with `params`.
 void start_in_game(AppHarness& h, GameParams params) {
@@ -28,40 +29,6 @@ void start_in_game(AppHarness& h, GameParams params) {
 }
 
 nlohmann::json state(AppHarness& h) { return h.dump()["state"]; }
-
-// Drags over `word` where it lies on the board shown now; false when it is not on the board.
-bool find_word(AppHarness& h, const std::string& word) {
-    const auto s = state(h);
-    WordSearch search(s["rawPuzzle"].get<std::string>());
-    std::optional<WordMark> mark;
-    // A word spelt backwards lies forwards from its last letter to its first.
-    for (const std::string& spelling : {word, utf8::reverse(word)}) {
-        WordRecord rec{spelling, false};
-        mark = search.searchRows(spelling, rec);
-        if (!mark) mark = search.searchColumns(spelling, rec);
-        if (!mark) mark = search.searchDiagonalsLeft(spelling, rec);
-        if (!mark) mark = search.searchDiagonalsRight(spelling, rec);
-        if (mark && spelling != word) std::swap(mark->start, mark->end);
-        if (mark) break;
-    }
-    if (!mark) return false;
-    const double ts = s["tileSize"].get<double>();
-    const double left = s["boardLeft"].get<double>(), top = s["boardTop"].get<double>();
-    const auto at = [&](Cell c) {
-        return std::to_string(left + (c.col - 0.5) * ts) + " " + std::to_string(top + (c.row - 0.5) * ts);
-    };
-    h.run("drag " + at(mark->start) + " " + at(mark->end) + " 200");
-    return true;
-}
-
-std::vector<std::string> words_of(const nlohmann::json& s) {
-    std::vector<std::string> out;
-    std::istringstream list(s["rawList"].get<std::string>());
-    for (std::string line; std::getline(list, line);) {
-        if (!line.empty()) out.push_back(line);
-    }
-    return out;
-}
 
 const std::vector<std::string>& sounds(AppHarness& h) {
     return dynamic_cast<RecordingSoundPlayer&>(h.engine().sound()).played;

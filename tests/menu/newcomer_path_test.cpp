@@ -2,49 +2,15 @@
 // end, the next level, home, and a colour set chosen in the settings.
 #include <gtest/gtest.h>
 
-#include <sstream>
-
-#include "base/utf8.h"
-#include "puzzle/word_search.h"
 #include "support/app_harness.h"
+#include "support/game_moves.h"
 
 namespace lumenta {
 namespace {
 
 using testing::AppHarness;
-
-// Drags over `word` on the board shown now; false when it is not there.
-bool find_word(AppHarness& h, const std::string& word) {
-    const auto s = h.dump()["state"];
-    WordSearch search(s["rawPuzzle"].get<std::string>());
-    std::optional<WordMark> mark;
-    for (const std::string& spelling : {word, utf8::reverse(word)}) {
-        WordRecord rec{spelling, false};
-        mark = search.searchRows(spelling, rec);
-        if (!mark) mark = search.searchColumns(spelling, rec);
-        if (!mark) mark = search.searchDiagonalsLeft(spelling, rec);
-        if (!mark) mark = search.searchDiagonalsRight(spelling, rec);
-        if (mark && spelling != word) std::swap(mark->start, mark->end);
-        if (mark) break;
-    }
-    if (!mark) return false;
-    const double ts = s["tileSize"], left = s["boardLeft"], top = s["boardTop"];
-    const auto at = [&](Cell c) {
-        return std::to_string(left + (c.col - 0.5) * ts) + " " +
-               std::to_string(top + (c.row - 0.5) * ts);
-    };
-    h.run("drag " + at(mark->start) + " " + at(mark->end) + " 200");
-    return true;
-}
-
-std::vector<std::string> words_of(const nlohmann::json& state) {
-    std::vector<std::string> out;
-    std::istringstream list(state["rawList"].get<std::string>());
-    for (std::string line; std::getline(list, line);) {
-        if (!line.empty()) out.push_back(line);
-    }
-    return out;
-}
+using testing::find_word;
+using testing::words_of;
 
 TEST(NewcomerPath, FromTheSplashToAColourSetOfTheirOwn) {
     AppHarness h;
