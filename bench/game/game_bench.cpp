@@ -21,7 +21,8 @@ void BM_EnterGameAndDraw(benchmark::State& state) {
     MenuApp app;
     SceneManager& scenes = app.h.engine().scenes();
     for (auto _ : state) {
-        scenes.gotoScene("game", SceneEffect::none(), GameParams{"es", std::string("classic"), 0, {}});
+        scenes.gotoScene("game", SceneEffect::none(),
+                         GameParams{"es", std::string("classic"), 0, {}});
         benchmark::DoNotOptimize(app.h.app().headless().render());
         state.PauseTiming();
         scenes.gotoScene("menu", SceneEffect::none());
@@ -34,7 +35,8 @@ void BM_EnterGameWithoutDrawing(benchmark::State& state) {
     MenuApp app;
     SceneManager& scenes = app.h.engine().scenes();
     for (auto _ : state) {
-        scenes.gotoScene("game", SceneEffect::none(), GameParams{"es", std::string("classic"), 0, {}});
+        scenes.gotoScene("game", SceneEffect::none(),
+                         GameParams{"es", std::string("classic"), 0, {}});
         state.PauseTiming();
         scenes.gotoScene("menu", SceneEffect::none());
         state.ResumeTiming();
@@ -45,7 +47,8 @@ BENCHMARK(BM_EnterGameWithoutDrawing)->Unit(benchmark::kMicrosecond);
 // One frame tick while the game stands: the texts are set and the loop checks for changes.
 void BM_PerFrameUpdate(benchmark::State& state) {
     MenuApp app;
-    app.h.engine().scenes().gotoScene("game", SceneEffect::none(), GameParams{"es", std::string("classic"), 0, {}});
+    app.h.engine().scenes().gotoScene("game", SceneEffect::none(),
+                                      GameParams{"es", std::string("classic"), 0, {}});
     Engine& engine = app.h.engine();
     for (auto _ : state) {
         engine.scheduler().advance_to(engine.scheduler().now() + Scheduler::kFrameMs);

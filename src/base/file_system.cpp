@@ -28,7 +28,8 @@ Status DiskFileSystem::read(const fs::path& path, std::string& out) {
 Status DiskFileSystem::write_atomic(const fs::path& path, std::string_view data) {
     const fs::path temp = path.string() + ".tmp";
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return Status::IoError("cannot create " + temp.string() + ": " + std::strerror(errno));
+    if (fd < 0)
+        return Status::IoError("cannot create " + temp.string() + ": " + std::strerror(errno));
     const char* p = data.data();
     std::size_t left = data.size();
     while (left > 0) {

@@ -12,7 +12,7 @@ namespace lumenta {
 // The operating system's files behind one narrow interface, so that tests can swap in an
 // in-memory version or one that fails on purpose. Paths are plain std::filesystem paths.
 class FileSystem {
-public:
+  public:
     virtual ~FileSystem() = default;
 
     // Reads the whole file into `out`. NotFound when it does not exist, IoError otherwise.
@@ -37,7 +37,7 @@ public:
 
 // The real files of this machine.
 class DiskFileSystem final : public FileSystem {
-public:
+  public:
     Status read(const std::filesystem::path& path, std::string& out) override;
     Status write_atomic(const std::filesystem::path& path, std::string_view data) override;
     Status rename(const std::filesystem::path& from, const std::filesystem::path& to) override;

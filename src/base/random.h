@@ -8,7 +8,7 @@ namespace lumenta {
 // from --seed) and hands it by reference to whoever draws; nothing else ever reseeds it.
 // Results depend only on the seed and the sequence of calls, on every platform.
 class Random final {
-public:
+  public:
     explicit Random(std::uint64_t seed = 0) { seed_with(seed); }
 
     // Restarts the sequence from `seed`.
@@ -24,7 +24,7 @@ public:
     // The next raw 64-bit value.
     std::uint64_t next();
 
-private:
+  private:
     std::uint64_t state_[4]{};
 };
 

@@ -7,7 +7,7 @@ namespace lumenta {
 
 // The outcome of an I/O or parsing step: ok, or a kind of failure with a message.
 class Status final {
-public:
+  public:
     enum class Code { kOk, kNotFound, kIoError, kCorruption, kInvalidArgument };
 
     Status() = default;
@@ -21,7 +21,7 @@ public:
     Code code() const { return code_; }
     const std::string& message() const { return message_; }
 
-private:
+  private:
     Status(Code code, std::string message) : code_(code), message_(std::move(message)) {}
     Code code_ = Code::kOk;
     std::string message_;

@@ -8,7 +8,7 @@ namespace lumenta {
 // Ends a registration (a frame listener, an event subscription) when it is destroyed or reset.
 // Move-only; an empty one does nothing.
 class Subscription final {
-public:
+  public:
     Subscription() = default;
     explicit Subscription(std::function<void()> cancel) : cancel_(std::move(cancel)) {}
     Subscription(Subscription&& other) noexcept : cancel_(std::exchange(other.cancel_, {})) {}
@@ -28,7 +28,7 @@ public:
     }
     bool active() const { return static_cast<bool>(cancel_); }
 
-private:
+  private:
     std::function<void()> cancel_;
 };
 

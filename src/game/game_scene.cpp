@@ -25,8 +25,10 @@ constexpr const char* kKeyLevelComplete = "levelComplete";
 constexpr const char* kKeyLevelCompleteSub = "levelCompleteSub";
 
 // The board's line colours for each colour set.
-const std::vector<std::string> kOriginalLines = {"#D46C42", "#FF824F", "#DEA087", "#FFB89C", "#DEA087"};
-const std::vector<std::string> kLlgg1Lines = {"#806065", "#FF738A", "#FFBFCA", "#803945", "#CC99A2"};
+const std::vector<std::string> kOriginalLines = {"#D46C42", "#FF824F", "#DEA087", "#FFB89C",
+                                                 "#DEA087"};
+const std::vector<std::string> kLlgg1Lines = {"#806065", "#FF738A", "#FFBFCA", "#803945",
+                                              "#CC99A2"};
 const std::vector<std::string> kAb1Lines = {"#1AFDCC", "#15E5FF", "#FF24CD", "#C822FF", "#0DFE41"};
 
 Sprite* add_icon(Engine& engine, Group& into, const char* frame, float size) {
@@ -42,14 +44,18 @@ Sprite* add_icon(Engine& engine, Group& into, const char* frame, float size) {
 }  // namespace
 
 GameScene::GameScene(Deps deps)
-    : utils_(deps.utils), board_(deps.board), generator_(deps.generator),
+    : utils_(deps.utils),
+      board_(deps.board),
+      generator_(deps.generator),
       vocabulary_(deps.vocabulary) {
     // Loaded once, when the scene is first made.
     wordFoundSound_ = utils_.engine().sound().load(kWordFoundSound);
     puzzleFinishSound_ = utils_.engine().sound().load(kPuzzleFinishSound);
 }
 
-GameScene::~GameScene() { board_.destroyPuzzleViewer(); }
+GameScene::~GameScene() {
+    board_.destroyPuzzleViewer();
+}
 
 void GameScene::create(Group& view, const SceneParams& /*params*/) {
     view_ = &view;
@@ -187,7 +193,8 @@ void GameScene::enter(const GameParams& params) {
     utils_.setObjectColor(backButton_, 1);
     utils_.setObjectColor(revealIcon_, 1);
 
-    layout_ = GameLayout::compute(kind(), area.visible_width, area.visible_height, utils_.safePixels());
+    layout_ =
+        GameLayout::compute(kind(), area.visible_width, area.visible_height, utils_.safePixels());
     board_.setTileSize(static_cast<double>(layout_.tile_size));
     newPuzzle(params.words);
     updateTexts();
@@ -234,8 +241,8 @@ void GameScene::drawBoardFrame() {
     const float w = utils_.engine().content().visible_width;
     const float ts = layout_.tile_size;
     const bool no_list = kind() == GameKind::kNoList;
-    auto* frame = boardLayer_->add(std::make_unique<Rectangle>(
-        10 * ts + 10, no_list ? 15 * ts : 10 * ts + 10, 6));
+    auto* frame = boardLayer_->add(
+        std::make_unique<Rectangle>(10 * ts + 10, no_list ? 15 * ts : 10 * ts + 10, 6));
     frame->anchor_y = 0;
     frame->x = std::floor(w / 2);
     frame->y = layout_.board_top;
@@ -267,8 +274,8 @@ void GameScene::buildWordButtons() {
         utils_.setObjectStrokeColor(box, 2);
         box->id = word;
 
-        auto* label = buttonLayer_->add(
-            std::make_unique<Text>(engine.text(), masked_label(word, starNumber_, utils_.random()), label_style));
+        auto* label = buttonLayer_->add(std::make_unique<Text>(
+            engine.text(), masked_label(word, starNumber_, utils_.random()), label_style));
         label->x = cx;
         label->y = cy;
         label->fill = dark ? Color{1, 1, 1, 1} : Color{0, 0, 0, 1};

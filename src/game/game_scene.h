@@ -30,7 +30,7 @@ namespace lumenta {
 //
 // Created once and kept: the score survives leaving to the menu and coming back.
 class GameScene final : public Scene, public OverlayParent {
-public:
+  public:
     static constexpr const char* kWordFoundSound = "sounds/wordFound.mp3";
     static constexpr const char* kPuzzleFinishSound = "sounds/puzzleFinish.mp3";
     static constexpr const char* kLetterFont = "fonts/board.ttf";
@@ -59,7 +59,7 @@ public:
     void nextLevel();
     int score() const { return score_; }
 
-private:
+  private:
     struct WordButton {
         std::string id;
         NodeHandle box;

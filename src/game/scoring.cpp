@@ -15,7 +15,8 @@ std::string_view leaderboard_for(GameKind kind) {
 
 int word_points(GameKind kind, int length, int words_left, int stars) {
     const int base = kind == GameKind::kNoList ? length : 11 - length;
-    const double product = static_cast<double>(base) * static_cast<double>(std::max(0, words_left)) *
+    const double product = static_cast<double>(base) *
+                           static_cast<double>(std::max(0, words_left)) *
                            (1.0 + static_cast<double>(stars) / 10.0);
     return std::max(0, static_cast<int>(std::ceil(product)));
 }

@@ -12,7 +12,8 @@ std::string masked_label(std::string_view word, int stars, Random& random) {
     std::vector<std::string_view> label = letters;
     if (letters.empty()) return {};
     for (int i = 0; i < stars; ++i) {
-        const auto pos = static_cast<std::size_t>(random.between(1, static_cast<int>(letters.size())));
+        const auto pos =
+            static_cast<std::size_t>(random.between(1, static_cast<int>(letters.size())));
         const std::string_view letter = letters[pos - 1];
         for (std::string_view& shown : label) {
             if (shown == letter) {

@@ -14,7 +14,7 @@ namespace lumenta {
 // JSON object of texts in the resources ("config.json"), and a run may override any of them
 // (`--set NAME=VALUE`). Names that the file does not define cannot be set, so a typo is caught.
 class AppSettings final {
-public:
+  public:
     static constexpr std::string_view kFileName = "config.json";
 
     // Parses the file's text: a JSON object whose values are texts (numbers and booleans are
@@ -31,7 +31,7 @@ public:
     bool has(std::string_view name) const { return values_.find(name) != values_.end(); }
     const std::map<std::string, std::string, std::less<>>& all() const { return values_; }
 
-private:
+  private:
     std::map<std::string, std::string, std::less<>> values_;
 };
 

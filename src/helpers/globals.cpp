@@ -6,14 +6,23 @@
 namespace lumenta {
 
 Globals::Globals(Deps deps)
-    : engine_(deps.engine), http_(deps.http), random_(deps.random), settings_(deps.settings), log_(deps.log),
-      seed_(deps.seed), clock_seconds_(std::move(deps.clock_seconds)),
+    : engine_(deps.engine),
+      http_(deps.http),
+      random_(deps.random),
+      settings_(deps.settings),
+      log_(deps.log),
+      seed_(deps.seed),
+      clock_seconds_(std::move(deps.clock_seconds)),
       saved_(deps.files, deps.engine.config().documents,
-             [&log = deps.log](const SavedData::Notice& n) { log << "savedData: " << n.message << std::endl; }),
+             [&log = deps.log](const SavedData::Notice& n) {
+                 log << "savedData: " << n.message << std::endl;
+             }),
       tables_(deps.files, deps.engine.config().resources),
       texts_(saved_, deps.engine.device(), deps.files, deps.engine.config().resources),
       game_settings_(GameSettings::load(deps.files, deps.engine.config().resources, deps.log)),
-      privacy_(saved_), levels_(saved_), scores_(saved_),
+      privacy_(saved_),
+      levels_(saved_),
+      scores_(saved_),
       navigation_(deps.engine.scenes(), deps.log),
       look_({saved_, deps.engine.device(), deps.engine.images(), deps.engine.content(), deps.random,
              game_settings_.colors, deps.log}),
@@ -40,13 +49,17 @@ bool Globals::networkConnection() const {
     return !reachable.has_value() || *reachable;
 }
 
-void Globals::logError(const std::string& message) { log_ << "error: " << message << std::endl; }
+void Globals::logError(const std::string& message) {
+    log_ << "error: " << message << std::endl;
+}
 
 bool Globals::inTable(const nlohmann::json& table, const nlohmann::json& item) {
     return lumenta::inTable(table, item);
 }
 
-std::size_t Globals::tableLength(const nlohmann::json& table) { return lumenta::tableLength(table); }
+std::size_t Globals::tableLength(const nlohmann::json& table) {
+    return lumenta::tableLength(table);
+}
 
 void Globals::save_if_absent(std::string_view key, SavedValue value) {
     if (!saved_.getValue(key)) saved_.setValue(key, std::move(value), Save::kNow);
@@ -64,7 +77,8 @@ void Globals::init(EventDispatcher::Handler listener, InitOptions /*options*/) {
     using namespace saved_keys;
 
     // The background chosen in an earlier run.
-    if (auto background = saved_text(kBackgroundImageSheetName); background && !background->empty()) {
+    if (auto background = saved_text(kBackgroundImageSheetName);
+        background && !background->empty()) {
         look_.updateBackgroundImageSheet(*background);
     }
 
@@ -83,7 +97,8 @@ void Globals::init(EventDispatcher::Handler listener, InitOptions /*options*/) {
     } else if (identity_.platform != platform_text::kSimulator) {
         const std::string installer = engine_.device().installer();
         identity_.vendor = installer.empty() ? std::string(platform_text::kNoVendor) : installer;
-        saved_.setValue(kLoginPlay, installer == platform_text::kGooglePlayStore ? 1 : 0, Save::kNow);
+        saved_.setValue(kLoginPlay, installer == platform_text::kGooglePlayStore ? 1 : 0,
+                        Save::kNow);
     }
 
     if (listener) init_listener_ = events_.subscribe(AppEventName::kUtil, std::move(listener));

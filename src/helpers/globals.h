@@ -2,12 +2,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 #include "base/file_system.h"
 #include "base/random.h"
@@ -17,8 +16,8 @@
 #include "helpers/game_settings.h"
 #include "helpers/look.h"
 #include "helpers/navigation.h"
-#include "helpers/texts/texts.h"
 #include "helpers/scores.h"
+#include "helpers/texts/texts.h"
 #include "helpers/user_levels.h"
 #include "services/event_dispatcher.h"
 #include "services/platform_detection.h"
@@ -38,7 +37,7 @@ struct InitOptions {
 // operations under one roof; its own logic is the wiring and the start-up sequence `init`.
 // Owned by the composition root; outlives every scene.
 class Globals final {
-public:
+  public:
     struct Deps {
         Engine& engine;
         FileSystem& files;
@@ -151,11 +150,15 @@ public:
 
     // The player's level per game language.
     int getUserLevel(std::string_view language) { return levels_.getUserLevel(language); }
-    void setUserLevel(std::string_view language, int level) { levels_.setUserLevel(language, level); }
+    void setUserLevel(std::string_view language, int level) {
+        levels_.setUserLevel(language, level);
+    }
     int putUserLevel(std::string_view language) { return levels_.putUserLevel(language); }
 
     // Posts a finished game's score: keeps the leaderboard's local best.
-    void postScore(int score, std::string_view leaderboard) { scores_.postScore(score, leaderboard); }
+    void postScore(int score, std::string_view leaderboard) {
+        scores_.postScore(score, leaderboard);
+    }
     Scores& scores() { return scores_; }
 
     // Run-time fields.
@@ -174,7 +177,7 @@ public:
     SavedData& saved() { return saved_; }
     std::ostream& log() { return log_; }
 
-private:
+  private:
     static PlatformFacts facts_of(const Device& device);
     void save_if_absent(std::string_view key, SavedValue value);
     std::optional<std::string> saved_text(std::string_view key);

@@ -19,7 +19,7 @@ inline constexpr const char* kEventLeaderboard = "eventLeaderboard";
 // How the app moves between scenes, the hardware back key, and the low-memory flag that
 // decides whether a suspend ends the app.
 class Navigation final {
-public:
+  public:
     static constexpr double kChangeSceneFadeMs = 300;
 
     // `log` receives the console diagnostics (the low-memory line).
@@ -41,7 +41,7 @@ public:
     // Logs "***** Memory:" with the warning's fields and sets the low-memory flag for good.
     void onMemoryWaring(const MemoryWarning& warning);
 
-private:
+  private:
     SceneManager* scenes_;
     std::ostream* log_;
     bool lowMemory_ = false;

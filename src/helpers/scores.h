@@ -8,7 +8,7 @@ namespace lumenta {
 
 // The player's scores: the local best of each leaderboard, saved under the leaderboard's name.
 class Scores final {
-public:
+  public:
     explicit Scores(SavedData& saved) : saved_(&saved) {}
 
     // Saves `score` as the leaderboard's best at once when it beats the saved one (0 when none
@@ -17,7 +17,7 @@ public:
     // The saved best of a leaderboard, 0 when none.
     int best(std::string_view leaderboard);
 
-private:
+  private:
     SavedData* saved_;
 };
 

@@ -8,7 +8,7 @@ namespace lumenta {
 
 // The player's level in each game language, saved as "level_" followed by the language code.
 class UserLevels final {
-public:
+  public:
     explicit UserLevels(SavedData& saved) : saved_(&saved) {}
 
     // The saved level; 1 when none is saved (or it is not a whole number of 1 or more, as
@@ -19,7 +19,7 @@ public:
     // Raises the level by one, saves it and returns the new level.
     int putUserLevel(std::string_view language);
 
-private:
+  private:
     SavedData* saved_;
 };
 

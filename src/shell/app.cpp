@@ -11,10 +11,10 @@
 #include "engine/audio/mixer_sound_player.h"
 #include "engine/device/desktop_device.h"
 #include "engine/net/curl_http_client.h"
+#include "game/game_scene.h"
 #include "helpers/event_leaderboard_scene.h"
 #include "overlays/overlay_registry.h"
 #include "overlays/setting/settings_overlays.h"
-#include "game/game_scene.h"
 #include "shell/build_info.h"
 #include "shell/menu_scene.h"
 #include "shell/splash_scene.h"
@@ -43,7 +43,8 @@ std::uint64_t seconds_now() {
 App::App(const CommandLine& options, std::ostream& out, std::ostream& err, Overrides overrides)
     : options_(options), out_(&out), err_(&err) {
     resources_ = options.resources.empty() ? BuildInfo::source_resource_dir() : options.resources;
-    documents_ = options.docs.empty() ? default_documents_dir() : std::filesystem::path(options.docs);
+    documents_ =
+        options.docs.empty() ? default_documents_dir() : std::filesystem::path(options.docs);
     files_ = overrides.files ? std::move(overrides.files) : std::make_unique<DiskFileSystem>();
     if (const Status s = files_->make_dirs(documents_); !s.ok()) {
         err << "lumenta: cannot use the documents directory: " << s.message() << '\n';
@@ -52,8 +53,8 @@ App::App(const CommandLine& options, std::ostream& out, std::ostream& err, Overr
 
     std::string config_text;
     if (const Status s = files_->read(resources_ / AppSettings::kFileName, config_text); !s.ok()) {
-        err << "lumenta: cannot read " << AppSettings::kFileName << " in the resources: " << s.message()
-            << '\n';
+        err << "lumenta: cannot read " << AppSettings::kFileName
+            << " in the resources: " << s.message() << '\n';
         return;
     }
     if (const Status s = AppSettings::parse(config_text, settings_); !s.ok()) {
@@ -126,7 +127,8 @@ SceneParams App::direct_scene_params(const CommandLine& options) {
 
 void App::register_scenes() {
     SceneManager& scenes = engine_->scenes();
-    scenes.register_scene(scene_names::kSplash, [this] { return std::make_unique<SplashScene>(*utils_); });
+    scenes.register_scene(scene_names::kSplash,
+                          [this] { return std::make_unique<SplashScene>(*utils_); });
     scenes.register_scene(scene_names::kMenu,
                           [this] { return std::make_unique<MenuScene>(*utils_); });
     register_dialog_overlays(scenes, *utils_);

@@ -25,7 +25,7 @@ namespace lumenta {
 // The composition root: it owns every service and every screen for the whole run, wires them
 // together and runs the loop, in a window or headless.
 class App final {
-public:
+  public:
     // What the root may be handed instead of building it (tests hand a fake device).
     struct Overrides {
         std::unique_ptr<Device> device;
@@ -49,7 +49,7 @@ public:
     Globals& utils() { return *utils_; }
     Startup& startup() { return *startup_; }
 
-private:
+  private:
     void register_scenes();
     // The parameters of the scene `--scene` names, from the other options.
     static SceneParams direct_scene_params(const CommandLine& options);

@@ -2,7 +2,11 @@
 
 namespace lumenta {
 
-std::string BuildInfo::version() { return LUMENTA_VERSION; }
-std::string BuildInfo::source_resource_dir() { return LUMENTA_RESOURCE_DIR; }
+std::string BuildInfo::version() {
+    return LUMENTA_VERSION;
+}
+std::string BuildInfo::source_resource_dir() {
+    return LUMENTA_RESOURCE_DIR;
+}
 
 }  // namespace lumenta

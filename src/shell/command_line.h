@@ -30,7 +30,8 @@ struct CommandLine {
     int stars = 0;
 
     // Parses argv. On a bad option returns nothing and puts the reason in `error`.
-    static std::optional<CommandLine> parse(const std::vector<std::string>& args, std::string& error);
+    static std::optional<CommandLine> parse(const std::vector<std::string>& args,
+                                            std::string& error);
     // The text of --help.
     static std::string usage();
 };

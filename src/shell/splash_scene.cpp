@@ -10,7 +10,9 @@ SplashScene::SplashScene(Globals& utils) : utils_(&utils) {
     utils.engine().stage().background = utils.look().stage_color();
 }
 
-void SplashScene::create(Group& view, const SceneParams& /*params*/) { view_ = &view; }
+void SplashScene::create(Group& view, const SceneParams& /*params*/) {
+    view_ = &view;
+}
 
 void SplashScene::place_logo(const char* name, float y, bool dark) {
     Engine& engine = utils_->engine();
@@ -38,7 +40,8 @@ void SplashScene::show(ScenePhase phase, const SceneParams& /*params*/) {
     TextStyle style;
     style.size = 10;
     style.bold = true;
-    auto* version = view_->add(std::make_unique<Text>(engine.text(), "version: " + utils_->getVersion(), style));
+    auto* version = view_->add(
+        std::make_unique<Text>(engine.text(), "version: " + utils_->getVersion(), style));
     version->anchor_x = 0;
     version->anchor_y = 0.5F;
     version->x = 20;

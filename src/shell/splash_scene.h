@@ -8,7 +8,7 @@ namespace lumenta {
 // The first scene: the game backend's, the engine's and the maker's logos, and the version.
 // It takes no touches and is left when the start-up moves to the menu.
 class SplashScene final : public Scene {
-public:
+  public:
     // The logos' files; the "_dark" variants are drawn light for the dark stage.
     static constexpr const char* kBackendLogo = "images/logo_backend";
     static constexpr const char* kEngineLogo = "images/logo_engine";
@@ -19,7 +19,7 @@ public:
     void create(Group& view, const SceneParams& params) override;
     void show(ScenePhase phase, const SceneParams& params) override;
 
-private:
+  private:
     void place_logo(const char* name, float y, bool dark);
 
     Globals* utils_;

@@ -30,7 +30,8 @@ void Startup::onSystemEvent(const SystemEvent& event) {
                 // The menu moves are spent: the player starts where the command line said.
                 menuChange_ = true;
                 utils_->engine().stage().background = utils_->look().stage_color();
-                utils_->engine().scenes().gotoScene(*first_scene_, SceneEffect::none(), first_params_);
+                utils_->engine().scenes().gotoScene(*first_scene_, SceneEffect::none(),
+                                                    first_params_);
                 break;
             }
             if (!utils_->networkConnection()) changeMenu();
@@ -51,6 +52,8 @@ void Startup::set_first_scene(std::string scene, SceneParams params) {
     first_params_ = std::move(params);
 }
 
-void Startup::unhandledErrorListener(const std::string& message) { utils_->logError(message); }
+void Startup::unhandledErrorListener(const std::string& message) {
+    utils_->logError(message);
+}
 
 }  // namespace lumenta

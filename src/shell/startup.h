@@ -13,7 +13,7 @@ namespace lumenta {
 // exactly once, at the first of: the hub's "util" init/ready event, no network at start, or
 // a 2000 ms timer.
 class Startup final {
-public:
+  public:
     static constexpr double kMenuTimeoutMs = 2000;
     static constexpr double kSplashTransitionMs = 400;
 
@@ -36,7 +36,7 @@ public:
     // instead of the splash and the menu. For play and checks from the command line.
     void set_first_scene(std::string scene, SceneParams params);
 
-private:
+  private:
     Globals* utils_;
     bool menuChange_ = false;
     std::optional<std::string> first_scene_;

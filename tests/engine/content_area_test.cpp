@@ -1,7 +1,7 @@
 // The logical content area for screens of every shape.
-#include <gtest/gtest.h>
-
 #include "engine/display/content_area.h"
+
+#include <gtest/gtest.h>
 
 namespace lumenta {
 namespace {
@@ -12,12 +12,12 @@ TEST(ContentArea, FollowsTheAspectRuleAndLetterboxes) {
         float visible_w, visible_h;
     };
     const Case cases[] = {
-        {720, 1280, 320, 569, 320.06F, 569},   // 9:16
-        {600, 800, 360, 480, 360, 480},        // 3:4
-        {640, 960, 320, 480, 320, 480},        // 2:3, both rules meet
-        {720, 1600, 320, 712, 320.4F, 712},     // 9:20
-        {1536, 2048, 360, 480, 360, 480},      // a tablet at 4.27x
-        {800, 600, 640, 480, 640, 480},        // landscape: r < 1
+        {720, 1280, 320, 569, 320.06F, 569},  // 9:16
+        {600, 800, 360, 480, 360, 480},       // 3:4
+        {640, 960, 320, 480, 320, 480},       // 2:3, both rules meet
+        {720, 1600, 320, 712, 320.4F, 712},   // 9:20
+        {1536, 2048, 360, 480, 360, 480},     // a tablet at 4.27x
+        {800, 600, 640, 480, 640, 480},       // landscape: r < 1
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.pw) + "x" + std::to_string(c.ph));

@@ -1,25 +1,28 @@
 // Scene phases, kept scenes, the previous-scene record and overlays.
+#include "engine/scene/scene_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/display/stage.h"
-#include "engine/scene/scene_manager.h"
 
 namespace lumenta {
 namespace {
 
 // Logs every phase it goes through as "name:phase".
 class LoggingScene final : public Scene {
-public:
+  public:
     explicit LoggingScene(std::vector<std::string>& log) : log_(&log) {}
     void create(Group&, const SceneParams& p) override { note("create", p); }
-    void show(ScenePhase ph, const SceneParams& p) override { note(std::string("show.") + to_string(ph), p); }
+    void show(ScenePhase ph, const SceneParams& p) override {
+        note(std::string("show.") + to_string(ph), p);
+    }
     void hide(ScenePhase ph) override { note(std::string("hide.") + to_string(ph), {}); }
     void destroy() override { note("destroy", {}); }
 
-private:
+  private:
     void note(const std::string& what, const SceneParams& p) {
         std::string entry = scene_name() + ":" + what;
         if (const auto* v = std::any_cast<int>(&p)) entry += "(" + std::to_string(*v) + ")";

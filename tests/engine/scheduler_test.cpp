@@ -1,4 +1,6 @@
 // Timers, frame listeners and fades on the virtual clock.
+#include "engine/time/scheduler.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,7 +8,6 @@
 
 #include "engine/display/group.h"
 #include "engine/display/shapes.h"
-#include "engine/time/scheduler.h"
 
 namespace lumenta {
 namespace {
@@ -42,7 +43,8 @@ TEST_F(SchedulerTest, ATimerOwnedByARemovedNodeNeverFires) {
     Group root;
     auto* dot = root.add(std::make_unique<Circle>(4));
     bool fired = false;
-    clock.after(10, [&] { fired = true; }, dot->handle());
+    clock.after(
+        10, [&] { fired = true; }, dot->handle());
     dot->remove_self();
     clock.advance_to(20);
     EXPECT_FALSE(fired);

@@ -1,7 +1,7 @@
 // The control-script language.
-#include <gtest/gtest.h>
-
 #include "engine/script/script_command.h"
+
+#include <gtest/gtest.h>
 
 namespace lumenta {
 namespace {

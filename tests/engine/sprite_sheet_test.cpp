@@ -1,8 +1,9 @@
 // Sprite-sheet descriptors: frames, trim data, the frame index and malformed input.
+#include "engine/display/sprite_sheet.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/display/image.h"
-#include "engine/display/sprite_sheet.h"
 
 namespace lumenta {
 namespace {

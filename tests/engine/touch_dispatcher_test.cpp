@@ -1,4 +1,6 @@
 // Hit testing from the top, per-touch focus and modal blocking.
+#include "engine/input/touch_dispatcher.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,7 +8,6 @@
 
 #include "engine/display/group.h"
 #include "engine/display/shapes.h"
-#include "engine/input/touch_dispatcher.h"
 
 namespace lumenta {
 namespace {

@@ -28,7 +28,9 @@ void start_in_game(AppHarness& h, GameParams params) {
     h.run("wait 100");
 }
 
-nlohmann::json state(AppHarness& h) { return h.dump()["state"]; }
+nlohmann::json state(AppHarness& h) {
+    return h.dump()["state"];
+}
 
 const std::vector<std::string>& sounds(AppHarness& h) {
     return dynamic_cast<RecordingSoundPlayer&>(h.engine().sound()).played;
@@ -54,7 +56,8 @@ TEST(GameScene, AFoundWordMarksItsButtonScoresAndPlaysTheSound) {
     EXPECT_EQ(after["score"], expected);
     EXPECT_EQ(after["wordsOnBoard"], left);
     h.run("wait 40");  // one frame for the texts
-    EXPECT_EQ(state(h)["scoreText"], h.utils().returnLocalString("score") + std::to_string(expected));
+    EXPECT_EQ(state(h)["scoreText"],
+              h.utils().returnLocalString("score") + std::to_string(expected));
     EXPECT_NE(state(h)["progressText"], "0 %");
     EXPECT_EQ(sounds(h), std::vector<std::string>{"sounds/wordFound.mp3"});
 }

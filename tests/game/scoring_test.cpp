@@ -1,4 +1,6 @@
 // Word points, the star masking of word labels, the game layout, levels and local bests.
+#include "game/scoring.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include "base/memory_file_system.h"
 #include "base/utf8.h"
 #include "game/game_layout.h"
-#include "game/scoring.h"
 #include "game/word_label.h"
 #include "helpers/scores.h"
 #include "helpers/user_levels.h"

@@ -28,7 +28,6 @@ std::vector<std::string> listed(const PuzzleRecord& record) {
 
 class GeneratorTest : public ::testing::Test {
   protected:
-
     PuzzleRecord make(std::string_view language, const std::vector<std::string>& words, int rows) {
         return generator.createPuzzle(language, std::span<const std::string>(words), rows);
     }

@@ -16,7 +16,7 @@ using testing::AppHarness;
 
 // A stand-in for the game scene, so that the back key has somewhere to come from.
 class PlainScene final : public Scene {
-public:
+  public:
     void create(Group&, const SceneParams&) override {}
 };
 
@@ -24,7 +24,9 @@ void add_game_scene(AppHarness& h) {
     h.engine().scenes().register_scene("game", [] { return std::make_unique<PlainScene>(); });
 }
 
-std::string scene(AppHarness& h) { return h.dump()["scene"].get<std::string>(); }
+std::string scene(AppHarness& h) {
+    return h.dump()["scene"].get<std::string>();
+}
 
 TEST(Startup, ShowsTheSplashThenTheMenuAtTheTimer) {
     AppHarness h;
@@ -53,7 +55,8 @@ TEST(Startup, MovesToTheMenuOnceWhicheverTriggerComesFirst) {
             h.run("wait " + std::to_string(at - 1));
             EXPECT_EQ(scene(h), "splash");
             h.run("wait 1");
-            if (first == First::kReadyAt800) h.utils().eventDispatcher().dispatch(InitReadyEvent{true});
+            if (first == First::kReadyAt800)
+                h.utils().eventDispatcher().dispatch(InitReadyEvent{true});
             EXPECT_EQ(scene(h), "menu");
         }
         EXPECT_TRUE(h.app().startup().menuChange());
@@ -153,8 +156,8 @@ TEST(ContentArea, DumpShowsTheLogicalAreaForCommonScreens) {
     struct Case {
         int w, h, content_w, content_h;
     };
-    const Case cases[] = {{720, 1280, 320, 569}, {600, 800, 360, 480}, {640, 960, 320, 480},
-                          {720, 1600, 320, 712}};
+    const Case cases[] = {
+        {720, 1280, 320, 569}, {600, 800, 360, 480}, {640, 960, 320, 480}, {720, 1600, 320, 712}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
         AppHarness h(c.w, c.h);

@@ -42,8 +42,12 @@ void AppHarness::start() {
     runner_ = std::make_unique<ScriptRunner>(app_->engine(), app_->headless(), out_, err_);
 }
 
-void AppHarness::run(const std::string& line) { runner_->run_line(line); }
+void AppHarness::run(const std::string& line) {
+    runner_->run_line(line);
+}
 
-nlohmann::json AppHarness::dump() { return app_->engine().dump(); }
+nlohmann::json AppHarness::dump() {
+    return app_->engine().dump();
+}
 
 }  // namespace lumenta::testing

@@ -2,10 +2,9 @@
 
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/device/fake_device.h"
 #include "shell/app.h"
@@ -14,21 +13,21 @@ namespace lumenta::testing {
 
 // A temporary folder that is removed with its content at the end of the test.
 class TempDir final {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
     const std::filesystem::path& path() const { return path_; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
 // Runs the whole app headless on the virtual clock, as `lumenta --headless` does, and drives it
 // with script lines. The device is a fake the test can set up before `start`.
 class AppHarness final {
-public:
+  public:
     explicit AppHarness(int pixel_width = 720, int pixel_height = 1280, std::string docs = {});
 
     FakeDevice& device() { return *device_; }
@@ -47,7 +46,7 @@ public:
     std::string errors() const { return err_.str(); }
     std::string log() const { return log_.str(); }
 
-private:
+  private:
     std::unique_ptr<TempDir> temp_;
     std::filesystem::path docs_;
     FakeDevice* device_ = nullptr;

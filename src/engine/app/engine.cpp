@@ -17,7 +17,9 @@ struct Hasher {
         for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ULL;
     }
     template <typename T>
-    void value(const T& v) { bytes(&v, sizeof v); }
+    void value(const T& v) {
+        bytes(&v, sizeof v);
+    }
     void text(const std::string& s) {
         bytes(s.data(), s.size());
         value(s.size());
@@ -42,7 +44,9 @@ void hash_node(const Node& n, Hasher& h) {
             h.value(r.size_w), h.value(r.size_h), h.value(r.corner_radius);
             break;
         }
-        case NodeKind::kCircle: h.value(static_cast<const Circle&>(n).radius); break;
+        case NodeKind::kCircle:
+            h.value(static_cast<const Circle&>(n).radius);
+            break;
         case NodeKind::kLine:
             for (const Point& p : static_cast<const Line&>(n).points) h.value(p.x), h.value(p.y);
             break;
@@ -65,17 +69,25 @@ void hash_node(const Node& n, Hasher& h) {
     }
 }
 
-double round2(double v) { return std::round(v * 100.0) / 100.0; }
-double round2(float v) { return round2(static_cast<double>(v)); }
+double round2(double v) {
+    return std::round(v * 100.0) / 100.0;
+}
+double round2(float v) {
+    return round2(static_cast<double>(v));
+}
 
 void dump_node(const Node& n, nlohmann::json& out) {
     if (!n.visible || n.alpha <= 0) return;
-    const std::string* text = n.kind() == NodeKind::kText ? &static_cast<const Text&>(n).text() : nullptr;
+    const std::string* text =
+        n.kind() == NodeKind::kText ? &static_cast<const Text&>(n).text() : nullptr;
     if (!n.id.empty() || (text != nullptr && !text->empty())) {
         const Rect b = n.content_bounds();
-        nlohmann::json o = {{"kind", to_string(n.kind())}, {"id", n.id},
-                            {"x", round2(b.x)}, {"y", round2(b.y)},
-                            {"width", round2(b.width)}, {"height", round2(b.height)},
+        nlohmann::json o = {{"kind", to_string(n.kind())},
+                            {"id", n.id},
+                            {"x", round2(b.x)},
+                            {"y", round2(b.y)},
+                            {"width", round2(b.width)},
+                            {"height", round2(b.height)},
                             {"fill", to_hex(n.fill)}};
         o["text"] = text != nullptr ? *text : "";
         if (n.fill.a < 1) o["alpha"] = round2(n.fill.a);
@@ -102,17 +114,25 @@ const Node* find_top(const Node& n, const std::function<bool(const Node&)>& matc
 
 const char* to_string(SystemEventType type) {
     switch (type) {
-        case SystemEventType::kApplicationStart: return "applicationStart";
-        case SystemEventType::kApplicationSuspend: return "applicationSuspend";
-        case SystemEventType::kApplicationResume: return "applicationResume";
-        case SystemEventType::kApplicationExit: return "applicationExit";
+        case SystemEventType::kApplicationStart:
+            return "applicationStart";
+        case SystemEventType::kApplicationSuspend:
+            return "applicationSuspend";
+        case SystemEventType::kApplicationResume:
+            return "applicationResume";
+        case SystemEventType::kApplicationExit:
+            return "applicationExit";
     }
     return "unknown";
 }
 
 Engine::Engine(EngineConfig config, Device& device, SoundPlayer& sound)
-    : config_(std::move(config)), device_(&device), sound_(&sound), scheduler_(errors_),
-      touches_(errors_), text_(config_.resources, config_.regular_font, config_.bold_font),
+    : config_(std::move(config)),
+      device_(&device),
+      sound_(&sound),
+      scheduler_(errors_),
+      touches_(errors_),
+      text_(config_.resources, config_.regular_font, config_.bold_font),
       images_(config_.resources),
       content_(ContentArea::for_screen(config_.pixel_width, config_.pixel_height,
                                        device.safe_top_pixels())),
@@ -190,10 +210,12 @@ nlohmann::json Engine::dump() const {
         {"scene", scenes_.current_name()},
         {"overlay", overlay != nullptr ? nlohmann::json(scenes_.overlay_name()) : nlohmann::json()},
         {"content",
-         {{"width", content_.width}, {"height", content_.height},
+         {{"width", content_.width},
+          {"height", content_.height},
           {"visibleWidth", round2(content_.visible_width)},
           {"visibleHeight", round2(content_.visible_height)},
-          {"scale", round2(content_.scale)}, {"safeTop", round2(content_.safe_top)}}},
+          {"scale", round2(content_.scale)},
+          {"safeTop", round2(content_.safe_top)}}},
         {"stage", to_hex(stage_.background)},
         {"time", scheduler_.now()},
         {"objects", std::move(objects)},

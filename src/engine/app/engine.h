@@ -4,10 +4,9 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/app/system_events.h"
 #include "engine/audio/sound_player.h"
@@ -38,7 +37,7 @@ struct EngineConfig {
 // routing, system and key events, and the dump of what is on screen. Backends (a window, or
 // headless) feed it plain events and draw its stage; it never reads a clock or an SDL event.
 class Engine final {
-public:
+  public:
     Engine(EngineConfig config, Device& device, SoundPlayer& sound);
     ~Engine();
     Engine(const Engine&) = delete;
@@ -61,11 +60,17 @@ public:
     void resize(int pixel_width, int pixel_height);
 
     // Handlers the app installs. A key handler returns true when it consumed the key.
-    void set_system_event_handler(std::function<void(const SystemEvent&)> h) { on_system_ = std::move(h); }
+    void set_system_event_handler(std::function<void(const SystemEvent&)> h) {
+        on_system_ = std::move(h);
+    }
     void set_key_handler(std::function<bool(const KeyEvent&)> h) { on_key_ = std::move(h); }
-    void set_memory_warning_handler(std::function<void(const MemoryWarning&)> h) { on_memory_ = std::move(h); }
+    void set_memory_warning_handler(std::function<void(const MemoryWarning&)> h) {
+        on_memory_ = std::move(h);
+    }
     // Where typed text goes while no text field has the focus, or null for nowhere.
-    void set_text_input_handler(std::function<void(const std::string&)> h) { on_text_ = std::move(h); }
+    void set_text_input_handler(std::function<void(const std::string&)> h) {
+        on_text_ = std::move(h);
+    }
     // Work to do on the event thread whenever the loop wakes (network answers, for example).
     void add_pump(std::function<void()> pump) { pumps_.push_back(std::move(pump)); }
 
@@ -93,7 +98,7 @@ public:
     const Node* find_by_id(const std::string& id) const;
     const Node* find_by_text(const std::string& text) const;
 
-private:
+  private:
     EngineConfig config_;
     Device* device_;
     SoundPlayer* sound_;

@@ -40,7 +40,8 @@ SDL_Surface* HeadlessBackend::render() {
         if (!surface_) return nullptr;
         sdl_renderer_.reset(SDL_CreateSoftwareRenderer(surface_.get()));
         if (!sdl_renderer_) return nullptr;
-        renderer_ = std::make_unique<Renderer>(sdl_renderer_.get(), engine_->text(), engine_->images());
+        renderer_ =
+            std::make_unique<Renderer>(sdl_renderer_.get(), engine_->text(), engine_->images());
     }
     renderer_->draw(engine_->stage(), engine_->content());
     SDL_RenderPresent(sdl_renderer_.get());

@@ -15,7 +15,7 @@ namespace lumenta {
 // a run with the same seed and inputs is the same every time. Draws with SDL's software
 // renderer into a surface, only when a screenshot is asked for.
 class HeadlessBackend final : public ScriptHost {
-public:
+  public:
     explicit HeadlessBackend(Engine& engine);
     ~HeadlessBackend() override;
     HeadlessBackend(const HeadlessBackend&) = delete;
@@ -33,7 +33,7 @@ public:
     // Draws the current screen into the surface and returns it (owned by the backend).
     SDL_Surface* render();
 
-private:
+  private:
     Engine* engine_;
     SurfacePtr surface_;
     RendererPtr sdl_renderer_;

@@ -5,7 +5,12 @@
 namespace lumenta {
 
 // What the operating system tells the app about its life.
-enum class SystemEventType { kApplicationStart, kApplicationSuspend, kApplicationResume, kApplicationExit };
+enum class SystemEventType {
+    kApplicationStart,
+    kApplicationSuspend,
+    kApplicationResume,
+    kApplicationExit
+};
 const char* to_string(SystemEventType type);
 
 struct SystemEvent {

@@ -23,10 +23,12 @@ WindowBackend::WindowBackend(Engine& engine, Options options)
         std::fprintf(stderr, "lumenta: cannot open a window: %s\n", SDL_GetError());
         return;
     }
-    const Uint32 flags = options_.software_renderer ? SDL_RENDERER_SOFTWARE
-                                                    : SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC;
+    const Uint32 flags = options_.software_renderer
+                             ? SDL_RENDERER_SOFTWARE
+                             : SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC;
     sdl_renderer_.reset(SDL_CreateRenderer(window_.get(), -1, flags));
-    if (!sdl_renderer_) sdl_renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+    if (!sdl_renderer_)
+        sdl_renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
     if (!sdl_renderer_) {
         std::fprintf(stderr, "lumenta: cannot create a renderer: %s\n", SDL_GetError());
         return;
@@ -64,8 +66,10 @@ void WindowBackend::mouse_touch(TouchPhase phase, int x, int y) {
     SDL_GetWindowSize(window_.get(), &ww, &wh);
     SDL_GetRendererOutputSize(sdl_renderer_.get(), &pw, &ph);
     const ContentArea& a = engine_->content();
-    const float cx = a.to_content_x(static_cast<float>(x) * static_cast<float>(pw) / static_cast<float>(std::max(1, ww)));
-    const float cy = a.to_content_y(static_cast<float>(y) * static_cast<float>(ph) / static_cast<float>(std::max(1, wh)));
+    const float cx = a.to_content_x(static_cast<float>(x) * static_cast<float>(pw) /
+                                    static_cast<float>(std::max(1, ww)));
+    const float cy = a.to_content_y(static_cast<float>(y) * static_cast<float>(ph) /
+                                    static_cast<float>(std::max(1, wh)));
     if (phase == TouchPhase::kBegan) {
         mouse_start_x_ = cx;
         mouse_start_y_ = cy;
@@ -86,8 +90,9 @@ void WindowBackend::set_text_input(bool editing, Rect r) {
     const ContentArea& a = engine_->content();
     const float kx = static_cast<float>(ww) / static_cast<float>(std::max(1, pw));
     const float ky = static_cast<float>(wh) / static_cast<float>(std::max(1, ph));
-    SDL_Rect rect{static_cast<int>(a.to_pixel_x(r.x) * kx), static_cast<int>(a.to_pixel_y(r.y) * ky),
-                  static_cast<int>(r.width * a.scale * kx), static_cast<int>(r.height * a.scale * ky)};
+    SDL_Rect rect{
+        static_cast<int>(a.to_pixel_x(r.x) * kx), static_cast<int>(a.to_pixel_y(r.y) * ky),
+        static_cast<int>(r.width * a.scale * kx), static_cast<int>(r.height * a.scale * ky)};
     SDL_SetTextInputRect(&rect);
     if (!SDL_IsTextInputActive()) SDL_StartTextInput();
 }
@@ -109,7 +114,8 @@ bool WindowBackend::edit_key(const SDL_KeyboardEvent& key) {
     TextInputFocus& focus = engine_->text_focus();
     if (command) {
         switch (k) {
-            case SDLK_a: return engine_->edit_key(EditKey::kSelectAll, false);
+            case SDLK_a:
+                return engine_->edit_key(EditKey::kSelectAll, false);
             case SDLK_c:
             case SDLK_x: {
                 const auto text = k == SDLK_c ? focus.copy() : focus.cut();
@@ -125,23 +131,36 @@ bool WindowBackend::edit_key(const SDL_KeyboardEvent& key) {
                 }
                 return true;
             }
-            default: break;
+            default:
+                break;
         }
     }
     switch (k) {
-        case SDLK_BACKSPACE: return engine_->edit_key(EditKey::kBackspace, shift);
-        case SDLK_DELETE: return engine_->edit_key(EditKey::kDelete, shift);
-        case SDLK_LEFT: return engine_->edit_key(EditKey::kLeft, shift);
-        case SDLK_RIGHT: return engine_->edit_key(EditKey::kRight, shift);
-        case SDLK_UP: return engine_->edit_key(EditKey::kUp, shift);
-        case SDLK_DOWN: return engine_->edit_key(EditKey::kDown, shift);
-        case SDLK_HOME: return engine_->edit_key(EditKey::kHome, shift);
-        case SDLK_END: return engine_->edit_key(EditKey::kEnd, shift);
+        case SDLK_BACKSPACE:
+            return engine_->edit_key(EditKey::kBackspace, shift);
+        case SDLK_DELETE:
+            return engine_->edit_key(EditKey::kDelete, shift);
+        case SDLK_LEFT:
+            return engine_->edit_key(EditKey::kLeft, shift);
+        case SDLK_RIGHT:
+            return engine_->edit_key(EditKey::kRight, shift);
+        case SDLK_UP:
+            return engine_->edit_key(EditKey::kUp, shift);
+        case SDLK_DOWN:
+            return engine_->edit_key(EditKey::kDown, shift);
+        case SDLK_HOME:
+            return engine_->edit_key(EditKey::kHome, shift);
+        case SDLK_END:
+            return engine_->edit_key(EditKey::kEnd, shift);
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return engine_->edit_key(EditKey::kEnter, shift);
+        case SDLK_KP_ENTER:
+            return engine_->edit_key(EditKey::kEnter, shift);
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: focus.blur(); return true;
-        default: return false;
+        case SDLK_AC_BACK:
+            focus.blur();
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -172,12 +191,13 @@ void WindowBackend::handle(const SDL_Event& e) {
             const ContentArea& a = engine_->content();
             const float px = e.tfinger.x * static_cast<float>(engine_->config().pixel_width);
             const float py = e.tfinger.y * static_cast<float>(engine_->config().pixel_height);
-            const TouchPhase phase = e.type == SDL_FINGERDOWN   ? TouchPhase::kBegan
-                                     : e.type == SDL_FINGERUP   ? TouchPhase::kEnded
-                                                                : TouchPhase::kMoved;
+            const TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::kBegan
+                                     : e.type == SDL_FINGERUP ? TouchPhase::kEnded
+                                                              : TouchPhase::kMoved;
             // Finger ids are offset so they never meet the mouse's touch id 0.
             engine_->touch({static_cast<std::int64_t>(e.tfinger.fingerId) + 1, phase,
-                            a.to_content_x(px), a.to_content_y(py), a.to_content_x(px), a.to_content_y(py)});
+                            a.to_content_x(px), a.to_content_y(py), a.to_content_x(px),
+                            a.to_content_y(py)});
             break;
         }
         case SDL_KEYDOWN:
@@ -189,12 +209,17 @@ void WindowBackend::handle(const SDL_Event& e) {
                 break;
             }
             if (k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK) {
-                engine_->key({"back", e.type == SDL_KEYDOWN ? KeyEvent::Phase::kDown : KeyEvent::Phase::kUp});
+                engine_->key({"back", e.type == SDL_KEYDOWN ? KeyEvent::Phase::kDown
+                                                            : KeyEvent::Phase::kUp});
             }
             break;
         }
-        case SDL_TEXTINPUT: engine_->text_input(e.text.text); break;
-        case SDL_APP_LOWMEMORY: engine_->memory_warning({}); break;
+        case SDL_TEXTINPUT:
+            engine_->text_input(e.text.text);
+            break;
+        case SDL_APP_LOWMEMORY:
+            engine_->memory_warning({});
+            break;
         case SDL_APP_WILLENTERBACKGROUND:
             engine_->system_event({SystemEventType::kApplicationSuspend});
             break;
@@ -224,11 +249,15 @@ void WindowBackend::handle(const SDL_Event& e) {
                     force_draw_ = true;
                     break;
                 }
-                case SDL_WINDOWEVENT_EXPOSED: force_draw_ = true; break;
-                default: break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    force_draw_ = true;
+                    break;
+                default:
+                    break;
             }
             break;
-        default: break;  // The wake event needs nothing but the pump that follows.
+        default:
+            break;  // The wake event needs nothing but the pump that follows.
     }
 }
 

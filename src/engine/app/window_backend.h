@@ -16,7 +16,7 @@ namespace lumenta {
 // engine's plain ones, sleeps until the next event, timer or frame, and draws only when the
 // screen changed. The wake function may be called from any thread to make the loop pump.
 class WindowBackend final {
-public:
+  public:
     struct Options {
         std::string title = "lumenta";
         bool software_renderer = false;
@@ -36,7 +36,7 @@ public:
     // Thread-safe: wakes the loop so that it pumps the engine's work.
     void wake();
 
-private:
+  private:
     void handle(const SDL_Event& e);
     void mouse_touch(TouchPhase phase, int x, int y);
     // While a text field has the focus: editing keys, clipboard keys and the key that takes

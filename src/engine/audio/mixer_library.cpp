@@ -28,7 +28,8 @@ MixerLibrary::MixerLibrary() {
     bind(handle_, "Mix_LoadWAV_RW", load_wav_rw);
     bind(handle_, "Mix_FreeChunk", free_chunk);
     bind(handle_, "Mix_PlayChannelTimed", play_channel);
-    if (!init || !quit || !open_audio || !close_audio || !load_wav_rw || !free_chunk || !play_channel) {
+    if (!init || !quit || !open_audio || !close_audio || !load_wav_rw || !free_chunk ||
+        !play_channel) {
         SDL_UnloadObject(handle_);
         handle_ = nullptr;
         play_channel = nullptr;

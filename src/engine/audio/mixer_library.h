@@ -8,7 +8,7 @@ namespace lumenta {
 // would otherwise all be loaded before the first frame, while the game only needs them when
 // the first sound plays. Null function pointers mean the library could not be opened.
 class MixerLibrary final {
-public:
+  public:
     MixerLibrary();
     ~MixerLibrary();
     MixerLibrary(const MixerLibrary&) = delete;
@@ -24,7 +24,7 @@ public:
     void (*free_chunk)(Mix_Chunk* chunk) = nullptr;
     int (*play_channel)(int channel, Mix_Chunk* chunk, int loops, int ticks) = nullptr;
 
-private:
+  private:
     void* handle_ = nullptr;
 };
 

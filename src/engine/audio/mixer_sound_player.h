@@ -14,7 +14,7 @@ namespace lumenta {
 // Sounds through SDL_mixer. Opens the library and the audio device on first use; without
 // either it stays silent.
 class MixerSoundPlayer final : public SoundPlayer {
-public:
+  public:
     explicit MixerSoundPlayer(std::filesystem::path resources) : resources_(std::move(resources)) {}
     ~MixerSoundPlayer() override;
     MixerSoundPlayer(const MixerSoundPlayer&) = delete;
@@ -23,7 +23,7 @@ public:
     int load(const std::string& path) override;
     void play(int handle) override;
 
-private:
+  private:
     bool open();
 
     std::filesystem::path resources_;

@@ -8,7 +8,7 @@ namespace lumenta {
 // Short sounds: loaded once by path (relative to the resource directory), played on demand.
 // A sound that cannot be loaded or a device without audio plays nothing.
 class SoundPlayer {
-public:
+  public:
     virtual ~SoundPlayer() = default;
     // Returns a handle (>= 0), or -1 when the file cannot be loaded.
     virtual int load(const std::string& path) = 0;
@@ -17,7 +17,7 @@ public:
 
 // Plays nothing and remembers what it was asked to play: headless runs and tests.
 class RecordingSoundPlayer final : public SoundPlayer {
-public:
+  public:
     int load(const std::string& path) override {
         paths_.push_back(path);
         return static_cast<int>(paths_.size()) - 1;
@@ -29,7 +29,7 @@ public:
     }
     std::vector<std::string> played;
 
-private:
+  private:
     std::vector<std::string> paths_;
 };
 

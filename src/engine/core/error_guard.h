@@ -9,7 +9,7 @@ namespace lumenta {
 // Runs handlers so that an exception escaping one reaches the unhandled-error hook instead of
 // ending the game. The hook is set once by the composition root.
 class ErrorGuard final {
-public:
+  public:
     using Hook = std::function<void(const std::string& message)>;
 
     void set_hook(Hook hook) { hook_ = std::move(hook); }
@@ -33,7 +33,7 @@ public:
         }
     }
 
-private:
+  private:
     Hook hook_;
 };
 

@@ -49,7 +49,8 @@ std::string stable_device_id() {
     std::string machine;
     std::getline(in, machine);
     std::uint64_t h = 1469598103934665603ULL;
-    for (const char c : "lumenta:" + machine) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+    for (const char c : "lumenta:" + machine)
+        h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
     static const char* hex = "0123456789abcdef";
     std::string id;
     for (int i = 0; i < 16; ++i) id.push_back(hex[(h >> (60 - 4 * i)) & 0xF]);
@@ -152,7 +153,8 @@ std::optional<bool> DesktopDevice::network_reachable() const {
     bool up = false;
     for (ifaddrs* a = list; a != nullptr; a = a->ifa_next) {
         const unsigned flags = a->ifa_flags;
-        if ((flags & IFF_UP) != 0 && (flags & IFF_RUNNING) != 0 && (flags & IFF_LOOPBACK) == 0) up = true;
+        if ((flags & IFF_UP) != 0 && (flags & IFF_RUNNING) != 0 && (flags & IFF_LOOPBACK) == 0)
+            up = true;
     }
     freeifaddrs(list);
     return up;

@@ -11,7 +11,7 @@ namespace lumenta {
 // The facts of a desktop computer. Options from the command line can override what the
 // system says (dark mode, being offline) so that tests and screenshots are repeatable.
 class DesktopDevice final : public Device {
-public:
+  public:
     struct Options {
         std::string version = "24.09.02";
         std::optional<bool> dark_override;
@@ -33,7 +33,7 @@ public:
     int android_api_level() const override { return 0; }
     int safe_top_pixels() const override { return 0; }
 
-private:
+  private:
     // The desktop's preference, asked afresh at most this often: asking starts a process.
     static constexpr std::chrono::milliseconds kDarkModeFreshness{1000};
 

@@ -8,7 +8,7 @@ namespace lumenta {
 // Facts about the device the game runs on, behind one interface: the desktop fills them from
 // the operating system, tests from a fake.
 class Device {
-public:
+  public:
     virtual ~Device() = default;
 
     // "android", "ios", "desktop" or "web": the operating system family.

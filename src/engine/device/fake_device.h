@@ -6,7 +6,7 @@ namespace lumenta {
 
 // A device whose facts are plain fields, for tests and headless runs.
 class FakeDevice final : public Device {
-public:
+  public:
     std::string os() const override { return os_name; }
     std::string installer() const override { return installer_name; }
     std::string target_store() const override { return store; }

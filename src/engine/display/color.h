@@ -12,7 +12,9 @@ struct Color {
     float b = 1.0F;
     float a = 1.0F;
 
-    static constexpr Color grey(float level, float alpha = 1.0F) { return {level, level, level, alpha}; }
+    static constexpr Color grey(float level, float alpha = 1.0F) {
+        return {level, level, level, alpha};
+    }
     // From 0..255 components, the way colour tables are written.
     static constexpr Color rgb255(int r, int g, int b, float alpha = 1.0F) {
         return {static_cast<float>(r) / 255.0F, static_cast<float>(g) / 255.0F,

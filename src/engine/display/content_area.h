@@ -11,12 +11,12 @@ namespace lumenta {
 struct ContentArea {
     int width = 320;
     int height = 480;
-    float scale = 1;          // Screen pixels per content unit.
-    float offset_x = 0;       // Screen pixels from the screen's left edge to content x = 0.
-    float offset_y = 0;       // Screen pixels from the screen's top edge to content y = 0.
+    float scale = 1;     // Screen pixels per content unit.
+    float offset_x = 0;  // Screen pixels from the screen's left edge to content x = 0.
+    float offset_y = 0;  // Screen pixels from the screen's top edge to content y = 0.
     float visible_width = 320;
     float visible_height = 480;
-    float safe_top = 0;       // Content y of the top edge of the screen's safe area.
+    float safe_top = 0;  // Content y of the top edge of the screen's safe area.
 
     // REQUIRES: pixel sizes > 0. `safe_top_pixels` is the safe area's top inset in pixels.
     static ContentArea for_screen(int pixel_width, int pixel_height, int safe_top_pixels = 0);

@@ -11,7 +11,7 @@ namespace lumenta {
 // its origin (x, y) and scale; its anchor does not move its children. Its size is the bounding
 // box of its visible children.
 class Group : public Node {
-public:
+  public:
     enum class Position { kFront, kBack };
 
     Group() : Node(NodeKind::kGroup) {}
@@ -37,7 +37,7 @@ public:
     float height() const override { return children_bounds().height; }
     Rect local_bounds() const override;
 
-private:
+  private:
     void insert(std::unique_ptr<Node> child);
     // The children's bounding box in this group's own coordinates.
     Rect children_bounds() const;

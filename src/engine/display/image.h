@@ -12,7 +12,7 @@ namespace lumenta {
 // tinted by `fill` (white shows it as it is). `path` is relative to the resource directory;
 // the "@2x" variant is chosen when drawing, where the content is scaled by 1.5 or more.
 class Image final : public Node {
-public:
+  public:
     Image(std::string image_path, float w, float h)
         : Node(NodeKind::kImage), path(std::move(image_path)), size_w(w), size_h(h) {}
     float width() const override { return size_w; }
@@ -25,7 +25,7 @@ public:
 
 // One frame of a sprite sheet, shown at its untrimmed size scaled to `size_w` x `size_h`.
 class Sprite final : public Node {
-public:
+  public:
     Sprite(std::shared_ptr<const SpriteSheet> sprite_sheet, int frame_number);
     float width() const override { return size_w; }
     float height() const override { return size_h; }

@@ -6,13 +6,20 @@ namespace lumenta {
 
 const char* to_string(NodeKind kind) {
     switch (kind) {
-        case NodeKind::kGroup: return "group";
-        case NodeKind::kRect: return "rect";
-        case NodeKind::kCircle: return "circle";
-        case NodeKind::kLine: return "line";
-        case NodeKind::kImage: return "image";
-        case NodeKind::kSprite: return "sprite";
-        case NodeKind::kText: return "text";
+        case NodeKind::kGroup:
+            return "group";
+        case NodeKind::kRect:
+            return "rect";
+        case NodeKind::kCircle:
+            return "circle";
+        case NodeKind::kLine:
+            return "line";
+        case NodeKind::kImage:
+            return "image";
+        case NodeKind::kSprite:
+            return "sprite";
+        case NodeKind::kText:
+            return "text";
     }
     return "node";
 }
@@ -24,7 +31,9 @@ Node* NodeHandle::get() const {
 
 Node::Node(NodeKind kind) : kind_(kind), life_(std::make_shared<Node*>(this)) {}
 
-Node::~Node() { *life_ = nullptr; }
+Node::~Node() {
+    *life_ = nullptr;
+}
 
 Rect Node::local_bounds() const {
     const float w = width() * scale_x;

@@ -20,12 +20,12 @@ const char* to_string(NodeKind kind);
 // A weak reference to a node: timers, fades and listeners hold one of these, never a raw
 // pointer, so that nothing reaches a node after it was removed.
 class NodeHandle final {
-public:
+  public:
     NodeHandle() = default;
     Node* get() const;
     explicit operator bool() const { return get() != nullptr; }
 
-private:
+  private:
     friend class Node;
     explicit NodeHandle(std::weak_ptr<Node*> life) : life_(std::move(life)) {}
     std::weak_ptr<Node*> life_;
@@ -39,7 +39,7 @@ using TouchHandler = std::function<bool(Node& self, const TouchEvent& event)>;
 // a plain back-pointer. Position (x, y) is where the anchor point lies in the parent's
 // coordinates; the anchor is given as fractions of the node's size (0.5, 0.5 is its centre).
 class Node {
-public:
+  public:
     explicit Node(NodeKind kind);
     virtual ~Node();
     Node(const Node&) = delete;
@@ -87,7 +87,7 @@ public:
     float stroke_width = 0;
     TouchHandler on_touch;
 
-private:
+  private:
     friend class Group;
     NodeKind kind_;
     Group* parent_ = nullptr;

@@ -16,7 +16,11 @@ Rect Line::local_bounds() const {
             (y1 - y0 + 2 * pad) * scale_y};
 }
 
-float Line::width() const { return local_bounds().width / (scale_x == 0 ? 1 : scale_x); }
-float Line::height() const { return local_bounds().height / (scale_y == 0 ? 1 : scale_y); }
+float Line::width() const {
+    return local_bounds().width / (scale_x == 0 ? 1 : scale_x);
+}
+float Line::height() const {
+    return local_bounds().height / (scale_y == 0 ? 1 : scale_y);
+}
 
 }  // namespace lumenta

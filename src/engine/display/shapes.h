@@ -8,7 +8,7 @@ namespace lumenta {
 
 // A filled rectangle, with rounded corners when `corner_radius` > 0, and an optional outline.
 class Rectangle final : public Node {
-public:
+  public:
     Rectangle(float w, float h, float radius = 0)
         : Node(NodeKind::kRect), size_w(w), size_h(h), corner_radius(radius) {}
     float width() const override { return size_w; }
@@ -21,7 +21,7 @@ public:
 
 // A filled circle around its position, with an optional outline.
 class Circle final : public Node {
-public:
+  public:
     explicit Circle(float r) : Node(NodeKind::kCircle), radius(r) {}
     float width() const override { return 2 * radius; }
     float height() const override { return 2 * radius; }
@@ -33,7 +33,7 @@ public:
 // with `stroke_width`; with `round_caps` each end carries a half-disc so lines look like
 // strokes of a felt pen.
 class Line final : public Node {
-public:
+  public:
     Line(Point from, Point to) : Node(NodeKind::kLine), points{from, to} {
         anchor_x = 0;
         anchor_y = 0;

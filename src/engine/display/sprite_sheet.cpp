@@ -16,7 +16,7 @@ std::optional<int> int_field(const nlohmann::json& j, const char* key) {
 }  // namespace
 
 std::optional<SpriteSheet> SpriteSheet::parse(std::string_view json_text, std::string image_path,
-                                               float content_scale) {
+                                              float content_scale) {
     const auto doc = nlohmann::json::parse(json_text, nullptr, false);
     if (!doc.is_object()) return std::nullopt;
     SpriteSheet sheet;

@@ -24,7 +24,7 @@ struct SheetFrame {
 
 // A sprite-sheet descriptor and the picture it cuts. Frames are numbered from 1.
 class SpriteSheet final {
-public:
+  public:
     // Parses a descriptor: {"sheetContentWidth", "sheetContentHeight", "frames": [{x, y, width,
     // height, [sourceX, sourceY, sourceWidth, sourceHeight]}], "frameIndex": {name: number}}.
     // Returns nothing for text that is not such a descriptor; frames outside the sheet or
@@ -44,7 +44,7 @@ public:
     // Sheet pixels per content unit: 1 for the plain sheet, 2 for its "@2x" variant.
     float content_scale() const { return content_scale_; }
 
-private:
+  private:
     std::string image_path_;
     int sheet_width_ = 0;
     int sheet_height_ = 0;

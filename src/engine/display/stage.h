@@ -7,7 +7,7 @@ namespace lumenta {
 // The root of the display tree: the scenes' views below, the overlay's view above, and the
 // background colour shown behind everything.
 class Stage final {
-public:
+  public:
     Stage();
 
     Group& root() { return root_; }
@@ -17,7 +17,7 @@ public:
 
     Color background{0.9F, 0.9F, 0.9F, 1};
 
-private:
+  private:
     Group root_;
     Group* scene_layer_;
     Group* overlay_layer_;

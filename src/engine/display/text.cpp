@@ -3,7 +3,10 @@
 namespace lumenta {
 
 Text::Text(TextMeasurer& measurer, std::string utf8, TextStyle style)
-    : Node(NodeKind::kText), measurer_(&measurer), text_(std::move(utf8)), style_(std::move(style)) {
+    : Node(NodeKind::kText),
+      measurer_(&measurer),
+      text_(std::move(utf8)),
+      style_(std::move(style)) {
     fill = Color{0, 0, 0, 1};
 }
 

@@ -27,7 +27,7 @@ struct TextSize {
 
 // Measures texts the way the renderer will draw them.
 class TextMeasurer {
-public:
+  public:
     virtual ~TextMeasurer() = default;
     virtual TextSize measure(const TextStyle& style, const std::string& utf8) = 0;
 };
@@ -35,7 +35,7 @@ public:
 // A text in one style, coloured by `fill`. Its size is the measured size of its lines (the wrap
 // width when wrapping), so layout code can place things after it.
 class Text final : public Node {
-public:
+  public:
     Text(TextMeasurer& measurer, std::string utf8, TextStyle style);
 
     const std::string& text() const { return text_; }
@@ -46,7 +46,7 @@ public:
     float width() const override;
     float height() const override;
 
-private:
+  private:
     void measure() const;
 
     TextMeasurer* measurer_;

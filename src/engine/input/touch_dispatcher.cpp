@@ -4,10 +4,14 @@ namespace lumenta {
 
 const char* to_string(TouchPhase phase) {
     switch (phase) {
-        case TouchPhase::kBegan: return "began";
-        case TouchPhase::kMoved: return "moved";
-        case TouchPhase::kEnded: return "ended";
-        case TouchPhase::kCancelled: return "cancelled";
+        case TouchPhase::kBegan:
+            return "began";
+        case TouchPhase::kMoved:
+            return "moved";
+        case TouchPhase::kEnded:
+            return "ended";
+        case TouchPhase::kCancelled:
+            return "cancelled";
     }
     return "unknown";
 }

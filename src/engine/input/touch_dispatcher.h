@@ -15,7 +15,7 @@ namespace lumenta {
 // wherever the finger is. While `modal_root` is set, only objects inside it get touches and
 // every other touch is swallowed; while `blocked` is set, no touch is delivered at all.
 class TouchDispatcher final {
-public:
+  public:
     explicit TouchDispatcher(ErrorGuard& guard) : guard_(&guard) {}
 
     // Returns true when some object took the event.
@@ -25,7 +25,7 @@ public:
     void clear_focus() { focus_.clear(); }
     bool has_focus(std::int64_t touch_id) const { return focus_.count(touch_id) > 0; }
 
-private:
+  private:
     bool offer(Node& node, const TouchEvent& event, bool& taken);
     bool deliver(Node& node, const TouchEvent& event);
 

@@ -12,7 +12,8 @@ namespace {
 std::string with_2x(const std::string& path) {
     const auto dot = path.rfind('.');
     const auto slash = path.rfind('/');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path + "@2x";
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return path + "@2x";
     return path.substr(0, dot) + "@2x" + path.substr(dot);
 }
 

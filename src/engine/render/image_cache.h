@@ -16,7 +16,7 @@ namespace lumenta {
 // where the content scale asks for it and the variant exists. Textures are made lazily for the
 // renderer that draws them.
 class ImageCache final {
-public:
+  public:
     explicit ImageCache(std::filesystem::path resources) : resources_(std::move(resources)) {}
 
     void set_use_2x(bool use_2x) { use_2x_ = use_2x; }
@@ -39,7 +39,7 @@ public:
     // Drops every texture (the renderer is going away).
     void release_textures() { textures_.clear(); }
 
-private:
+  private:
     std::filesystem::path resources_;
     bool use_2x_ = false;
     std::map<std::string, TexturePtr> textures_;

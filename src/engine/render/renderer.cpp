@@ -15,7 +15,9 @@ namespace {
 
 constexpr std::uint64_t kKeepFrames = 120;
 
-Uint8 byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0F, 1.0F) * 255.0F)); }
+Uint8 byte(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0F, 1.0F) * 255.0F));
+}
 
 // Signed distance from a pixel centre to a rounded rectangle centred in a w x h box.
 float rounded_rect_distance(float px, float py, float w, float h, float r) {
@@ -26,7 +28,9 @@ float rounded_rect_distance(float px, float py, float w, float h, float r) {
     return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0F) - r;
 }
 
-float coverage(float d) { return std::clamp(0.5F - d, 0.0F, 1.0F); }
+float coverage(float d) {
+    return std::clamp(0.5F - d, 0.0F, 1.0F);
+}
 
 TexturePtr texture_from(SDL_Renderer* r, SDL_Surface* s) {
     TexturePtr t(SDL_CreateTextureFromSurface(r, s));
@@ -47,7 +51,8 @@ Renderer::Renderer(SDL_Renderer* sdl, TextEngine& text, ImageCache& images)
     if (s) {
         auto* px = static_cast<Uint32*>(s->pixels);
         for (int y = 0; y < 16; ++y) {
-            const float edge = std::min(static_cast<float>(y) + 0.5F, 15.5F - static_cast<float>(y));
+            const float edge =
+                std::min(static_cast<float>(y) + 0.5F, 15.5F - static_cast<float>(y));
             const Uint8 a = byte(std::min(1.0F, edge / 1.5F));
             px[y * (s->pitch / 4)] = (static_cast<Uint32>(a) << 24) | 0x00FFFFFFU;
         }
@@ -55,7 +60,9 @@ Renderer::Renderer(SDL_Renderer* sdl, TextEngine& text, ImageCache& images)
     }
 }
 
-Renderer::~Renderer() { images_->release_textures(); }
+Renderer::~Renderer() {
+    images_->release_textures();
+}
 
 void Renderer::draw(const Stage& stage, const ContentArea& area) {
     ++frame_;
@@ -72,7 +79,9 @@ void Renderer::draw(const Stage& stage, const ContentArea& area) {
 
 void Renderer::evict() {
     if (frame_ % 30 != 0) return;
-    const auto stale = [this](const auto& entry) { return entry.second.used + kKeepFrames < frame_; };
+    const auto stale = [this](const auto& entry) {
+        return entry.second.used + kKeepFrames < frame_;
+    };
     std::erase_if(shapes_, stale);
     std::erase_if(texts_, stale);
 }
@@ -122,10 +131,18 @@ void Renderer::draw_node(const Node& node, const Transform& t) {
                            c.radius);
             return;
         }
-        case NodeKind::kLine: draw_line(node, {t.ox, t.oy, t.sx, t.sy, alpha}); return;
-        case NodeKind::kImage: draw_image(node, {t.ox, t.oy, t.sx, t.sy, alpha}); return;
-        case NodeKind::kSprite: draw_sprite(node, {t.ox, t.oy, t.sx, t.sy, alpha}); return;
-        case NodeKind::kText: draw_text(node, {t.ox, t.oy, t.sx, t.sy, alpha}); return;
+        case NodeKind::kLine:
+            draw_line(node, {t.ox, t.oy, t.sx, t.sy, alpha});
+            return;
+        case NodeKind::kImage:
+            draw_image(node, {t.ox, t.oy, t.sx, t.sy, alpha});
+            return;
+        case NodeKind::kSprite:
+            draw_sprite(node, {t.ox, t.oy, t.sx, t.sy, alpha});
+            return;
+        case NodeKind::kText:
+            draw_text(node, {t.ox, t.oy, t.sx, t.sy, alpha});
+            return;
     }
 }
 
@@ -166,14 +183,16 @@ SDL_Texture* Renderer::shape_texture(int w, int h, int radius, int stroke, bool 
     return raw;
 }
 
-void Renderer::draw_rect_like(const Node& node, const Transform& t, float w, float h, float radius) {
+void Renderer::draw_rect_like(const Node& node, const Transform& t, float w, float h,
+                              float radius) {
     const float dw = w * node.scale_x * t.sx;
     const float dh = h * node.scale_y * t.sy;
     const float left = t.ox + (node.x - node.anchor_x * w * node.scale_x) * t.sx;
     const float top = t.oy + (node.y - node.anchor_y * h * node.scale_y) * t.sy;
     const int pw = std::max(1, static_cast<int>(std::lround(dw)));
     const int ph = std::max(1, static_cast<int>(std::lround(dh)));
-    const float pixel_radius = std::min(radius * t.sx * node.scale_x, static_cast<float>(std::min(pw, ph)) / 2);
+    const float pixel_radius =
+        std::min(radius * t.sx * node.scale_x, static_cast<float>(std::min(pw, ph)) / 2);
     const int pr = std::max(0, static_cast<int>(std::lround(pixel_radius)));
     if (node.fill.a > 0) {
         if (pr == 0) {
@@ -182,7 +201,8 @@ void Renderer::draw_rect_like(const Node& node, const Transform& t, float w, flo
             const SDL_FRect r{left, top, dw, dh};
             SDL_RenderFillRectF(sdl_, &r);
         } else {
-            blit(shape_texture(pw, ph, pr, 0, false), nullptr, {left, top, dw, dh}, node.fill, t.alpha);
+            blit(shape_texture(pw, ph, pr, 0, false), nullptr, {left, top, dw, dh}, node.fill,
+                 t.alpha);
         }
     }
     if (node.stroke_width > 0 && node.stroke.a > 0) {
@@ -223,7 +243,8 @@ void Renderer::draw_line(const Node& node, const Transform& t) {
         const int mid = vertex(centre.x, centre.y, 0.5F);
         int prev_in = -1, prev_out = -1;
         for (int i = 0; i <= segments; ++i) {
-            const float a = -1.5707964F + 3.1415927F * static_cast<float>(i) / static_cast<float>(segments);
+            const float a =
+                -1.5707964F + 3.1415927F * static_cast<float>(i) / static_cast<float>(segments);
             const float ux = dx * std::cos(a) - dy * std::sin(a);
             const float uy = dy * std::cos(a) + dx * std::sin(a);
             const int in = vertex(centre.x + ux * inner, centre.y + uy * inner, 0.5F);
@@ -290,10 +311,11 @@ void Renderer::draw_text(const Node& node, const Transform& t) {
     const auto& text = static_cast<const Text&>(node);
     if (text.text().empty()) return;
     const TextStyle& st = text.style();
-    const auto key = std::make_tuple(text.text(), st.font, static_cast<int>(std::lround(st.size * 64)),
-                                     static_cast<int>(st.align) + (st.bold ? 8 : 0),
-                                     static_cast<int>(std::lround(st.wrap_width * 16)),
-                                     static_cast<int>(std::lround(text_->scale() * 1000)));
+    const auto key =
+        std::make_tuple(text.text(), st.font, static_cast<int>(std::lround(st.size * 64)),
+                        static_cast<int>(st.align) + (st.bold ? 8 : 0),
+                        static_cast<int>(std::lround(st.wrap_width * 16)),
+                        static_cast<int>(std::lround(text_->scale() * 1000)));
     auto it = texts_.find(key);
     if (it == texts_.end()) {
         SurfacePtr s = text_->render(st, text.text());

@@ -17,7 +17,7 @@ namespace lumenta {
 // cached; texts are rasterised by the text engine at pixel size. Caches drop what a frame did
 // not use for a while.
 class Renderer final {
-public:
+  public:
     Renderer(SDL_Renderer* sdl, TextEngine& text, ImageCache& images);
     ~Renderer();
     Renderer(const Renderer&) = delete;
@@ -26,7 +26,7 @@ public:
     // Clears to the stage colour and draws the whole tree for `area`.
     void draw(const Stage& stage, const ContentArea& area);
 
-private:
+  private:
     struct Transform {
         float ox;
         float oy;

@@ -15,7 +15,11 @@ std::string sanitize_utf8(const std::string& s) {
     const auto n = s.size();
     while (i < n) {
         const auto c = static_cast<unsigned char>(s[i]);
-        std::size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        std::size_t len = c < 0x80           ? 1
+                          : (c >> 5) == 0x6  ? 2
+                          : (c >> 4) == 0xE  ? 3
+                          : (c >> 3) == 0x1E ? 4
+                                             : 0;
         bool ok = len > 0 && i + len <= n;
         for (std::size_t k = 1; ok && k < len; ++k) {
             ok = (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
@@ -37,7 +41,8 @@ std::string sanitize_utf8(const std::string& s) {
 
 TextEngine::TextEngine(std::filesystem::path resources, std::string regular_font,
                        std::string bold_font)
-    : resources_(std::move(resources)), regular_(std::move(regular_font)),
+    : resources_(std::move(resources)),
+      regular_(std::move(regular_font)),
       bold_(std::move(bold_font)) {
     // TTF_Init counts its callers, so each engine pairs its own init with its own quit.
     ttf_ready_ = TTF_Init() == 0;

@@ -13,7 +13,7 @@ namespace lumenta {
 // Lays out and rasterises texts with SDL_ttf at the screen's pixel size, so that text stays
 // sharp at any content scale. Fonts are opened once per (file, pixel size).
 class TextEngine final : public TextMeasurer {
-public:
+  public:
     // `resources` is the resource directory; `regular_font` and `bold_font` are the default
     // font files in it, used when a style names no font.
     TextEngine(std::filesystem::path resources, std::string regular_font, std::string bold_font);
@@ -29,7 +29,7 @@ public:
     // A white-on-transparent picture of the text, wrapped and aligned, in screen pixels.
     SurfacePtr render(const TextStyle& style, const std::string& utf8);
 
-private:
+  private:
     TTF_Font* font(const TextStyle& style);
 
     std::filesystem::path resources_;

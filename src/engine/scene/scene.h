@@ -1,9 +1,8 @@
 #pragma once
 
 #include <any>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace lumenta {
 
@@ -21,7 +20,7 @@ using SceneParams = std::any;
 // group to fill in `create`, and then calls `show` and `hide`, each twice: "will" before the
 // transition and "did" after it. `destroy` comes just before the view is removed.
 class Scene {
-public:
+  public:
     virtual ~Scene() = default;
 
     virtual void create(Group& view, const SceneParams& params) = 0;
@@ -36,7 +35,7 @@ public:
     const std::string& scene_name() const { return name_; }
     Group* view() const { return view_; }
 
-private:
+  private:
     friend class SceneManager;
     std::string name_;
     Group* view_ = nullptr;

@@ -2,11 +2,15 @@
 
 namespace lumenta {
 
-const char* to_string(ScenePhase phase) { return phase == ScenePhase::kWill ? "will" : "did"; }
+const char* to_string(ScenePhase phase) {
+    return phase == ScenePhase::kWill ? "will" : "did";
+}
 
 SceneManager::SceneManager(Scheduler& scheduler, ErrorGuard& guard, Group& scene_layer,
                            Group& overlay_layer)
-    : scheduler_(&scheduler), guard_(&guard), scene_layer_(&scene_layer),
+    : scheduler_(&scheduler),
+      guard_(&guard),
+      scene_layer_(&scene_layer),
       overlay_layer_(&overlay_layer) {}
 
 SceneManager::~SceneManager() {
@@ -29,7 +33,9 @@ Scene* SceneManager::scene(const std::string& name) const {
     return it == scenes_.end() ? nullptr : it->second.get();
 }
 
-Scene* SceneManager::current() const { return scene(current_); }
+Scene* SceneManager::current() const {
+    return scene(current_);
+}
 
 Scene* SceneManager::ensure_created(const std::string& name, const SceneParams& params) {
     if (Scene* existing = scene(name)) return existing;
@@ -81,10 +87,11 @@ void SceneManager::gotoScene(const std::string& name, SceneEffect effect, SceneP
         scheduler_->fade(next->view_->handle(), 1, half, std::move(finish));
     };
     if (old != nullptr) {
-        scheduler_->fade(old->view_->handle(), 0, half, [old, fade_in = std::move(fade_in)]() mutable {
-            old->view_->visible = false;
-            fade_in();
-        });
+        scheduler_->fade(old->view_->handle(), 0, half,
+                         [old, fade_in = std::move(fade_in)]() mutable {
+                             old->view_->visible = false;
+                             fade_in();
+                         });
     } else {
         fade_in();
     }

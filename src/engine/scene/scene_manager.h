@@ -26,7 +26,7 @@ struct SceneEffect {
 // an overlay is created for each showing, lies over its parent scene and is destroyed after it
 // fades out. Only one overlay is shown at a time. Everything happens on the event thread.
 class SceneManager final {
-public:
+  public:
     using Factory = std::function<std::unique_ptr<Scene>()>;
 
     // `scene_layer` and `overlay_layer` are groups of the stage that hold the views.
@@ -60,7 +60,7 @@ public:
     // True while a scene change is under way; touches are not delivered then.
     bool transitioning() const { return transitioning_; }
 
-private:
+  private:
     Scene* ensure_created(const std::string& name, const SceneParams& params);
     void finish_overlay();
 

@@ -42,22 +42,28 @@ bool ScriptRunner::run_line(std::string_view line) {
     const auto f = [&](std::size_t i) { return static_cast<float>(n[i]); };
     using Kind = ScriptCommand::Kind;
     switch (cmd->kind) {
-        case Kind::kWait: host_->advance(n[0]); break;
-        case Kind::kTap: tap(f(0), f(1)); break;
+        case Kind::kWait:
+            host_->advance(n[0]);
+            break;
+        case Kind::kTap:
+            tap(f(0), f(1));
+            break;
         case Kind::kTapId:
         case Kind::kTapText: {
             const Node* node = cmd->kind == Kind::kTapId ? engine_->find_by_id(cmd->text)
                                                          : engine_->find_by_text(cmd->text);
             if (node == nullptr) {
-                *err_ << "script: nothing visible with " << (cmd->kind == Kind::kTapId ? "id " : "text ")
-                      << cmd->text << '\n';
+                *err_ << "script: nothing visible with "
+                      << (cmd->kind == Kind::kTapId ? "id " : "text ") << cmd->text << '\n';
                 break;
             }
             const Rect b = node->content_bounds();
             tap(b.x + b.width / 2, b.y + b.height / 2);
             break;
         }
-        case Kind::kDrag: drag(f(0), f(1), f(2), f(3), n.size() > 4 ? n[4] : 300.0); break;
+        case Kind::kDrag:
+            drag(f(0), f(1), f(2), f(3), n.size() > 4 ? n[4] : 300.0);
+            break;
         case Kind::kType:
             engine_->text_input(cmd->text);
             host_->advance(0);
@@ -74,7 +80,8 @@ bool ScriptRunner::run_line(std::string_view line) {
             *out_ << engine_->dump().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
                   << std::endl;
             break;
-        case Kind::kQuit: return false;
+        case Kind::kQuit:
+            return false;
     }
     return !engine_->exit_requested();
 }

@@ -12,7 +12,7 @@ namespace lumenta {
 
 // What a script needs from the loop that runs the engine.
 class ScriptHost {
-public:
+  public:
     virtual ~ScriptHost() = default;
     // Lets `ms` of game time pass, doing the loop's work on the way.
     virtual void advance(double ms) = 0;
@@ -23,14 +23,14 @@ public:
 // Plays control-script lines against the engine: touches at content coordinates, keys, typed
 // text, waits, screenshots and dumps (one JSON line each on `out`).
 class ScriptRunner final {
-public:
+  public:
     ScriptRunner(Engine& engine, ScriptHost& host, std::ostream& out, std::ostream& err)
         : engine_(&engine), host_(&host), out_(&out), err_(&err) {}
 
     // Runs one line. Returns false once the script quit or the game asked to exit.
     bool run_line(std::string_view line);
 
-private:
+  private:
     void tap(float x, float y);
     void drag(float x1, float y1, float x2, float y2, double ms);
     void send(TouchPhase phase, float x, float y, float x0, float y0);

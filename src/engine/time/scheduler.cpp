@@ -39,8 +39,8 @@ void Scheduler::fade(NodeHandle node, float to, double duration_ms, std::functio
     if (n == nullptr) return;
     cancel_fades(n);
     if (frame_listeners_.empty() && fades_.empty()) last_frame_ = now_;
-    fades_.push_back(Fade{std::move(node), n, n->alpha, to, now_, std::max(0.0, duration_ms),
-                          std::move(done)});
+    fades_.push_back(
+        Fade{std::move(node), n, n->alpha, to, now_, std::max(0.0, duration_ms), std::move(done)});
 }
 
 void Scheduler::cancel_fades(const Node* node) {
@@ -49,7 +49,9 @@ void Scheduler::cancel_fades(const Node* node) {
                  fades_.end());
 }
 
-double Scheduler::next_frame_time() const { return last_frame_ + kFrameMs; }
+double Scheduler::next_frame_time() const {
+    return last_frame_ + kFrameMs;
+}
 
 std::optional<double> Scheduler::next_due() const {
     std::optional<double> due;

@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
-#include "engine/core/error_guard.h"
 #include "base/subscription.h"
+#include "engine/core/error_guard.h"
 #include "engine/display/node.h"
 
 namespace lumenta {
@@ -20,7 +20,7 @@ enum class TimerId : std::uint64_t {};
 // `advance_to`; nothing here reads a clock. All callbacks run inside `advance_to`, one after
 // another, in time order.
 class Scheduler final {
-public:
+  public:
     static constexpr double kFrameMs = 1000.0 / 30.0;
 
     explicit Scheduler(ErrorGuard& guard) : guard_(&guard) {}
@@ -51,7 +51,7 @@ public:
     bool animating() const { return !frame_listeners_.empty() || !fades_.empty(); }
     std::size_t pending_timers() const { return timers_.size(); }
 
-private:
+  private:
     struct Timer {
         std::function<void()> fn;
         NodeHandle owner;
