@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "board/board_harness.h"
+#include "engine/sdl/headless_backend.h"
 #include "puzzle/word_search.h"
 
 namespace lumenta {

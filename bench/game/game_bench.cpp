@@ -2,6 +2,7 @@
 // first frame drawn) and one frame of the per-frame score and progress update.
 #include <benchmark/benchmark.h>
 
+#include "engine/sdl/headless_backend.h"
 #include "game/game_params.h"
 #include "support/app_harness.h"
 

@@ -25,6 +25,24 @@ Status DiskFileSystem::read(const fs::path& path, std::string& out) {
     return Status::Ok();
 }
 
+Status FileSystem::read_prefix(const fs::path& path, std::size_t max_bytes, std::string& out) {
+    Status s = read(path, out);
+    if (s.ok() && out.size() > max_bytes) out.resize(max_bytes);
+    return s;
+}
+
+Status DiskFileSystem::read_prefix(const fs::path& path, std::size_t max_bytes, std::string& out) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return Status::NotFound(path.string());
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return Status::IoError("cannot open " + path.string());
+    out.assign(max_bytes, '\0');
+    in.read(out.data(), static_cast<std::streamsize>(max_bytes));
+    if (in.bad()) return Status::IoError("cannot read " + path.string());
+    out.resize(static_cast<std::size_t>(in.gcount()));
+    return Status::Ok();
+}
+
 Status DiskFileSystem::write_atomic(const fs::path& path, std::string_view data) {
     const fs::path temp = path.string() + ".tmp";
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

@@ -18,6 +18,11 @@ class FileSystem {
     // Reads the whole file into `out`. NotFound when it does not exist, IoError otherwise.
     virtual Status read(const std::filesystem::path& path, std::string& out) = 0;
 
+    // Reads at most `max_bytes` from the start of the file into `out` (less when the file is
+    // shorter). The same errors as `read`; by default it reads the whole file and cuts it.
+    virtual Status read_prefix(const std::filesystem::path& path, std::size_t max_bytes,
+                               std::string& out);
+
     // Replaces the file's content with `data` so that readers see either the old content or
     // the new, never a mix: the data goes to a temporary file beside it, is flushed, and the
     // temporary file is renamed over the old one. On failure the old file is left untouched.
@@ -39,6 +44,8 @@ class FileSystem {
 class DiskFileSystem final : public FileSystem {
   public:
     Status read(const std::filesystem::path& path, std::string& out) override;
+    Status read_prefix(const std::filesystem::path& path, std::size_t max_bytes,
+                       std::string& out) override;
     Status write_atomic(const std::filesystem::path& path, std::string_view data) override;
     Status rename(const std::filesystem::path& from, const std::filesystem::path& to) override;
     bool exists(const std::filesystem::path& path) override;

@@ -6,7 +6,7 @@
 namespace lumenta {
 
 // The outcome of an I/O or parsing step: ok, or a kind of failure with a message.
-class Status final {
+class [[nodiscard]] Status final {
   public:
     enum class Code { kOk, kNotFound, kIoError, kCorruption, kInvalidArgument };
 

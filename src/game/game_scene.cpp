@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/utf8.h"
+#include "engine/scene/overlay_launcher.h"
 #include "game/word_label.h"
 #include "overlays/message_box_params.h"
 #include "overlays/overlay_names.h"
@@ -31,8 +32,8 @@ const std::vector<std::string> kLlgg1Lines = {"#806065", "#FF738A", "#FFBFCA", "
                                               "#CC99A2"};
 const std::vector<std::string> kAb1Lines = {"#1AFDCC", "#15E5FF", "#FF24CD", "#C822FF", "#0DFE41"};
 
-Sprite* add_icon(Engine& engine, Group& into, const char* frame, float size) {
-    const auto sheet = engine.images().sheet(kTileSheet);
+Sprite* add_icon(AssetCatalog& assets, Group& into, const char* frame, float size) {
+    const auto sheet = assets.sheet(kTileSheet);
     const auto number = sheet ? sheet->getFrameIndex(frame) : std::nullopt;
     if (!number) return nullptr;
     auto* sprite = into.add(std::make_unique<Sprite>(sheet, *number));
@@ -45,12 +46,13 @@ Sprite* add_icon(Engine& engine, Group& into, const char* frame, float size) {
 
 GameScene::GameScene(Deps deps)
     : utils_(deps.utils),
+      screen_(deps.screen),
       board_(deps.board),
       generator_(deps.generator),
       vocabulary_(deps.vocabulary) {
     // Loaded once, when the scene is first made.
-    wordFoundSound_ = utils_.engine().sound().load(kWordFoundSound);
-    puzzleFinishSound_ = utils_.engine().sound().load(kPuzzleFinishSound);
+    wordFoundSound_ = screen_.sound.load(kWordFoundSound);
+    puzzleFinishSound_ = screen_.sound.load(kPuzzleFinishSound);
 }
 
 GameScene::~GameScene() {
@@ -65,8 +67,8 @@ void GameScene::create(Group& view, const SceneParams& /*params*/) {
 }
 
 void GameScene::build_top_strip() {
-    Engine& engine = utils_.engine();
-    const float w = engine.content().visible_width;
+    const ScreenContext& screen = screen_;
+    const float w = screen.content.visible_width;
     const float top = utils_.safePixels();
     const float mid = top + kStripHeight / 2;
     auto* strip = view_->add(std::make_unique<Group>());
@@ -80,7 +82,7 @@ void GameScene::build_top_strip() {
     backButton_ = strip->add(std::make_unique<Rectangle>(30, 30, 7));
     backButton_->x = 22;
     backButton_->y = mid;
-    if (Sprite* back = add_icon(engine, *strip, "back", 22)) {
+    if (Sprite* back = add_icon(screen.assets, *strip, "back", 22)) {
         back->x = 22;
         back->y = mid;
         back->id = "back";
@@ -94,7 +96,7 @@ void GameScene::build_top_strip() {
     TextStyle score_style;
     score_style.size = 16;
     score_style.bold = true;
-    scoreText_ = strip->add(std::make_unique<Text>(engine.text(), "0", score_style));
+    scoreText_ = strip->add(std::make_unique<Text>(screen.text, "0", score_style));
     scoreText_->anchor_x = 0;
     scoreText_->x = 46;
     scoreText_->y = mid;
@@ -112,7 +114,7 @@ void GameScene::build_top_strip() {
     TextStyle progress_style;
     progress_style.size = 14;
     progress_style.bold = true;
-    progressText_ = strip->add(std::make_unique<Text>(engine.text(), "100 %", progress_style));
+    progressText_ = strip->add(std::make_unique<Text>(screen.text, "100 %", progress_style));
     progressText_->x = w - kProgressWidth + (kProgressWidth - kRevealWidth) / 2;
     progressText_->y = mid;
     progressText_->fill = Color{1, 1, 1, 1};
@@ -123,7 +125,7 @@ void GameScene::build_top_strip() {
     reveal_panel->x = w - kRevealWidth;
     reveal_panel->y = top;
     reveal_panel->fill = Color::grey(0.32F, 0.96F);
-    revealIcon_ = add_icon(engine, *strip, "zoom", 24);
+    revealIcon_ = add_icon(screen.assets, *strip, "zoom", 24);
     if (revealIcon_ != nullptr) {
         revealIcon_->x = w - kRevealWidth + 18;
         revealIcon_->y = mid;
@@ -132,13 +134,13 @@ void GameScene::build_top_strip() {
     TextStyle count_style;
     count_style.size = 13;
     count_style.bold = true;
-    revealCount_ = strip->add(std::make_unique<Text>(engine.text(), "x 1", count_style));
+    revealCount_ = strip->add(std::make_unique<Text>(screen.text, "x 1", count_style));
     revealCount_->anchor_x = 0;
     revealCount_->x = w - kRevealWidth + 33;
     revealCount_->y = mid;
     revealCount_->fill = Color{1, 1, 1, 1};
     revealCount_->id = "solveWord";
-    videoIcon_ = add_icon(engine, *strip, "movie", 22);
+    videoIcon_ = add_icon(screen.assets, *strip, "movie", 22);
     if (videoIcon_ != nullptr) {
         videoIcon_->x = w - kRevealWidth + 45;
         videoIcon_->y = mid;
@@ -162,8 +164,8 @@ void GameScene::show(ScenePhase phase, const SceneParams& params) {
 }
 
 void GameScene::enter(const GameParams& params) {
-    Engine& engine = utils_.engine();
-    const ContentArea& area = engine.content();
+    const ScreenContext& screen = screen_;
+    const ContentArea& area = screen.content;
 
     if (Node* old = background_.get()) old->remove_self();
     if (Sprite* picture = utils_.returnBackgroundImage(*view_)) {
@@ -177,7 +179,7 @@ void GameScene::enter(const GameParams& params) {
     utilEvents_ = utils_.eventDispatcher().subscribe(AppEventName::kUtil, [](const AppEvent&) {});
     dictionaryEvents_ =
         utils_.eventDispatcher().subscribe(AppEventName::kDictionary, [](const AppEvent&) {});
-    frame_ = engine.scheduler().on_frame([this](double) { updateTexts(); });
+    frame_ = screen.scheduler.on_frame([this](double) { updateTexts(); });
 
     starNumber_ = std::max(0, params.starNumber);
     language_ = params.language;
@@ -238,7 +240,7 @@ void GameScene::newPuzzle(const std::optional<std::vector<std::string>>& words) 
 
 void GameScene::drawBoardFrame() {
     if (Node* old = boardFrame_.get()) old->remove_self();
-    const float w = utils_.engine().content().visible_width;
+    const float w = screen_.content.visible_width;
     const float ts = layout_.tile_size;
     const bool no_list = kind() == GameKind::kNoList;
     auto* frame = boardLayer_->add(
@@ -253,8 +255,8 @@ void GameScene::drawBoardFrame() {
 }
 
 void GameScene::buildWordButtons() {
-    Engine& engine = utils_.engine();
-    const float w = engine.content().visible_width;
+    const ScreenContext& screen = screen_;
+    const float w = screen.content.visible_width;
     const bool dark = utils_.isDarkMode();
     TextStyle label_style;
     label_style.size = 13;
@@ -275,7 +277,7 @@ void GameScene::buildWordButtons() {
         box->id = word;
 
         auto* label = buttonLayer_->add(std::make_unique<Text>(
-            engine.text(), masked_label(word, starNumber_, utils_.random()), label_style));
+            screen.text, masked_label(word, starNumber_, utils_.random()), label_style));
         label->x = cx;
         label->y = cy;
         label->fill = dark ? Color{1, 1, 1, 1} : Color{0, 0, 0, 1};
@@ -288,7 +290,7 @@ void GameScene::onBoardEvent(const BoardEvent& event) {
         if (!event.word.empty()) onFoundWord(event.word);
         return;
     }
-    if (playSound_ == 1) utils_.engine().sound().play(puzzleFinishSound_);
+    if (playSound_ == 1) screen_.sound.play(puzzleFinishSound_);
     levelEnd();
 }
 
@@ -301,7 +303,7 @@ void GameScene::onFoundWord(const std::string& word) {
             break;
         }
     }
-    if (playSound_ == 1) utils_.engine().sound().play(wordFoundSound_);
+    if (playSound_ == 1) screen_.sound.play(wordFoundSound_);
     --wordsOnBoard_;
     score_ += word_points(kind(), static_cast<int>(utf8::length(word)), wordsOnBoard_, starNumber_);
     if (kind() == GameKind::kNoList && wordsOnBoard_ < 1) endGame();
@@ -317,7 +319,7 @@ void GameScene::levelEnd() {
     box.showCancelButton = false;
     box.boxHeight = 150;
     box.actionButtons = {kActionHome, kActionPlay};
-    utils_.engine().scenes().showOverlay(overlay_names::kDefaultV2, box, true, 400);
+    OverlayLauncher(screen_.scenes, screen_.scheduler).show(overlay_names::kDefaultV2, box);
     endGame();
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/subscription.h"
+#include "engine/app/screen_context.h"
 #include "engine/display/group.h"
 #include "engine/display/image.h"
 #include "engine/display/shapes.h"
@@ -38,6 +39,7 @@ class GameScene final : public Scene, public OverlayParent {
 
     struct Deps {
         Globals& utils;
+        ScreenContext screen;
         BoardView& board;
         Generator& generator;
         Vocabulary& vocabulary;
@@ -81,6 +83,7 @@ class GameScene final : public Scene, public OverlayParent {
     GameKind kind() const { return game_kind(gameType_.value_or("")); }
 
     Globals& utils_;
+    ScreenContext screen_;
     BoardView& board_;
     Generator& generator_;
     Vocabulary& vocabulary_;

@@ -6,31 +6,27 @@
 namespace lumenta {
 
 Globals::Globals(Deps deps)
-    : engine_(deps.engine),
+    : screen_(deps.screen),
       http_(deps.http),
       random_(deps.random),
       settings_(deps.settings),
       log_(deps.log),
       seed_(deps.seed),
       clock_seconds_(std::move(deps.clock_seconds)),
-      saved_(deps.files, deps.engine.config().documents,
+      saved_(deps.files, deps.documents,
              [&log = deps.log](const SavedData::Notice& n) {
                  log << "savedData: " << n.message << std::endl;
              }),
-      tables_(deps.files, deps.engine.config().resources),
-      texts_(saved_, deps.engine.device(), deps.files, deps.engine.config().resources),
-      game_settings_(GameSettings::load(deps.files, deps.engine.config().resources, deps.log)),
+      tables_(deps.files, deps.resources),
+      texts_(saved_, deps.screen.device, deps.files, deps.resources),
+      game_settings_(GameSettings::load(deps.files, deps.resources, deps.log)),
       privacy_(saved_),
       levels_(saved_),
       scores_(saved_),
-      navigation_(deps.engine.scenes(), deps.log),
-      look_({saved_, deps.engine.device(), deps.engine.images(), deps.engine.content(), deps.random,
+      navigation_(deps.screen.scenes, deps.log),
+      look_({saved_, deps.screen.device, deps.screen.assets, deps.screen.content, deps.random,
              game_settings_.colors, deps.log}),
-      identity_(detect_platform(facts_of(deps.engine.device()))) {
-    // Installed when the hub loads, so they act from the first scene on.
-    engine_.set_key_handler([this](const KeyEvent& e) { return onKeyEvent(e); });
-    engine_.set_memory_warning_handler([this](const MemoryWarning& w) { onMemoryWaring(w); });
-}
+      identity_(detect_platform(facts_of(deps.screen.device))) {}
 
 PlatformFacts Globals::facts_of(const Device& device) {
     PlatformFacts facts;
@@ -45,7 +41,7 @@ PlatformFacts Globals::facts_of(const Device& device) {
 }
 
 bool Globals::networkConnection() const {
-    const auto reachable = engine_.device().network_reachable();
+    const auto reachable = screen_.device.network_reachable();
     return !reachable.has_value() || *reachable;
 }
 
@@ -95,7 +91,7 @@ void Globals::init(EventDispatcher::Handler listener, InitOptions /*options*/) {
     if (identity_.platform == platform_text::kIos) {
         identity_.vendor = std::string(platform_text::kAppleStoreVendor);
     } else if (identity_.platform != platform_text::kSimulator) {
-        const std::string installer = engine_.device().installer();
+        const std::string installer = screen_.device.installer();
         identity_.vendor = installer.empty() ? std::string(platform_text::kNoVendor) : installer;
         saved_.setValue(kLoginPlay, installer == platform_text::kGooglePlayStore ? 1 : 0,
                         Save::kNow);

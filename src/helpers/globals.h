@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -10,8 +11,7 @@
 
 #include "base/file_system.h"
 #include "base/random.h"
-#include "engine/app/engine.h"
-#include "engine/net/http_client.h"
+#include "engine/app/screen_context.h"
 #include "helpers/app_settings.h"
 #include "helpers/game_settings.h"
 #include "helpers/look.h"
@@ -19,6 +19,7 @@
 #include "helpers/scores.h"
 #include "helpers/texts/texts.h"
 #include "helpers/user_levels.h"
+#include "net/http_client.h"
 #include "services/event_dispatcher.h"
 #include "services/platform_detection.h"
 #include "services/privacy_flags.h"
@@ -39,7 +40,11 @@ struct InitOptions {
 class Globals final {
   public:
     struct Deps {
-        Engine& engine;
+        // What the hub's services use of the engine (scene changes, the device, the pictures).
+        ScreenContext screen;
+        // The read-only resource directory and the writable documents directory.
+        std::filesystem::path resources;
+        std::filesystem::path documents;
         FileSystem& files;
         Random& random;
         const AppSettings& settings;
@@ -74,7 +79,7 @@ class Globals final {
     // False only when the device reports that it is not connected.
     bool networkConnection() const;
     // The app's version as the platform reports it.
-    std::string getVersion() const { return engine_.device().version(); }
+    std::string getVersion() const { return screen_.device.version(); }
     // Receives the message of an error nothing else handled; keeps nothing.
     void logError(const std::string& message);
     static bool inTable(const nlohmann::json& table, const nlohmann::json& item);
@@ -165,11 +170,10 @@ class Globals final {
     std::string_view platform() const { return identity_.platform; }
     std::string_view platformSubtype() const { return identity_.platformSubtype; }
     const std::string& vendor() const { return identity_.vendor; }
-    float safePixels() const { return engine_.content().safe_top; }
+    float safePixels() const { return screen_.content.safe_top; }
     const std::optional<std::string>& userId() const { return userId_; }
     const std::optional<std::string>& olvarUserId() const { return olvarUserId_; }
 
-    Engine& engine() { return engine_; }
     // The app's HTTP client, or null when the app runs without one.
     HttpClient* http() { return http_; }
     Random& random() { return random_; }
@@ -182,7 +186,7 @@ class Globals final {
     void save_if_absent(std::string_view key, SavedValue value);
     std::optional<std::string> saved_text(std::string_view key);
 
-    Engine& engine_;
+    ScreenContext screen_;
     HttpClient* http_;
     Random& random_;
     const AppSettings& settings_;

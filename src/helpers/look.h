@@ -7,13 +7,13 @@
 #include <string_view>
 
 #include "base/random.h"
+#include "engine/assets/asset_catalog.h"
 #include "engine/device/device.h"
 #include "engine/display/color.h"
 #include "engine/display/content_area.h"
 #include "engine/display/group.h"
 #include "engine/display/image.h"
 #include "engine/display/sprite_sheet.h"
-#include "engine/render/image_cache.h"
 #include "helpers/color_sets.h"
 #include "services/saved_data.h"
 
@@ -29,7 +29,7 @@ class Look final {
     struct Deps {
         SavedData& saved;
         const Device& device;
-        ImageCache& images;
+        AssetCatalog& images;
         // The engine's content area (W and H); read on each picture, so it follows resizes.
         const ContentArea& content;
         Random& random;
@@ -76,7 +76,7 @@ class Look final {
 
     SavedData* saved_;
     const Device* device_;
-    ImageCache* images_;
+    AssetCatalog* images_;
     const ContentArea* content_;
     Random* random_;
     const ColorSets* colors_;

@@ -20,7 +20,7 @@ constexpr float kButtonsGap = 14;  // from the message field to the send button'
 TextField* ContactForm::add_field(Group& view, const char* id, const std::string& initial,
                                   float top, float height, TextEditModel::Lines lines,
                                   std::size_t max_chars) {
-    Engine& engine = kit_.utils().engine();
+    const ScreenContext& screen = kit_.context();
     TextField::Options o;
     o.lines = lines;
     o.width = std::floor(0.9F * bounds_.width);
@@ -42,7 +42,7 @@ TextField* ContactForm::add_field(Group& view, const char* id, const std::string
         o.initial_text_color = dialog_style::kFieldDarkInitialText;
     }
     auto* field = view.add(std::make_unique<TextField>(
-        TextField::Services{engine.text(), engine.scheduler(), engine.text_focus()}, o));
+        TextField::Services{screen.text, screen.scheduler, screen.text_focus}, o));
     field->id = id;
     field->x = bounds_.x + (bounds_.width - o.width) / 2;
     field->y = top;
@@ -124,7 +124,7 @@ void ContactForm::editing_changed() {
 }
 
 void ContactForm::hide_keyboard() {
-    kit_.utils().engine().text_focus().blur();
+    kit_.context().text_focus.blur();
     if (keyboard_button_ != nullptr) keyboard_button_->visible = false;
 }
 

@@ -28,8 +28,8 @@ class ContactForm final : public OverlayScene {
     static constexpr std::size_t kMaxEmailChars = 254;
     static constexpr std::size_t kMaxMessageChars = 5000;
 
-    explicit ContactForm(Globals& utils)
-        : OverlayScene(utils.engine().scenes(), BackgroundRemoval::kAsHidingStarts), kit_(utils) {}
+    ContactForm(Globals& utils, const ScreenContext& screen)
+        : OverlayScene(screen.scenes, BackgroundRemoval::kAsHidingStarts), kit_(utils, screen) {}
 
   protected:
     void build(Group& view, const SceneParams& params) override;

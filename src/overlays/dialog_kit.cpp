@@ -5,11 +5,11 @@
 
 namespace lumenta {
 
-DialogKit::DialogKit(Globals& utils)
-    : utils_(&utils), sheet_(utils.engine().images().sheet(overlay_icons::kTileSheet)) {}
+DialogKit::DialogKit(Globals& utils, const ScreenContext& screen)
+    : utils_(&utils), screen_(screen), sheet_(screen.assets.sheet(overlay_icons::kTileSheet)) {}
 
 Rect DialogKit::screen() const {
-    const ContentArea& a = utils_->engine().content();
+    const ContentArea& a = screen_.content;
     return {-a.offset_x / a.scale, -a.offset_y / a.scale, a.visible_width, a.visible_height};
 }
 
@@ -70,7 +70,7 @@ Text* DialogKit::text(Group& parent, const std::string& utf8, float size, bool b
     style.bold = bold;
     style.align = align;
     style.wrap_width = wrap;
-    auto* t = parent.add(std::make_unique<Text>(utils_->engine().text(), utf8, style));
+    auto* t = parent.add(std::make_unique<Text>(screen_.text, utf8, style));
     t->anchor_y = 0;
     t->fill = color;
     return t;
@@ -83,7 +83,7 @@ PushButton* DialogKit::button(Group& parent, const std::string& id, const std::s
     look.height = height;
     look.label_color = dialog_style::kLabelColor;
     look.label_style = TextStyle{"", dialog_style::kLabelSize, true, TextAlign::kCenter, 0};
-    auto* b = parent.add(std::make_unique<PushButton>(utils_->engine().text(), id, label, look));
+    auto* b = parent.add(std::make_unique<PushButton>(screen_.text, id, label, look));
     paint(b->face(), dialog_style::kAccent);
     b->x = centre.x;
     b->y = centre.y;
@@ -100,7 +100,7 @@ PushButton* DialogKit::icon_button(Group& parent, const std::string& frame, floa
         look.icon_frame = sheet_->getFrameIndex(frame).value_or(0);
         look.icon_size = size * dialog_style::kIconShare;
     }
-    auto* b = parent.add(std::make_unique<PushButton>(utils_->engine().text(), frame, "", look));
+    auto* b = parent.add(std::make_unique<PushButton>(screen_.text, frame, "", look));
     paint(b->face(), dialog_style::kAccent);
     b->face().stroke = dialog_style::kRingColor;
     b->face().stroke_width = dialog_style::kRingWidth;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/app/screen_context.h"
 #include "engine/display/group.h"
 #include "engine/display/image.h"
 #include "engine/display/shapes.h"
@@ -18,7 +19,7 @@ namespace lumenta {
 // current colour set. Every part is added to the group it is given, which owns it.
 class DialogKit final {
   public:
-    explicit DialogKit(Globals& utils);
+    DialogKit(Globals& utils, const ScreenContext& screen);
 
     // The screen in content units (it can reach past the nominal content area).
     Rect screen() const;
@@ -53,9 +54,11 @@ class DialogKit final {
     // The text of a key in the interface language.
     std::string local(const char* key) const { return utils_->returnLocalString(key); }
     Globals& utils() const { return *utils_; }
+    const ScreenContext& context() const { return screen_; }
 
   private:
     Globals* utils_;
+    ScreenContext screen_;
     std::shared_ptr<const SpriteSheet> sheet_;
 };
 

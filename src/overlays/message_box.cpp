@@ -12,8 +12,8 @@ constexpr float kSmallestHeader = 11;
 
 }  // namespace
 
-MessageBox::MessageBox(Globals& utils, Variant variant)
-    : OverlayScene(utils.engine().scenes()), kit_(utils), variant_(variant) {}
+MessageBox::MessageBox(Globals& utils, const ScreenContext& screen, Variant variant)
+    : OverlayScene(screen.scenes), kit_(utils, screen), variant_(variant) {}
 
 void MessageBox::build(Group& view, const SceneParams& params) {
     if (const auto* given = std::any_cast<MessageBoxParams>(&params)) params_ = *given;
@@ -24,7 +24,7 @@ void MessageBox::build(Group& view, const SceneParams& params) {
     const float cx = kit_.screen_centre_x();
     const float wrap = MessageBoxLayout::body_wrap_width(screen.width);
 
-    TextMeasurer& measurer = kit_.utils().engine().text();
+    TextMeasurer& measurer = kit_.context().text;
     const TextStyle body_style{"", dialog_style::kBodySize, false, TextAlign::kCenter, wrap};
     const float body_height =
         params_.subHeader ? measurer.measure(body_style, *params_.subHeader).height : 0;

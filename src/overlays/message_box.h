@@ -16,7 +16,7 @@ class MessageBox final : public OverlayScene {
   public:
     enum class Variant { kLevelEnd, kDefaultV2 };
 
-    MessageBox(Globals& utils, Variant variant);
+    MessageBox(Globals& utils, const ScreenContext& screen, Variant variant);
 
   protected:
     void build(Group& view, const SceneParams& params) override;

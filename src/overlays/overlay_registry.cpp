@@ -4,21 +4,28 @@
 #include "overlays/message_box.h"
 #include "overlays/overlay_names.h"
 #include "overlays/privacy_box.h"
+#include "overlays/setting/setting_overlay.h"
 
 namespace lumenta {
 
-void register_dialog_overlays(SceneManager& scenes, Globals& utils) {
+void register_overlays(const ScreenContext& screen, Globals& utils, InventorySource inventory) {
     Globals* u = &utils;
-    scenes.register_scene(overlay_names::kLevelEnd, [u] {
-        return std::make_unique<MessageBox>(*u, MessageBox::Variant::kLevelEnd);
+    SceneManager& scenes = screen.scenes;
+    scenes.register_scene(overlay_names::kLevelEnd, [u, screen] {
+        return std::make_unique<MessageBox>(*u, screen, MessageBox::Variant::kLevelEnd);
     });
-    scenes.register_scene(overlay_names::kDefaultV2, [u] {
-        return std::make_unique<MessageBox>(*u, MessageBox::Variant::kDefaultV2);
+    scenes.register_scene(overlay_names::kDefaultV2, [u, screen] {
+        return std::make_unique<MessageBox>(*u, screen, MessageBox::Variant::kDefaultV2);
     });
     scenes.register_scene(overlay_names::kPrivacy,
-                          [u] { return std::make_unique<PrivacyBox>(*u); });
+                          [u, screen] { return std::make_unique<PrivacyBox>(*u, screen); });
     scenes.register_scene(overlay_names::kContactUs,
-                          [u] { return std::make_unique<ContactForm>(*u); });
+                          [u, screen] { return std::make_unique<ContactForm>(*u, screen); });
+    scenes.register_scene(SettingOverlay::kName,
+                          [u, screen] { return std::make_unique<SettingOverlay>(*u, screen); });
+    scenes.register_scene(ThemesOverlay::kName, [u, screen, inventory] {
+        return std::make_unique<ThemesOverlay>(*u, screen, inventory);
+    });
 }
 
 }  // namespace lumenta

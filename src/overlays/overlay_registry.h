@@ -1,12 +1,15 @@
 #pragma once
 
-#include "engine/scene/scene_manager.h"
+#include "engine/app/screen_context.h"
 #include "helpers/globals.h"
+#include "overlays/themes/themes_overlay.h"
 
 namespace lumenta {
 
-// Registers the overlays `levelEnd`, `defaultv2`, `privacy` and `contactUs` by name. `utils`
-// must outlive the scene manager's use of them.
-void register_dialog_overlays(SceneManager& scenes, Globals& utils);
+// Registers every overlay by name: `levelEnd`, `defaultv2`, `privacy`, `contactUs`, `setting`
+// and `themes`. The themes overlay asks `inventory` for the player's own backgrounds; the
+// scene manager is the context's. REQUIRES: `utils` and the context outlive the manager's use
+// of them. Registering again replaces the factories (a test hands another inventory).
+void register_overlays(const ScreenContext& screen, Globals& utils, InventorySource inventory = {});
 
 }  // namespace lumenta

@@ -43,7 +43,7 @@ void PrivacyBox::build(Group& view, const SceneParams& params) {
         // The box never grows; a body that would reach the button is set smaller, down to a
         // size that still reads well, and only then runs past.
         const float room = button_y - L::kButtonHeight / 2 - kBodyGap - body_top;
-        TextMeasurer& measurer = kit_.utils().engine().text();
+        TextMeasurer& measurer = kit_.context().text;
         float size = dialog_style::kBodySize;
         while (
             size > kSmallestBody &&

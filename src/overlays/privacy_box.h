@@ -15,7 +15,8 @@ class PrivacyBox final : public OverlayScene {
   public:
     static constexpr float kBoxHeight = 315;
 
-    explicit PrivacyBox(Globals& utils) : OverlayScene(utils.engine().scenes()), kit_(utils) {}
+    PrivacyBox(Globals& utils, const ScreenContext& screen)
+        : OverlayScene(screen.scenes), kit_(utils, screen) {}
 
   protected:
     void build(Group& view, const SceneParams& params) override;

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/net/http_client.h"
+#include "net/http_client.h"
 
 namespace lumenta {
 

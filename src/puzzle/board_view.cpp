@@ -22,8 +22,6 @@ Point toPoint(BoardPoint p) {
 
 }  // namespace
 
-BoardView::BoardView(Engine& engine) : engine_(&engine) {}
-
 BoardView::~BoardView() {
     if (Node* viewer = viewer_.get()) viewer->remove_self();
 }
@@ -40,7 +38,7 @@ const Group* BoardView::boardGroup() const {
 void BoardView::createPuzzleViewer(Group* group, float x, float y, const PuzzleRecord& loadData,
                                    BoardParams params) {
     destroyPuzzleViewer();
-    Group& parent = group != nullptr ? *group : engine_->stage().root();
+    Group& parent = group != nullptr ? *group : *default_parent_;
     auto* viewer = parent.add(std::make_unique<Group>());
     viewer_ = viewer->handle();
     layers_ = {};
@@ -86,7 +84,7 @@ void BoardView::buildTiles() {
                 };
             }
             auto* letter = layers_.letters->add(
-                std::make_unique<Text>(engine_->text(), std::string(model_.letter(cell)), style));
+                std::make_unique<Text>(*text_, std::string(model_.letter(cell)), style));
             letter->x = centre.x;
             letter->y = centre.y;
             letter->fill = letterColour;

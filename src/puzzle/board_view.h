@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
-#include "engine/app/engine.h"
 #include "engine/display/group.h"
 #include "engine/display/image.h"
 #include "engine/display/shapes.h"
+#include "engine/display/text.h"
 #include "puzzle/board_model.h"
 #include "puzzle/board_params.h"
 #include "puzzle/puzzle_record.h"
@@ -36,7 +36,10 @@ class BoardView final {
   public:
     static constexpr std::string_view kCapImage = "images/circle.png";
 
-    explicit BoardView(Engine& engine);
+    // `text` measures the letters; `default_parent` takes the board when no group is given.
+    // REQUIRES: both outlive the view.
+    BoardView(TextMeasurer& text, Group& default_parent)
+        : text_(&text), default_parent_(&default_parent) {}
     ~BoardView();
     BoardView(const BoardView&) = delete;
     BoardView& operator=(const BoardView&) = delete;
@@ -109,7 +112,8 @@ class BoardView final {
     Line& addStroke(Group& into, Point from, Point to, const LineColour& colour) const;
     BoardPoint toBoard(const TouchEvent& event) const;
 
-    Engine* engine_;
+    TextMeasurer* text_;
+    Group* default_parent_;
     BoardModel model_;
     BoardParams params_;
     NodeHandle viewer_;

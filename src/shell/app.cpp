@@ -1,20 +1,19 @@
 #include "shell/app.h"
 
-#include <SDL.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 
-#include "engine/app/window_backend.h"
-#include "engine/audio/mixer_sound_player.h"
-#include "engine/device/desktop_device.h"
-#include "engine/net/curl_http_client.h"
+#include "engine/sdl/desktop_device.h"
+#include "engine/sdl/headless_backend.h"
+#include "engine/sdl/mixer_sound_player.h"
+#include "engine/sdl/sdl_text_engine.h"
+#include "engine/sdl/window_backend.h"
 #include "game/game_scene.h"
-#include "helpers/event_leaderboard_scene.h"
+#include "leaderboard/event_leaderboard_scene.h"
+#include "net/curl/curl_http_client.h"
 #include "overlays/overlay_registry.h"
-#include "overlays/setting/settings_overlays.h"
 #include "shell/build_info.h"
 #include "shell/menu_scene.h"
 #include "shell/splash_scene.h"
@@ -81,7 +80,7 @@ App::App(const CommandLine& options, std::ostream& out, std::ostream& err, Overr
     if (options.headless) {
         sound_ = std::make_unique<RecordingSoundPlayer>();
     } else {
-        sound_ = std::make_unique<MixerSoundPlayer>(resources_);
+        sound_ = std::make_unique<MixerSoundPlayer>(resources_, err);
     }
 
     EngineConfig config;
@@ -89,30 +88,38 @@ App::App(const CommandLine& options, std::ostream& out, std::ostream& err, Overr
     config.documents = documents_;
     config.pixel_width = options.width;
     config.pixel_height = options.height;
-    engine_ = std::make_unique<Engine>(config, *device_, *sound_);
+    text_ = std::make_unique<SdlTextEngine>(*files_, resources_, "fonts/ui-regular.ttf",
+                                            "fonts/ui-bold.ttf", err);
+    assets_ = std::make_unique<AssetCatalog>(*files_, resources_, err);
+    engine_ = std::make_unique<Engine>(config,
+                                       Engine::Services{*device_, *sound_, *text_, *assets_, err});
 
-    // Network answers wake the window's loop through SDL's queue, which any thread may use.
-    http_ = std::make_unique<CurlHttpClient>([] {
-        SDL_Event e{};
-        e.type = SDL_USEREVENT;
-        SDL_PushEvent(&e);
-    });
+    // Network answers wake whichever loop runs the engine; the backend decides how.
+    http_ = std::make_unique<CurlHttpClient>([engine = engine_.get()] { engine->wake(); });
     engine_->add_pump([http = http_.get()] { http->deliver(); });
 
-    utils_ = std::make_unique<Globals>(Globals::Deps{*engine_, *files_, random_, settings_, err,
-                                                     options.seed, seconds_now, http_.get()});
+    const ScreenContext screen = engine_->screen_context();
+    utils_ = std::make_unique<Globals>(Globals::Deps{screen, resources_, documents_, *files_,
+                                                     random_, settings_, err, options.seed,
+                                                     seconds_now, http_.get()});
+    // The hub answers the back key and the low-memory warning from the first scene on.
+    engine_->set_key_handler(
+        [utils = utils_.get()](const KeyEvent& e) { return utils->onKeyEvent(e); });
+    engine_->set_memory_warning_handler(
+        [utils = utils_.get()](const MemoryWarning& w) { utils->onMemoryWaring(w); });
     vocabulary_ = std::make_unique<Vocabulary>(*files_, resources_);
     generator_ = std::make_unique<Generator>(random_, *vocabulary_);
-    board_ = std::make_unique<BoardView>(*engine_);
-    startup_ = std::make_unique<Startup>(*utils_);
+    board_ = std::make_unique<BoardView>(screen.text, screen.stage.root());
+    startup_ = std::make_unique<Startup>(*utils_, *engine_);
     if (options.scene) startup_->set_first_scene(*options.scene, direct_scene_params(options));
     register_scenes();
     ok_ = true;
 }
 
 App::~App() {
-    // Scenes go before the services they use.
+    // Scenes go before the services they use; the network before the engine it wakes.
     headless_.reset();
+    http_.reset();
     engine_.reset();
 }
 
@@ -127,22 +134,28 @@ SceneParams App::direct_scene_params(const CommandLine& options) {
 
 void App::register_scenes() {
     SceneManager& scenes = engine_->scenes();
-    scenes.register_scene(scene_names::kSplash,
-                          [this] { return std::make_unique<SplashScene>(*utils_); });
+    const ScreenContext screen = engine_->screen_context();
+    scenes.register_scene(scene_names::kSplash, [this, screen] {
+        return std::make_unique<SplashScene>(*utils_, screen);
+    });
     scenes.register_scene(scene_names::kMenu,
-                          [this] { return std::make_unique<MenuScene>(*utils_); });
-    register_dialog_overlays(scenes, *utils_);
-    register_settings_overlays(scenes, *utils_);
-    scenes.register_scene(scene_names::kEventLeaderboard,
-                          [this] { return std::make_unique<EventLeaderboardScene>(*utils_); });
-    scenes.register_scene(scene_names::kGame, [this] {
+                          [this, screen] { return std::make_unique<MenuScene>(*utils_, screen); });
+    register_overlays(screen, *utils_);
+    scenes.register_scene(scene_names::kEventLeaderboard, [this, screen] {
+        return std::make_unique<EventLeaderboardScene>(*utils_, screen);
+    });
+    scenes.register_scene(scene_names::kGame, [this, screen] {
         return std::make_unique<GameScene>(
-            GameScene::Deps{*utils_, *board_, *generator_, *vocabulary_});
+            GameScene::Deps{*utils_, screen, *board_, *generator_, *vocabulary_});
     });
 }
 
+ScriptHost& App::script_host() {
+    return *headless_;
+}
+
 void App::start_headless() {
-    headless_ = std::make_unique<HeadlessBackend>(*engine_);
+    headless_ = std::make_unique<HeadlessBackend>(*engine_, *text_, *files_);
     startup_->launch();
     headless_->start();
 }
@@ -171,7 +184,7 @@ int App::run() {
     WindowBackend::Options w;
     w.software_renderer = options_.software_renderer;
     w.exit_after_frames = options_.exit_after_frames;
-    WindowBackend window(*engine_, w);
+    WindowBackend window(*engine_, *text_, *files_, w);
     if (!window.ok()) return 1;
     startup_->launch();
     window.run();

@@ -8,12 +8,13 @@
 #include "base/file_system.h"
 #include "base/random.h"
 #include "engine/app/engine.h"
-#include "engine/app/headless_backend.h"
+#include "engine/assets/asset_catalog.h"
 #include "engine/audio/sound_player.h"
 #include "engine/device/device.h"
-#include "engine/net/http_client.h"
+#include "engine/script/script_runner.h"
 #include "helpers/app_settings.h"
 #include "helpers/globals.h"
+#include "net/http_client.h"
 #include "puzzle/board_view.h"
 #include "puzzle/generator.h"
 #include "puzzle/vocabulary.h"
@@ -22,8 +23,12 @@
 
 namespace lumenta {
 
+class HeadlessBackend;
+class SdlTextEngine;
+
 // The composition root: it owns every service and every screen for the whole run, wires them
-// together and runs the loop, in a window or headless.
+// together and runs the loop, in a window or headless. It is the one place besides the SDL
+// backend that knows the backend is SDL.
 class App final {
   public:
     // What the root may be handed instead of building it (tests hand a fake device).
@@ -44,7 +49,9 @@ class App final {
 
     // For tests and tools that drive the app headless.
     void start_headless();
+    // REQUIRES: start_headless() was called.
     HeadlessBackend& headless() { return *headless_; }
+    ScriptHost& script_host();
     Engine& engine() { return *engine_; }
     Globals& utils() { return *utils_; }
     Startup& startup() { return *startup_; }
@@ -65,6 +72,8 @@ class App final {
     std::unique_ptr<SoundPlayer> sound_;
     AppSettings settings_;
     Random random_;
+    std::unique_ptr<SdlTextEngine> text_;
+    std::unique_ptr<AssetCatalog> assets_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<HttpClient> http_;
     std::unique_ptr<Globals> utils_;

@@ -4,9 +4,9 @@
 
 #include "engine/scene/overlay_timing.h"
 #include "game/game_params.h"
-#include "helpers/event_leaderboard_scene.h"
 #include "helpers/navigation.h"
 #include "helpers/texts/text_keys.h"
+#include "leaderboard/event_leaderboard_scene.h"
 #include "overlays/message_box_params.h"
 #include "overlays/overlay_names.h"
 #include "overlays/setting/setting_overlay.h"
@@ -36,24 +36,25 @@ nlohmann::json bounds_json(const Node& node) {
 
 }  // namespace
 
-MenuScene::MenuScene(Globals& utils)
+MenuScene::MenuScene(Globals& utils, const ScreenContext& context)
     : utils_(&utils),
-      overlays_(utils.engine().scenes(), utils.engine().scheduler()),
+      context_(context),
+      overlays_(context_.scenes, context_.scheduler),
       challenge_([&utils] { return utils.getTable(n::kChallengeFile); }, utils.random()) {}
 
 Rect MenuScene::screen() const {
-    const ContentArea& a = utils_->engine().content();
+    const ContentArea& a = context_.content;
     return {-a.offset_x / a.scale, -a.offset_y / a.scale, a.visible_width, a.visible_height};
 }
 
 void MenuScene::create(Group& view, const SceneParams& /*params*/) {
     view_ = &view;
-    NotificationPermission::request(utils_->engine().device(), utils_->log());
+    NotificationPermission::request(context_.device, utils_->log());
     place_background();
     auto* top = view.add(std::make_unique<Group>());
     top_group_ = top->handle();
     const Rect s = screen();
-    top_row_ = TopRow::build(*top, *utils_, s.x + s.width / 2,
+    top_row_ = TopRow::build(*top, *utils_, context_.assets, s.x + s.width / 2,
                              [this](const std::string& id) { on_top_row(id); });
 }
 
@@ -78,7 +79,7 @@ void MenuScene::show(ScenePhase phase, const SceneParams& /*params*/) {
 
 void MenuScene::apply_dark_mode() {
     const bool dark = utils_->isDarkMode();
-    utils_->engine().stage().background = utils_->look().stage_color();
+    context_.stage.background = utils_->look().stage_color();
     if (auto* logo = static_cast<Text*>(logo_.get())) logo->fill = MainGroup::logo_color(dark);
 }
 
@@ -86,7 +87,7 @@ void MenuScene::build_main_group() {
     if (Node* old = main_group_.get()) old->remove_self();
     layout_ = MenuLayout::kind_for(utils_->getValue(saved_keys::kOriginalMenu));
     MainGroup::Built built =
-        MainGroup::build(*view_, *utils_, layout_, screen(),
+        MainGroup::build(*view_, *utils_, context_.text, layout_, screen(),
                          [this](const MainGroup::Button& button) { on_button(button); });
     main_group_ = built.group->handle();
     logo_ = built.logo->handle();
@@ -95,7 +96,7 @@ void MenuScene::build_main_group() {
 }
 
 void MenuScene::reload() {
-    Scheduler& scheduler = utils_->engine().scheduler();
+    Scheduler& scheduler = context_.scheduler;
     const NodeHandle view = view_->handle();
     scheduler.fade(view, 0, kReloadHalfMs, [this, &scheduler, view] {
         build_main_group();
@@ -227,7 +228,7 @@ void MenuScene::overlayAction(const std::string& id, const std::optional<std::st
                                    ChooserLists::names_a_list(*row) &&
                                    row->where.value_or("") == n::kThemesOverlay;
         if (opens_chooser) {
-            utils_->engine().scheduler().after(
+            context_.scheduler.after(
                 overlay_timing::kFollowUpDelayMs, [this, chosen = *row] { open_chooser(chosen); },
                 view_->handle());
             return;

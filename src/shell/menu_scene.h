@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/screen_context.h"
 #include "engine/scene/overlay_launcher.h"
 #include "engine/scene/overlay_parent.h"
 #include "engine/scene/scene.h"
@@ -28,7 +29,7 @@ class MenuScene final : public Scene, public OverlayParent {
     // Half of the move to itself: the fade out, then the fade in.
     static constexpr double kReloadHalfMs = 150;
 
-    explicit MenuScene(Globals& utils);
+    MenuScene(Globals& utils, const ScreenContext& context);
 
     void create(Group& view, const SceneParams& params) override;
     void show(ScenePhase phase, const SceneParams& params) override;
@@ -62,6 +63,7 @@ class MenuScene final : public Scene, public OverlayParent {
     void open_leaderboard();
 
     Globals* utils_;
+    ScreenContext context_;
     OverlayLauncher overlays_;
     DailyChallengeOffer challenge_;
     Group* view_ = nullptr;

@@ -5,9 +5,10 @@
 
 namespace lumenta {
 
-SplashScene::SplashScene(Globals& utils) : utils_(&utils) {
+SplashScene::SplashScene(Globals& utils, const ScreenContext& screen)
+    : utils_(&utils), screen_(screen) {
     // The stage takes the splash's colour as soon as the scene exists.
-    utils.engine().stage().background = utils.look().stage_color();
+    screen.stage.background = utils.look().stage_color();
 }
 
 void SplashScene::create(Group& view, const SceneParams& /*params*/) {
@@ -15,10 +16,10 @@ void SplashScene::create(Group& view, const SceneParams& /*params*/) {
 }
 
 void SplashScene::place_logo(const char* name, float y, bool dark) {
-    Engine& engine = utils_->engine();
-    const float w = engine.content().visible_width;
+    const ScreenContext& screen = screen_;
+    const float w = screen.content.visible_width;
     const std::string path = std::string(name) + (dark ? "_dark.png" : ".png");
-    const auto size = engine.images().natural_size(path);
+    const auto size = screen.assets.natural_size(path);
     if (!size) return;
     auto* logo = view_->add(std::make_unique<Image>(path, static_cast<float>(size->first),
                                                     static_cast<float>(size->second)));
@@ -30,8 +31,8 @@ void SplashScene::place_logo(const char* name, float y, bool dark) {
 void SplashScene::show(ScenePhase phase, const SceneParams& /*params*/) {
     if (phase != ScenePhase::kDid || placed_) return;
     placed_ = true;
-    Engine& engine = utils_->engine();
-    const float h = engine.content().visible_height;
+    const ScreenContext& screen = screen_;
+    const float h = screen.content.visible_height;
     const bool dark = utils_->isDarkMode();
     place_logo(kBackendLogo, h * 2 / 10, dark);
     place_logo(kEngineLogo, h * 4 / 10, dark);
@@ -40,8 +41,8 @@ void SplashScene::show(ScenePhase phase, const SceneParams& /*params*/) {
     TextStyle style;
     style.size = 10;
     style.bold = true;
-    auto* version = view_->add(
-        std::make_unique<Text>(engine.text(), "version: " + utils_->getVersion(), style));
+    auto* version =
+        view_->add(std::make_unique<Text>(screen.text, "version: " + utils_->getVersion(), style));
     version->anchor_x = 0;
     version->anchor_y = 0.5F;
     version->x = 20;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/app/screen_context.h"
 #include "engine/scene/scene.h"
 #include "helpers/globals.h"
 
@@ -14,7 +15,7 @@ class SplashScene final : public Scene {
     static constexpr const char* kEngineLogo = "images/logo_engine";
     static constexpr const char* kMakerLogo = "images/tarnvale";
 
-    explicit SplashScene(Globals& utils);
+    SplashScene(Globals& utils, const ScreenContext& screen);
 
     void create(Group& view, const SceneParams& params) override;
     void show(ScenePhase phase, const SceneParams& params) override;
@@ -23,6 +24,7 @@ class SplashScene final : public Scene {
     void place_logo(const char* name, float y, bool dark);
 
     Globals* utils_;
+    ScreenContext screen_;
     Group* view_ = nullptr;
     bool placed_ = false;
 };

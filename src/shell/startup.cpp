@@ -3,7 +3,7 @@
 namespace lumenta {
 
 void Startup::launch() {
-    Engine& engine = utils_->engine();
+    Engine& engine = *engine_;
     engine.stage().background = Color::grey(0.9F);
     menuChange_ = false;
     engine.set_system_event_handler([this](const SystemEvent& e) { onSystemEvent(e); });
@@ -29,17 +29,16 @@ void Startup::onSystemEvent(const SystemEvent& event) {
             if (first_scene_) {
                 // The menu moves are spent: the player starts where the command line said.
                 menuChange_ = true;
-                utils_->engine().stage().background = utils_->look().stage_color();
-                utils_->engine().scenes().gotoScene(*first_scene_, SceneEffect::none(),
-                                                    first_params_);
+                engine_->stage().background = utils_->look().stage_color();
+                engine_->scenes().gotoScene(*first_scene_, SceneEffect::none(), first_params_);
                 break;
             }
             if (!utils_->networkConnection()) changeMenu();
             // A desktop has no status bar or system bars to hide.
-            utils_->engine().scheduler().after(kMenuTimeoutMs, [this] { changeMenu(); });
+            engine_->scheduler().after(kMenuTimeoutMs, [this] { changeMenu(); });
             break;
         case SystemEventType::kApplicationSuspend:
-            if (utils_->shouldCloseApp()) utils_->engine().request_exit();
+            if (utils_->shouldCloseApp()) engine_->request_exit();
             break;
         case SystemEventType::kApplicationResume:
         case SystemEventType::kApplicationExit:

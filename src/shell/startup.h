@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/time/scheduler.h"
+#include "engine/app/engine.h"
 #include "helpers/globals.h"
 
 namespace lumenta {
@@ -17,7 +17,8 @@ class Startup final {
     static constexpr double kMenuTimeoutMs = 2000;
     static constexpr double kSplashTransitionMs = 400;
 
-    explicit Startup(Globals& utils) : utils_(&utils) {}
+    // REQUIRES: both outlive the start-up.
+    Startup(Globals& utils, Engine& engine) : utils_(&utils), engine_(&engine) {}
     Startup(const Startup&) = delete;
     Startup& operator=(const Startup&) = delete;
 
@@ -38,6 +39,7 @@ class Startup final {
 
   private:
     Globals* utils_;
+    Engine* engine_;
     bool menuChange_ = false;
     std::optional<std::string> first_scene_;
     SceneParams first_params_;

@@ -24,7 +24,7 @@ std::string number(float v) {
 
 }  // namespace
 
-BoardHarness::BoardHarness() : board_(app_.engine()) {
+BoardHarness::BoardHarness() : board_(app_.engine().text(), app_.engine().stage().root()) {
     app_.device().reachable = false;
     app_.engine().scenes().register_scene(
         kSceneName, [this] { return std::make_unique<BoardHostScene>(board_); });

@@ -45,7 +45,7 @@ T& place(Group& into, std::unique_ptr<T> node, float x, float y) {
 // board frame.
 void drawScreenAround(Engine& engine, Group& view) {
     const float h = engine.content().visible_height;
-    if (auto sheet = engine.images().sheet("images/wc_background")) {
+    if (auto sheet = engine.assets().sheet("images/wc_background")) {
         const float s = h / 960.0F;
         auto& bg = place(view, std::make_unique<Sprite>(sheet, 3), kWidth / 2, h / 2);
         bg.size_w = 640 * s;
@@ -53,7 +53,7 @@ void drawScreenAround(Engine& engine, Group& view) {
     }
     auto& bar = place(view, std::make_unique<Rectangle>(kWidth, 40), kWidth / 2, 20);
     bar.fill = Color::grey(0.12F);
-    auto tiles = engine.images().sheet("images/tileSheet");
+    auto tiles = engine.assets().sheet("images/tileSheet");
     auto& back = place(view, std::make_unique<Rectangle>(30, 30, 6), 22, 20);
     back.fill = Color::hex(kTheme[1]);
     if (tiles) {

@@ -7,9 +7,9 @@
 #include "base/file_system.h"
 #include "base/memory_file_system.h"
 #include "base/random.h"
+#include "engine/assets/asset_catalog.h"
 #include "engine/device/fake_device.h"
 #include "engine/display/content_area.h"
-#include "engine/render/image_cache.h"
 #include "helpers/game_settings.h"
 #include "helpers/look.h"
 #include "services/saved_keys.h"
@@ -30,10 +30,11 @@ class LookTest : public ::testing::Test {
     MemoryFileSystem files;
     SavedData saved{files, "/docs"};
     FakeDevice device;
-    ImageCache images{LUMENTA_RESOURCE_DIR};
+    std::ostringstream log;
+    DiskFileSystem resource_files;
+    AssetCatalog images{resource_files, LUMENTA_RESOURCE_DIR, log};
     ContentArea content;
     Random random{7};
-    std::ostringstream log;
     GameSettings settings;
     Look look{{saved, device, images, content, random, settings.colors, log}};
 };

@@ -40,7 +40,7 @@ MenuApp::MenuApp(Setup setup) {
     overrides.files = std::move(files);
     app_ = std::make_unique<App>(options, out_, log_, std::move(overrides));
     app_->start_headless();
-    runner_ = std::make_unique<ScriptRunner>(app_->engine(), app_->headless(), out_, err_);
+    runner_ = std::make_unique<ScriptRunner>(app_->engine(), app_->script_host(), out_, err_);
     run("wait 2600");
 }
 

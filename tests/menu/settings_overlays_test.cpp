@@ -1,13 +1,12 @@
 // The settings and themes overlays over the menu: switches saved at once with their warnings
 // and visibility rules, category rows, the background list with its scrolling, and the
 // inventory refresh.
-#include "overlays/setting/settings_overlays.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "menu/menu_app.h"
+#include "overlays/overlay_registry.h"
 #include "overlays/setting/setting_params.h"
 #include "overlays/themes/themes_params.h"
 
@@ -191,8 +190,8 @@ TEST(ThemesOverlay, TheAccountsInventoryReplacesTheListWhenTheBackendAnswers) {
     MenuApp app;
     int requests = 0;
     std::optional<std::vector<InventoryItem>> account;
-    register_settings_overlays(app.engine().scenes(), app.utils(),
-                               {[&] { ++requests; }, [&] { return account; }});
+    register_overlays(app.engine().screen_context(), app.utils(),
+                      {[&] { ++requests; }, [&] { return account; }});
     show(app, "themes", backgrounds({"wc_background"}));
     EXPECT_EQ(requests, 1);
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <thread>
 
-#include "engine/net/loopback_http_server.h"
+#include "net/loopback_http_server.h"
 #include "overlay_test_parent.h"
 #include "overlays/overlay_names.h"
 
@@ -47,7 +47,7 @@ class DeskApp final {
     Globals& utils() { return app_->utils(); }
     void start() {
         app_->start_headless();
-        runner_ = std::make_unique<ScriptRunner>(app_->engine(), app_->headless(), out_, err_);
+        runner_ = std::make_unique<ScriptRunner>(app_->engine(), app_->script_host(), out_, err_);
     }
     void run(const std::string& line) { runner_->run_line(line); }
     // Lets game time pass until the server has `count` requests or a few seconds went by.

@@ -6,10 +6,9 @@
 namespace lumenta::testing {
 
 void OverlayTestParent::create(Group& view, const SceneParams& /*params*/) {
-    Engine& engine = utils_->engine();
-    const ContentArea& area = engine.content();
+    const ContentArea& area = screen_.content;
     const bool dark = utils_->isDarkMode();
-    engine.stage().background = utils_->look().stage_color();
+    screen_.stage.background = utils_->look().stage_color();
     auto* catcher = view.add(std::make_unique<Rectangle>(area.visible_width, area.visible_height));
     catcher->anchor_x = catcher->anchor_y = 0;
     catcher->fill = Color{0, 0, 0, 0};
@@ -28,7 +27,7 @@ void OverlayTestParent::create(Group& view, const SceneParams& /*params*/) {
     for (int row = 0; row < 10; ++row) {
         for (int col = 0; col < 10; ++col) {
             const char letter[2] = {letters[(row * 7 + col * 3) % 23], '\0'};
-            auto* t = view.add(std::make_unique<Text>(engine.text(), letter, style));
+            auto* t = view.add(std::make_unique<Text>(screen_.text, letter, style));
             t->x = tile * (static_cast<float>(col) + 0.5F);
             t->y = 60 + tile * (static_cast<float>(row) + 0.5F);
             t->fill = dark ? Color{1, 1, 1, 1} : Color{0, 0, 0, 1};
@@ -38,7 +37,7 @@ void OverlayTestParent::create(Group& view, const SceneParams& /*params*/) {
 
 void OverlayTestParent::record(std::string call) {
     calls.push_back(std::move(call));
-    call_times.push_back(utils_->engine().scheduler().now());
+    call_times.push_back(screen_.scheduler.now());
 }
 
 void OverlayTestParent::overlayAction(const std::string& id,
@@ -46,8 +45,7 @@ void OverlayTestParent::overlayAction(const std::string& id,
                                       const OverlayEntry& /*entry*/) {
     record("overlayAction:" + id);
     if (follow_up) {
-        OverlayLauncher(utils_->engine().scenes(), utils_->engine().scheduler())
-            .show_after_close(*follow_up);
+        OverlayLauncher(screen_.scenes, screen_.scheduler).show_after_close(*follow_up);
     }
 }
 
@@ -60,8 +58,7 @@ void OverlayTestParent::removeOverlayBackground() {
 }
 
 void OverlayTestParent::open(const std::string& name, SceneParams params) {
-    OverlayLauncher(utils_->engine().scenes(), utils_->engine().scheduler())
-        .show(name, std::move(params));
+    OverlayLauncher(screen_.scenes, screen_.scheduler).show(name, std::move(params));
 }
 
 }  // namespace lumenta::testing

@@ -23,7 +23,8 @@ class OverlayTestParent final : public Scene, public OverlayParent {
   public:
     static constexpr const char* kName = "overlayTestParent";
 
-    explicit OverlayTestParent(Globals& utils) : utils_(&utils) {}
+    OverlayTestParent(Globals& utils, const ScreenContext& screen)
+        : utils_(&utils), screen_(screen) {}
 
     void create(Group& view, const SceneParams& params) override;
     void overlayAction(const std::string& id, const std::optional<std::string>& subId,
@@ -44,6 +45,7 @@ class OverlayTestParent final : public Scene, public OverlayParent {
     void record(std::string call);
 
     Globals* utils_;
+    ScreenContext screen_;
 };
 
 // Registers the test parent, starts the app (an AppHarness, or any harness with `engine`,
@@ -52,8 +54,9 @@ template <typename Harness>
 OverlayTestParent& open_test_parent(Harness& h) {
     auto made = std::make_shared<OverlayTestParent*>(nullptr);
     Globals* utils = &h.utils();
-    h.engine().scenes().register_scene(OverlayTestParent::kName, [utils, made] {
-        auto scene = std::make_unique<OverlayTestParent>(*utils);
+    const ScreenContext screen = h.engine().screen_context();
+    h.engine().scenes().register_scene(OverlayTestParent::kName, [utils, screen, made] {
+        auto scene = std::make_unique<OverlayTestParent>(*utils, screen);
         *made = scene.get();
         return scene;
     });

@@ -6,9 +6,9 @@
 
 #include <chrono>
 
-#include "engine/net/curl_http_client.h"
-#include "engine/net/fake_http_client.h"
-#include "engine/net/loopback_http_server.h"
+#include "net/curl/curl_http_client.h"
+#include "net/fake_http_client.h"
+#include "net/loopback_http_server.h"
 
 namespace lumenta {
 namespace {

@@ -39,7 +39,7 @@ AppHarness::AppHarness(int pixel_width, int pixel_height, std::string docs) {
 
 void AppHarness::start() {
     app_->start_headless();
-    runner_ = std::make_unique<ScriptRunner>(app_->engine(), app_->headless(), out_, err_);
+    runner_ = std::make_unique<ScriptRunner>(app_->engine(), app_->script_host(), out_, err_);
 }
 
 void AppHarness::run(const std::string& line) {

@@ -5,6 +5,7 @@
 #include "engine/display/image.h"
 #include "engine/display/shapes.h"
 #include "engine/display/text.h"
+#include "engine/render/draw_pass.h"
 
 namespace lumenta {
 namespace {
@@ -35,10 +36,16 @@ void hash_node(const Node& n, Hasher& h) {
     h.value(n.anchor_x), h.value(n.anchor_y), h.value(n.stroke_width);
     h.color(n.fill), h.color(n.stroke);
     switch (n.kind()) {
-        case NodeKind::kGroup:
-            for (const auto& c : static_cast<const Group&>(n).children()) hash_node(*c, h);
-            h.value(static_cast<const Group&>(n).children().size());
+        case NodeKind::kGroup: {
+            const auto& g = static_cast<const Group&>(n);
+            for (const auto& c : g.children()) hash_node(*c, h);
+            h.value(g.children().size());
+            h.value(g.clip.has_value());
+            if (g.clip)
+                h.value(g.clip->x), h.value(g.clip->y), h.value(g.clip->width),
+                    h.value(g.clip->height);
             break;
+        }
         case NodeKind::kRect: {
             const auto& r = static_cast<const Rectangle&>(n);
             h.value(r.size_w), h.value(r.size_h), h.value(r.corner_radius);
@@ -126,19 +133,20 @@ const char* to_string(SystemEventType type) {
     return "unknown";
 }
 
-Engine::Engine(EngineConfig config, Device& device, SoundPlayer& sound)
+Engine::Engine(EngineConfig config, Services services)
     : config_(std::move(config)),
-      device_(&device),
-      sound_(&sound),
+      device_(&services.device),
+      sound_(&services.sound),
+      text_(&services.text),
+      assets_(&services.assets),
+      log_(&services.log),
       scheduler_(errors_),
       touches_(errors_),
-      text_(config_.resources, config_.regular_font, config_.bold_font),
-      images_(config_.resources),
       content_(ContentArea::for_screen(config_.pixel_width, config_.pixel_height,
-                                       device.safe_top_pixels())),
+                                       services.device.safe_top_pixels())),
       scenes_(scheduler_, errors_, stage_.scene_layer(), stage_.overlay_layer()) {
-    text_.set_scale(content_.scale);
-    images_.set_use_2x(content_.uses_2x_images());
+    text_->set_scale(content_.scale);
+    assets_->set_use_2x(content_.uses_2x_images());
 }
 
 Engine::~Engine() = default;
@@ -147,8 +155,49 @@ void Engine::resize(int pixel_width, int pixel_height) {
     config_.pixel_width = pixel_width;
     config_.pixel_height = pixel_height;
     content_ = ContentArea::for_screen(pixel_width, pixel_height, device_->safe_top_pixels());
-    text_.set_scale(content_.scale);
-    images_.set_use_2x(content_.uses_2x_images());
+    text_->set_scale(content_.scale);
+    assets_->set_use_2x(content_.uses_2x_images());
+}
+
+ScreenContext Engine::screen_context() {
+    return {scenes_,  scheduler_,  *text_, *assets_, *sound_,
+            content_, text_focus_, stage_, *device_};
+}
+
+void Engine::step(double now_ms) {
+    // Finished work (network answers) is delivered between the steps of the clock.
+    pump();
+    while (!exit_requested_) {
+        const auto due = scheduler_.next_due();
+        if (!due || *due > now_ms) break;
+        scheduler_.advance_to(*due);
+        pump();
+    }
+    scheduler_.advance_to(now_ms);
+}
+
+const DrawList& Engine::draw_list() {
+    build_draw_list(stage_, content_, *assets_, draw_list_);
+    return draw_list_;
+}
+
+bool Engine::draw_if_changed(Painter& painter, bool force) {
+    const std::uint64_t fp = fingerprint();
+    if (!force && painted_once_ && fp == painted_fingerprint_) return false;
+    painter.paint(draw_list());
+    painted_fingerprint_ = fp;
+    painted_once_ = true;
+    return true;
+}
+
+void Engine::set_waker(std::function<void()> waker) {
+    const std::lock_guard lock(waker_mutex_);
+    waker_ = std::move(waker);
+}
+
+void Engine::wake() {
+    const std::lock_guard lock(waker_mutex_);
+    if (waker_) waker_();
 }
 
 void Engine::touch(const TouchEvent& event) {

@@ -4,19 +4,24 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "engine/app/screen_context.h"
 #include "engine/app/system_events.h"
+#include "engine/assets/asset_catalog.h"
 #include "engine/audio/sound_player.h"
 #include "engine/core/error_guard.h"
 #include "engine/device/device.h"
 #include "engine/display/content_area.h"
 #include "engine/display/stage.h"
+#include "engine/display/text_engine.h"
 #include "engine/input/touch_dispatcher.h"
-#include "engine/render/image_cache.h"
-#include "engine/render/text_engine.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/painter.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/time/scheduler.h"
 #include "engine/widgets/text_input_focus.h"
@@ -29,16 +34,25 @@ struct EngineConfig {
     std::filesystem::path documents;
     int pixel_width = 720;
     int pixel_height = 1280;
-    std::string regular_font = "fonts/ui-regular.ttf";
-    std::string bold_font = "fonts/ui-bold.ttf";
 };
 
 // The platform-independent heart of the platform layer: clock, display tree, scenes, touch
-// routing, system and key events, and the dump of what is on screen. Backends (a window, or
-// headless) feed it plain events and draw its stage; it never reads a clock or an SDL event.
+// routing, system and key events, the loop step, and the dump of what is on screen. Backends
+// (a window, headless, a browser) feed it plain events and the time, and give it a painter;
+// it never reads a clock, blocks, or sees a platform type.
 class Engine final {
   public:
-    Engine(EngineConfig config, Device& device, SoundPlayer& sound);
+    // What a backend and the composition root supply. REQUIRES: all of it outlives the engine.
+    struct Services {
+        Device& device;
+        SoundPlayer& sound;
+        TextEngine& text;
+        AssetCatalog& assets;
+        // Where the engine and its backends report problems.
+        std::ostream& log;
+    };
+
+    Engine(EngineConfig config, Services services);
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
@@ -49,12 +63,15 @@ class Engine final {
     TextInputFocus& text_focus() { return text_focus_; }
     Stage& stage() { return stage_; }
     SceneManager& scenes() { return scenes_; }
-    TextEngine& text() { return text_; }
-    ImageCache& images() { return images_; }
+    TextEngine& text() { return *text_; }
+    AssetCatalog& assets() { return *assets_; }
     SoundPlayer& sound() { return *sound_; }
     Device& device() { return *device_; }
+    std::ostream& log() { return *log_; }
     const EngineConfig& config() const { return config_; }
     const ContentArea& content() const { return content_; }
+    // What screens get of the engine.
+    ScreenContext screen_context();
 
     // A new screen size in pixels (window resized).
     void resize(int pixel_width, int pixel_height);
@@ -84,6 +101,23 @@ class Engine final {
     bool edit_key(EditKey key, bool extend_selection);
     void pump();
 
+    // The loop step every backend runs: delivers finished work, then moves the clock to
+    // `now_ms`, running each timer and frame listener that falls due on the way in order and
+    // delivering finished work between them; once the game asked to exit, no more work is
+    // delivered.
+    void step(double now_ms);
+    // Paints the screen with `painter` when anything visible changed since it last painted
+    // (or always, with `force`); returns whether it painted.
+    bool draw_if_changed(Painter& painter, bool force = false);
+    // The draw list of the screen as it is now (what the painter would be given).
+    const DrawList& draw_list();
+
+    // The backend's way to wake its loop from another thread (network answers); set by the
+    // backend that runs the loop, cleared when it goes.
+    void set_waker(std::function<void()> waker);
+    // Thread-safe: wakes the loop so that it steps soon; nothing when no backend listens.
+    void wake();
+
     // Asks the backend to end the run after the current event.
     void request_exit() { exit_requested_ = true; }
     bool exit_requested() const { return exit_requested_; }
@@ -102,14 +136,15 @@ class Engine final {
     EngineConfig config_;
     Device* device_;
     SoundPlayer* sound_;
+    TextEngine* text_;
+    AssetCatalog* assets_;
+    std::ostream* log_;
     ErrorGuard errors_;
     Scheduler scheduler_;
     // Before the stage, so that it outlives every text field on it.
     TextInputFocus text_focus_;
     Stage stage_;
     TouchDispatcher touches_;
-    TextEngine text_;
-    ImageCache images_;
     ContentArea content_;
     SceneManager scenes_;
     std::function<void(const SystemEvent&)> on_system_;
@@ -118,6 +153,11 @@ class Engine final {
     std::function<void(const std::string&)> on_text_;
     std::vector<std::function<void()>> pumps_;
     bool exit_requested_ = false;
+    DrawList draw_list_;
+    std::uint64_t painted_fingerprint_ = 0;
+    bool painted_once_ = false;
+    std::mutex waker_mutex_;
+    std::function<void()> waker_;
 };
 
 }  // namespace lumenta

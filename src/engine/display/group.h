@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/display/node.h"
@@ -36,6 +37,10 @@ class Group : public Node {
     float width() const override { return children_bounds().width; }
     float height() const override { return children_bounds().height; }
     Rect local_bounds() const override;
+
+    // When set, the children are drawn only inside this rectangle of the group's own
+    // coordinates (a scrolling area's viewport). Touches are not clipped by it.
+    std::optional<Rect> clip;
 
   private:
     void insert(std::unique_ptr<Node> child);

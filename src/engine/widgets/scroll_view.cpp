@@ -13,6 +13,7 @@ constexpr float kOverPull = 0.5F;
 
 ScrollView::ScrollView(Scheduler& scheduler, float width, float height)
     : scheduler_(&scheduler), width_(width), height_(height) {
+    clip = Rect{0, 0, width, height};
     // A clear pad under the rows catches the drags that no row takes.
     pad_ = add(std::make_unique<Rectangle>(width, height));
     pad_->anchor_x = pad_->anchor_y = 0;

@@ -12,8 +12,8 @@ namespace lumenta {
 // start position. A drag that begins in the viewport and that no row takes scrolls the rows;
 // pulled past either end they follow the finger at half speed and spring back when released.
 //
-// What lies outside the viewport is neither drawn nor touched: the renderer clips the area's
-// drawing to the viewport, the area hides the rows of `content()` that lie wholly outside it
+// What lies outside the viewport is neither drawn nor touched: the area clips its drawing to the
+// viewport, the area hides the rows of `content()` that lie wholly outside it
 // (it owns the visibility of those direct children), and a row that lies partly outside can
 // ask `contains` whether a touch fell inside.
 class ScrollView final : public Group {

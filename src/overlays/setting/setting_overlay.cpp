@@ -22,8 +22,8 @@ constexpr float kLinkRowRadius = 5;
 
 }  // namespace
 
-SettingOverlay::SettingOverlay(Globals& utils)
-    : OverlayScene(utils.engine().scenes()), utils_(&utils), kit_(utils), panel_(kit_) {}
+SettingOverlay::SettingOverlay(Globals& utils, const ScreenContext& screen)
+    : OverlayScene(screen.scenes), utils_(&utils), kit_(utils, screen), panel_(kit_) {}
 
 std::optional<SavedValue> SettingOverlay::saved(std::string_view key) const {
     return utils_->getValue(key);
@@ -62,7 +62,7 @@ void SettingOverlay::draw(const std::optional<std::string>& warning) {
     const TextStyle warning_style{"", kWarningSize, false, TextAlign::kCenter, wrap};
     if (warning) {
         warning_text = utils_->returnLocalString(*warning);
-        const float h = utils_->engine().text().measure(warning_style, *warning_text).height;
+        const float h = kit_.context().text.measure(warning_style, *warning_text).height;
         content = next_top + kWarningDrop + h / 2;
     }
     const Rect box = panel_.box_for(content);
@@ -128,7 +128,7 @@ void SettingOverlay::draw_row(Group& layer, const SettingsRow& row, std::size_t 
     if (is_switch) {
         const bool on = SwitchRules::is_on(saved(row.name));
         drawn.on = on;
-        auto sheet = utils_->engine().images().sheet(overlay_icons::kTileSheet);
+        auto sheet = kit_.context().assets.sheet(overlay_icons::kTileSheet);
         const auto frame = sheet ? sheet->getFrameIndex(on ? kSwitchOn : kSwitchOff) : std::nullopt;
         if (frame) {
             auto* sprite = layer.add(std::make_unique<Sprite>(sheet, *frame));

@@ -9,7 +9,7 @@
 #include "helpers/globals.h"
 #include "overlays/dialog_kit.h"
 #include "overlays/setting/setting_params.h"
-#include "overlays/setting/settings_panel.h"
+#include "overlays/settings_panel.h"
 
 namespace lumenta {
 
@@ -40,7 +40,7 @@ class SettingOverlay final : public OverlayScene {
     static constexpr float kWarningDrop = 40;
     static constexpr Color kLinkRowColor = Color::grey(0.4F);
 
-    explicit SettingOverlay(Globals& utils);
+    SettingOverlay(Globals& utils, const ScreenContext& screen);
 
   protected:
     void build(Group& view, const SceneParams& params) override;

@@ -6,7 +6,7 @@
 #include "engine/display/shapes.h"
 #include "helpers/background_sets.h"
 #include "overlays/overlay_names.h"
-#include "overlays/setting/settings_panel.h"
+#include "overlays/settings_panel.h"
 
 namespace lumenta {
 namespace {
@@ -27,18 +27,18 @@ BackgroundList::Drawn BackgroundList::draw(Group& layer, DialogKit& kit, const R
                                            const std::vector<InventoryItem>& items,
                                            const std::string& current, float scroll,
                                            const std::function<void(const std::string&)>& choose) {
-    Engine& engine = kit.utils().engine();
+    const ScreenContext& screen = kit.context();
     const float b = box.height;
     const float side = b / 14;
     const float width = SettingsPanel::row_width(box);
     const float row_height = b / 7;
-    auto* area = layer.add(
-        std::make_unique<ScrollView>(engine.scheduler(), width, box.height - kAreaShorter));
+    auto* area =
+        layer.add(std::make_unique<ScrollView>(screen.scheduler, width, box.height - kAreaShorter));
     area->x = box.x + (box.width - width) / 2;
     area->y = box.y + kAreaTop;
     area->id = "backgroundList";
     area->set_top_inset(kFirstRowTop);
-    auto tiles = engine.images().sheet(overlay_icons::kTileSheet);
+    auto tiles = screen.assets.sheet(overlay_icons::kTileSheet);
 
     Drawn drawn;
     drawn.area = area;
@@ -76,7 +76,7 @@ BackgroundList::Drawn BackgroundList::draw(Group& layer, DialogKit& kit, const R
 
         int previews = 0;
         if (name != background_sets::kNone && is_plain_name(name)) {
-            auto sheet = engine.images().sheet(std::string(background_sets::kFolder) + name);
+            auto sheet = screen.assets.sheet(std::string(background_sets::kFolder) + name);
             for (int i = 1; sheet && i <= kPreviews; ++i) {
                 const auto frame = sheet->getFrameIndex(name + std::to_string(i));
                 if (!frame) continue;

@@ -4,7 +4,7 @@
 
 #include "engine/display/shapes.h"
 #include "overlays/overlay_names.h"
-#include "overlays/setting/settings_panel.h"
+#include "overlays/settings_panel.h"
 
 namespace lumenta {
 namespace {
@@ -33,7 +33,7 @@ std::vector<ChooserRow> ChoiceList::draw(Group& layer, DialogKit& kit, const Rec
     const float side = b / 14;
     const float width = SettingsPanel::row_width(box);
     const float left = box.x + (box.width - width) / 2;
-    auto sheet = kit.utils().engine().images().sheet(overlay_icons::kTileSheet);
+    auto sheet = kit.context().assets.sheet(overlay_icons::kTileSheet);
 
     std::vector<ChooserRow> drawn;
     float top = box.y + kFirstRowTop;

@@ -7,11 +7,11 @@
 
 namespace lumenta {
 
-ThemesOverlay::ThemesOverlay(Globals& utils, InventorySource inventory)
-    : OverlayScene(utils.engine().scenes()),
+ThemesOverlay::ThemesOverlay(Globals& utils, const ScreenContext& screen, InventorySource inventory)
+    : OverlayScene(screen.scenes),
       utils_(&utils),
       inventory_(std::move(inventory)),
-      kit_(utils),
+      kit_(utils, screen),
       panel_(kit_) {}
 
 void ThemesOverlay::build(Group& view, const SceneParams& params) {

@@ -9,7 +9,7 @@
 #include "engine/scene/overlay_scene.h"
 #include "helpers/globals.h"
 #include "overlays/dialog_kit.h"
-#include "overlays/setting/settings_panel.h"
+#include "overlays/settings_panel.h"
 #include "overlays/themes/chooser_row.h"
 #include "overlays/themes/themes_params.h"
 
@@ -32,7 +32,7 @@ class ThemesOverlay final : public OverlayScene {
   public:
     static constexpr const char* kName = "themes";
 
-    ThemesOverlay(Globals& utils, InventorySource inventory);
+    ThemesOverlay(Globals& utils, const ScreenContext& screen, InventorySource inventory);
 
     void show(ScenePhase phase, const SceneParams& params) override;
 

@@ -31,9 +31,9 @@ std::string upper(std::string code) {
 // Builds buttons into one group and keeps their records.
 class Builder {
   public:
-    Builder(Group& group, Globals& utils,
+    Builder(Group& group, Globals& utils, TextMeasurer& text,
             const std::function<void(const MainGroup::Button&)>& press)
-        : group_(&group), utils_(&utils), press_(&press) {}
+        : group_(&group), utils_(&utils), text_(&text), press_(&press) {}
 
     // A rounded button in colour 1 (or `face`) with its label.
     PushButton* button(MainGroup::Button record, Point centre, float width, float radius,
@@ -67,8 +67,7 @@ class Builder {
     PushButton* add(MainGroup::Button record, Point centre, const PushButton::Look& look,
                     std::optional<Color> face) {
         add_shadow(look, centre);
-        auto* b = group_->add(
-            std::make_unique<PushButton>(utils_->engine().text(), record.id, record.label, look));
+        auto* b = group_->add(std::make_unique<PushButton>(*text_, record.id, record.label, look));
         if (face) {
             b->face().fill = *face;
         } else {
@@ -101,6 +100,7 @@ class Builder {
 
     Group* group_;
     Globals* utils_;
+    TextMeasurer* text_;
     const std::function<void(const MainGroup::Button&)>* press_;
     std::vector<MainGroup::Button> buttons_;
 };
@@ -170,8 +170,8 @@ void build_grid(Builder& b, Globals& utils, const MenuLayout::Grid& at) {
 
 }  // namespace
 
-MainGroup::Built MainGroup::build(Group& view, Globals& utils, MenuLayout::Kind kind,
-                                  const Rect& screen,
+MainGroup::Built MainGroup::build(Group& view, Globals& utils, TextMeasurer& text,
+                                  MenuLayout::Kind kind, const Rect& screen,
                                   const std::function<void(const Button&)>& on_press) {
     Built built;
     built.group = view.add(std::make_unique<Group>());
@@ -181,8 +181,8 @@ MainGroup::Built MainGroup::build(Group& view, Globals& utils, MenuLayout::Kind 
     logo_style.font = std::string(n::kLogoFont);
     logo_style.size = MenuLayout::kLogoSize;
     logo_style.align = TextAlign::kCenter;
-    auto* logo = built.group->add(
-        std::make_unique<Text>(utils.engine().text(), std::string(n::kLogoText), logo_style));
+    auto* logo =
+        built.group->add(std::make_unique<Text>(text, std::string(n::kLogoText), logo_style));
     const Point at = MenuLayout::logo_centre(kind, cx, screen.y, screen.height, utils.safePixels());
     logo->x = at.x;
     logo->y = at.y;
@@ -190,7 +190,7 @@ MainGroup::Built MainGroup::build(Group& view, Globals& utils, MenuLayout::Kind 
     logo->id = std::string(n::kLogo);
     built.logo = logo;
 
-    Builder builder(*built.group, utils, on_press);
+    Builder builder(*built.group, utils, text, on_press);
     if (kind == MenuLayout::Kind::kPlay) {
         build_play(builder, utils, MenuLayout::play(cx, at.y, logo->height()));
     } else {

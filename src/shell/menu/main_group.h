@@ -40,8 +40,8 @@ class MainGroup final {
 
     // Builds the main group of `kind` into `view`; `screen` is the visible area and
     // `on_press` runs with a copy of the button touched.
-    static Built build(Group& view, Globals& utils, MenuLayout::Kind kind, const Rect& screen,
-                       const std::function<void(const Button&)>& on_press);
+    static Built build(Group& view, Globals& utils, TextMeasurer& text, MenuLayout::Kind kind,
+                       const Rect& screen, const std::function<void(const Button&)>& on_press);
     // The logo's colour: white in dark mode, black otherwise.
     static Color logo_color(bool dark) { return dark ? Color{1, 1, 1, 1} : Color{0, 0, 0, 1}; }
 };

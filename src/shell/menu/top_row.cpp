@@ -18,7 +18,8 @@ constexpr float kGlyphShare = 0.76F;
 
 }  // namespace
 
-std::vector<TopRow::Icon> TopRow::build(Group& parent, Globals& utils, float cx,
+std::vector<TopRow::Icon> TopRow::build(Group& parent, Globals& utils, AssetCatalog& assets,
+                                        float cx,
                                         const std::function<void(const std::string&)>& on_touch) {
     namespace n = menu_names;
     const std::array<std::pair<std::string_view, std::string_view>, 4> icons = {{
@@ -28,7 +29,7 @@ std::vector<TopRow::Icon> TopRow::build(Group& parent, Globals& utils, float cx,
         {n::kHelp, n::kLifebuoyFrame},
     }};
     const auto places = MenuLayout::top_row(cx, utils.safePixels());
-    auto sheet = utils.engine().images().sheet(std::string(n::kTileSheet));
+    auto sheet = assets.sheet(std::string(n::kTileSheet));
     std::vector<Icon> built;
     for (std::size_t i = 0; i < icons.size(); ++i) {
         const std::string id(icons[i].first);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/asset_catalog.h"
 #include "engine/display/group.h"
 #include "helpers/globals.h"
 
@@ -22,7 +23,7 @@ class TopRow final {
 
     // Builds the icons into `parent` around the screen's centre `cx`; `on_touch` runs with
     // the icon's id.
-    static std::vector<Icon> build(Group& parent, Globals& utils, float cx,
+    static std::vector<Icon> build(Group& parent, Globals& utils, AssetCatalog& assets, float cx,
                                    const std::function<void(const std::string&)>& on_touch);
 };
 

@@ -1,0 +1,68 @@
+#include "engine/assets/asset_catalog.h"
+
+namespace lumenta {
+namespace {
+
+std::string with_2x(const std::string& path) {
+    const auto dot = path.rfind('.');
+    const auto slash = path.rfind('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return path + "@2x";
+    return path.substr(0, dot) + "@2x" + path.substr(dot);
+}
+
+// A PNG names its size in its first chunk (IHDR), so 24 bytes tell it without decoding.
+std::optional<std::pair<int, int>> png_size(const std::string& head) {
+    if (head.size() < 24 || head.compare(1, 3, "PNG") != 0) return std::nullopt;
+    const auto be32 = [&](std::size_t at) {
+        std::uint32_t v = 0;
+        for (std::size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(head[at + i]);
+        return v;
+    };
+    const std::uint32_t w = be32(16), h = be32(20);
+    if (w == 0 || h == 0 || w > 1U << 20 || h > 1U << 20) return std::nullopt;
+    return std::make_pair(static_cast<int>(w), static_cast<int>(h));
+}
+
+}  // namespace
+
+std::string AssetCatalog::resolve(const std::string& path) const {
+    if (use_2x_) {
+        std::string hi = with_2x(path);
+        if (files_->exists(resources_ / hi)) return hi;
+    }
+    return path;
+}
+
+std::optional<std::pair<int, int>> AssetCatalog::natural_size(const std::string& path) {
+    if (const auto it = sizes_.find(path); it != sizes_.end()) return it->second;
+    std::string head;
+    std::optional<std::pair<int, int>> size;
+    if (files_->read_prefix(resources_ / path, 24, head).ok()) size = png_size(head);
+    if (!size) *log_ << "lumenta: cannot read the size of image " << path << '\n';
+    sizes_[path] = size;
+    return size;
+}
+
+std::shared_ptr<const SpriteSheet> AssetCatalog::sheet(const std::string& name) {
+    const std::string key = name + (use_2x_ ? "@2x" : "");
+    if (const auto it = sheets_.find(key); it != sheets_.end()) return it->second;
+    std::string base = name;
+    float scale = 1;
+    std::string text;
+    if (use_2x_ && files_->read(resources_ / (name + "@2x.json"), text).ok()) {
+        base = name + "@2x";
+        scale = 2;
+    } else if (!files_->read(resources_ / (name + ".json"), text).ok()) {
+        *log_ << "lumenta: cannot read sprite sheet " << name << '\n';
+        sheets_[key] = nullptr;
+        return nullptr;
+    }
+    auto parsed = SpriteSheet::parse(text, base + ".png", scale);
+    if (!parsed) *log_ << "lumenta: malformed sprite sheet " << base << '\n';
+    auto shared = parsed ? std::make_shared<const SpriteSheet>(std::move(*parsed)) : nullptr;
+    sheets_[key] = shared;
+    return shared;
+}
+
+}  // namespace lumenta

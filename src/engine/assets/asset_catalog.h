@@ -1,0 +1,52 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <utility>
+
+#include "base/file_system.h"
+#include "engine/display/sprite_sheet.h"
+
+namespace lumenta {
+
+// The pictures and sprite sheets of the resource directory, as screens see them: which file
+// stands for a name at the current content scale, how big a picture is, and the parsed sheets.
+// Reads only through the injected file system and decodes no pixels, so it runs anywhere; the
+// painter of each backend decodes the pictures it draws. Problems go to `log`, once per file.
+class AssetCatalog final {
+  public:
+    // REQUIRES: `files` and `log` outlive the catalogue.
+    AssetCatalog(FileSystem& files, std::filesystem::path resources, std::ostream& log)
+        : files_(&files), resources_(std::move(resources)), log_(&log) {}
+
+    // Whether names resolve to their "@2x" variants (content scale 1.5 or more).
+    void set_use_2x(bool use_2x) { use_2x_ = use_2x; }
+    bool use_2x() const { return use_2x_; }
+    const std::filesystem::path& resources() const { return resources_; }
+    FileSystem& files() const { return *files_; }
+
+    // The file actually used for `path` ("images/a.png" or "images/a@2x.png").
+    std::string resolve(const std::string& path) const;
+
+    // The size in pixels of the plain (not "@2x") picture, which is its size in content units;
+    // nothing when it cannot be read or is not a PNG.
+    std::optional<std::pair<int, int>> natural_size(const std::string& path);
+
+    // Loads the sheet `name` (e.g. "images/tileSheet"): descriptor "<name>.json" and picture
+    // "<name>.png", or their "@2x" variants. Null when missing or malformed. Sheets are kept.
+    std::shared_ptr<const SpriteSheet> sheet(const std::string& name);
+
+  private:
+    FileSystem* files_;
+    std::filesystem::path resources_;
+    std::ostream* log_;
+    bool use_2x_ = false;
+    std::map<std::string, std::optional<std::pair<int, int>>> sizes_;
+    std::map<std::string, std::shared_ptr<const SpriteSheet>> sheets_;
+};
+
+}  // namespace lumenta

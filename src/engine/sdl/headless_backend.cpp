@@ -1,0 +1,55 @@
+#include "engine/sdl/headless_backend.h"
+
+#include <SDL_image.h>
+
+namespace lumenta {
+
+HeadlessBackend::HeadlessBackend(Engine& engine, SdlTextEngine& text, FileSystem& files)
+    : engine_(&engine), text_(&text), files_(&files) {}
+
+HeadlessBackend::~HeadlessBackend() {
+    painter_.reset();
+    sdl_renderer_.reset();
+}
+
+void HeadlessBackend::start() {
+    engine_->system_event({SystemEventType::kApplicationStart});
+    advance(0);
+}
+
+void HeadlessBackend::advance(double ms) {
+    engine_->step(engine_->scheduler().now() + ms);
+}
+
+SDL_Surface* HeadlessBackend::render() {
+    const int w = engine_->config().pixel_width;
+    const int h = engine_->config().pixel_height;
+    if (!surface_ || surface_->w != w || surface_->h != h) {
+        painter_.reset();
+        sdl_renderer_.reset();
+        surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+        if (!surface_) return nullptr;
+        sdl_renderer_.reset(SDL_CreateSoftwareRenderer(surface_.get()));
+        if (!sdl_renderer_) return nullptr;
+        painter_ = std::make_unique<SdlPainter>(sdl_renderer_.get(), *text_, *files_,
+                                                engine_->config().resources, engine_->log());
+    }
+    engine_->draw_if_changed(*painter_, true);
+    SDL_RenderPresent(sdl_renderer_.get());
+    return surface_.get();
+}
+
+bool HeadlessBackend::shot(const std::string& path) {
+    SDL_Surface* s = render();
+    return s != nullptr && IMG_SavePNG(s, path.c_str()) == 0;
+}
+
+void HeadlessBackend::run_script(std::istream& script, std::ostream& out, std::ostream& err) {
+    ScriptRunner runner(*engine_, *this, out, err);
+    std::string line;
+    while (!engine_->exit_requested() && std::getline(script, line)) {
+        if (!runner.run_line(line)) break;
+    }
+}
+
+}  // namespace lumenta

@@ -1,0 +1,302 @@
+#include "engine/sdl/sdl_painter.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <type_traits>
+#include <variant>
+
+namespace lumenta {
+namespace {
+
+constexpr std::uint64_t kKeepFrames = 120;
+
+Uint8 byte(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0F, 1.0F) * 255.0F));
+}
+
+// Signed distance from a pixel centre to a rounded rectangle centred in a w x h box.
+float rounded_rect_distance(float px, float py, float w, float h, float r) {
+    const float qx = std::fabs(px - w / 2) - (w / 2 - r);
+    const float qy = std::fabs(py - h / 2) - (h / 2 - r);
+    const float ox = std::max(qx, 0.0F);
+    const float oy = std::max(qy, 0.0F);
+    return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0F) - r;
+}
+
+float coverage(float d) {
+    return std::clamp(0.5F - d, 0.0F, 1.0F);
+}
+
+TexturePtr texture_from(SDL_Renderer* r, SDL_Surface* s) {
+    TexturePtr t(SDL_CreateTextureFromSurface(r, s));
+    if (t) {
+        SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
+    }
+    return t;
+}
+
+}  // namespace
+
+SdlPainter::SdlPainter(SDL_Renderer* sdl, SdlTextEngine& text, FileSystem& files,
+                       std::filesystem::path resources, std::ostream& log)
+    : sdl_(sdl), text_(&text), files_(&files), resources_(std::move(resources)), log_(&log) {
+    // A strip that is opaque in the middle and fades at both ends: stretched across a line's
+    // width it gives the line soft, anti-aliased edges.
+    SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, 1, 16, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (s) {
+        auto* px = static_cast<Uint32*>(s->pixels);
+        for (int y = 0; y < 16; ++y) {
+            const float edge =
+                std::min(static_cast<float>(y) + 0.5F, 15.5F - static_cast<float>(y));
+            const Uint8 a = byte(std::min(1.0F, edge / 1.5F));
+            px[y * (s->pitch / 4)] = (static_cast<Uint32>(a) << 24) | 0x00FFFFFFU;
+        }
+        edge_ = texture_from(sdl_, s.get());
+    }
+}
+
+SdlPainter::~SdlPainter() = default;
+
+void SdlPainter::paint(const DrawList& list) {
+    ++frame_;
+    const Color& bg = list.background;
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    clips_.clear();
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(sdl_, byte(bg.r), byte(bg.g), byte(bg.b), 255);
+    SDL_RenderClear(sdl_);
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+    for (const DrawCommand& command : list.commands) {
+        std::visit(
+            [this](const auto& c) {
+                using T = std::decay_t<decltype(c)>;
+                if constexpr (std::is_same_v<T, DrawRect>) {
+                    rect(c);
+                } else if constexpr (std::is_same_v<T, DrawLine>) {
+                    line(c);
+                } else if constexpr (std::is_same_v<T, DrawImage>) {
+                    image(c);
+                } else if constexpr (std::is_same_v<T, DrawText>) {
+                    text(c);
+                } else if constexpr (std::is_same_v<T, PushClip>) {
+                    push_clip(c.box);
+                } else {
+                    pop_clip();
+                }
+            },
+            command);
+    }
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    clips_.clear();
+    evict();
+}
+
+void SdlPainter::evict() {
+    if (frame_ % 30 != 0) return;
+    const auto stale = [this](const auto& entry) {
+        return entry.second.used + kKeepFrames < frame_;
+    };
+    std::erase_if(shapes_, stale);
+    std::erase_if(texts_, stale);
+}
+
+void SdlPainter::push_clip(const Rect& box) {
+    SDL_Rect clip{static_cast<int>(std::lround(box.x)), static_cast<int>(std::lround(box.y)),
+                  static_cast<int>(std::lround(box.width)),
+                  static_cast<int>(std::lround(box.height))};
+    if (!clips_.empty() && !SDL_IntersectRect(&clip, &clips_.back(), &clip)) clip = {0, 0, 0, 0};
+    clips_.push_back(clip);
+    SDL_RenderSetClipRect(sdl_, &clips_.back());
+}
+
+void SdlPainter::pop_clip() {
+    if (clips_.empty()) return;
+    clips_.pop_back();
+    SDL_RenderSetClipRect(sdl_, clips_.empty() ? nullptr : &clips_.back());
+}
+
+void SdlPainter::blit(SDL_Texture* tex, const SDL_Rect* src, SDL_FRect dst, const Color& c) {
+    if (tex == nullptr) return;
+    SDL_SetTextureColorMod(tex, byte(c.r), byte(c.g), byte(c.b));
+    SDL_SetTextureAlphaMod(tex, byte(c.a));
+    SDL_RenderCopyF(sdl_, tex, src, &dst);
+}
+
+SDL_Texture* SdlPainter::image_texture(const std::string& file) {
+    if (const auto it = images_.find(file); it != images_.end()) return it->second.get();
+    TexturePtr& slot = images_[file];
+    std::string bytes;
+    if (!files_->read(resources_ / file, bytes).ok()) {
+        *log_ << "lumenta: cannot load image " << file << '\n';
+        return nullptr;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SurfacePtr surface(rw != nullptr ? IMG_Load_RW(rw, 1) : nullptr);
+    if (!surface) {
+        *log_ << "lumenta: cannot decode image " << file << '\n';
+        return nullptr;
+    }
+    slot = texture_from(sdl_, surface.get());
+    return slot.get();
+}
+
+SDL_Texture* SdlPainter::shape_texture(int w, int h, int radius, int stroke, bool ring) {
+    const ShapeKey key{w, h, radius, stroke, ring};
+    if (auto it = shapes_.find(key); it != shapes_.end()) {
+        it->second.used = frame_;
+        return it->second.texture.get();
+    }
+    SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!s) return nullptr;
+    auto* px = static_cast<Uint32*>(s->pixels);
+    const auto fw = static_cast<float>(w), fh = static_cast<float>(h);
+    const auto fr = static_cast<float>(radius), fs = static_cast<float>(stroke);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const float cx = static_cast<float>(x) + 0.5F, cy = static_cast<float>(y) + 0.5F;
+            float cov = coverage(rounded_rect_distance(cx, cy, fw, fh, fr));
+            if (ring) {
+                const float inner = rounded_rect_distance(cx - fs, cy - fs, fw - 2 * fs,
+                                                          fh - 2 * fs, std::max(0.0F, fr - fs));
+                cov *= 1.0F - coverage(inner);
+            }
+            px[y * (s->pitch / 4) + x] = (static_cast<Uint32>(byte(cov)) << 24) | 0x00FFFFFFU;
+        }
+    }
+    TexturePtr tex = texture_from(sdl_, s.get());
+    SDL_Texture* raw = tex.get();
+    shapes_[key] = CachedTexture{std::move(tex), w, h, frame_};
+    return raw;
+}
+
+void SdlPainter::rect(const DrawRect& r) {
+    const float left = r.box.x, top = r.box.y, dw = r.box.width, dh = r.box.height;
+    const int pw = std::max(1, static_cast<int>(std::lround(dw)));
+    const int ph = std::max(1, static_cast<int>(std::lround(dh)));
+    const float pixel_radius = std::min(r.radius, static_cast<float>(std::min(pw, ph)) / 2);
+    const int pr = std::max(0, static_cast<int>(std::lround(pixel_radius)));
+    if (r.fill.a > 0) {
+        if (pr == 0) {
+            const Color& c = r.fill;
+            SDL_SetRenderDrawColor(sdl_, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+            const SDL_FRect box{left, top, dw, dh};
+            SDL_RenderFillRectF(sdl_, &box);
+        } else {
+            blit(shape_texture(pw, ph, pr, 0, false), nullptr, {left, top, dw, dh}, r.fill);
+        }
+    }
+    if (r.stroke_width > 0 && r.stroke.a > 0) {
+        // The outline is centred on the edge, as drawing programs do.
+        const float sw = r.stroke_width;
+        const int ps = std::max(1, static_cast<int>(std::lround(sw)));
+        const int ow = pw + ps, oh = ph + ps;
+        blit(shape_texture(ow, oh, pr == 0 ? 0 : pr + ps / 2, ps, true), nullptr,
+             {left - sw / 2, top - sw / 2, dw + sw, dh + sw}, r.stroke);
+    }
+}
+
+void SdlPainter::line(const DrawLine& line) {
+    if (line.points.size() < 2 || line.width <= 0) return;
+    const Color& c = line.color;
+    const float half = line.width / 2;
+    const SDL_Color col{byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+    const auto to_px = [](Point p) { return SDL_FPoint{p.x, p.y}; };
+    // One mesh for the whole line, so that a translucent line has no darker overlaps: a quad
+    // per segment and, with round caps, a half-disc fan beyond each end. The strip texture runs
+    // across the line (v = 0 and 1 on the edges, 0.5 in the middle), which softens the long
+    // edges and, from the fans' centres out to their rims, the round ends.
+    std::vector<SDL_Vertex> v;
+    std::vector<int> idx;
+    const auto vertex = [&](float x, float y, float tv) {
+        v.push_back({{x, y}, col, {0.5F, tv}});
+        return static_cast<int>(v.size()) - 1;
+    };
+    const auto cap = [&](SDL_FPoint centre, float dx, float dy) {
+        // dx, dy: the unit direction out of the line at this end. Solid out to a ring just
+        // inside the rim, then a thin band that fades out, as the long edges do.
+        const int segments = std::clamp(static_cast<int>(half), 8, 32);
+        const float inner = std::max(0.0F, half - 1.5F);
+        const int mid = vertex(centre.x, centre.y, 0.5F);
+        int prev_in = -1, prev_out = -1;
+        for (int i = 0; i <= segments; ++i) {
+            const float a =
+                -1.5707964F + 3.1415927F * static_cast<float>(i) / static_cast<float>(segments);
+            const float ux = dx * std::cos(a) - dy * std::sin(a);
+            const float uy = dy * std::cos(a) + dx * std::sin(a);
+            const int in = vertex(centre.x + ux * inner, centre.y + uy * inner, 0.5F);
+            const int out = vertex(centre.x + ux * half, centre.y + uy * half, 0);
+            if (prev_in >= 0) {
+                idx.insert(idx.end(), {mid, prev_in, in, prev_in, prev_out, out, prev_in, out, in});
+            }
+            prev_in = in;
+            prev_out = out;
+        }
+    };
+    for (std::size_t i = 0; i + 1 < line.points.size(); ++i) {
+        const SDL_FPoint a = to_px(line.points[i]);
+        const SDL_FPoint b = to_px(line.points[i + 1]);
+        const float dx = b.x - a.x, dy = b.y - a.y;
+        const float len = std::sqrt(dx * dx + dy * dy);
+        if (len < 0.01F) continue;
+        const float nx = -dy / len * half, ny = dx / len * half;
+        const int q0 = vertex(a.x + nx, a.y + ny, 0), q1 = vertex(b.x + nx, b.y + ny, 0);
+        const int q2 = vertex(b.x - nx, b.y - ny, 1), q3 = vertex(a.x - nx, a.y - ny, 1);
+        idx.insert(idx.end(), {q0, q1, q2, q0, q2, q3});
+        if (line.round_caps && i == 0) cap(a, -dx / len, -dy / len);
+        if (line.round_caps && i + 2 == line.points.size()) cap(b, dx / len, dy / len);
+    }
+    if (line.round_caps && idx.empty()) {
+        // A line of no length is a dot.
+        const SDL_FPoint p = to_px(line.points.front());
+        cap(p, 1, 0);
+        cap(p, -1, 0);
+    }
+    if (!idx.empty()) {
+        SDL_RenderGeometry(sdl_, edge_.get(), v.data(), static_cast<int>(v.size()), idx.data(),
+                           static_cast<int>(idx.size()));
+    }
+}
+
+void SdlPainter::image(const DrawImage& img) {
+    const SDL_FRect dst{img.target.x, img.target.y, img.target.width, img.target.height};
+    if (img.has_source) {
+        const SDL_Rect src{img.source.x, img.source.y, img.source.width, img.source.height};
+        blit(image_texture(img.file), &src, dst, img.tint);
+    } else {
+        blit(image_texture(img.file), nullptr, dst, img.tint);
+    }
+}
+
+void SdlPainter::text(const DrawText& text) {
+    const TextStyle& st = text.style;
+    const auto key =
+        std::make_tuple(text.text, st.font, static_cast<int>(std::lround(st.size * 64)),
+                        static_cast<int>(st.align) + (st.bold ? 8 : 0),
+                        static_cast<int>(std::lround(st.wrap_width * 16)),
+                        static_cast<int>(std::lround(text_->scale() * 1000)));
+    auto it = texts_.find(key);
+    if (it == texts_.end()) {
+        SurfacePtr s = text_->render(st, text.text);
+        CachedTexture entry;
+        if (s) {
+            entry.texture = texture_from(sdl_, s.get());
+            entry.width = s->w;
+            entry.height = s->h;
+        }
+        it = texts_.emplace(key, std::move(entry)).first;
+    }
+    it->second.used = frame_;
+    if (!it->second.texture) return;
+    // The picture is drawn at its own pixel size; the text's scale stretches it.
+    const float pw = static_cast<float>(it->second.width) * text.scale_x / text_->scale();
+    const float ph = static_cast<float>(it->second.height) * text.scale_y / text_->scale();
+    float left = text.left;
+    if (st.align == TextAlign::kCenter) left += (text.box_width - pw) / 2;
+    if (st.align == TextAlign::kRight) left += text.box_width - pw;
+    blit(it->second.texture.get(), nullptr, {left, text.top, pw, ph}, text.color);
+}
+
+}  // namespace lumenta

@@ -1,0 +1,307 @@
+#include "engine/sdl/window_backend.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace lumenta {
+
+WindowBackend::WindowBackend(Engine& engine, SdlTextEngine& text, FileSystem& files,
+                             Options options)
+    : engine_(&engine), text_(&text), files_(&files), options_(std::move(options)) {
+    std::ostream& log = engine.log();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        log << "lumenta: cannot start video: " << SDL_GetError() << '\n';
+        return;
+    }
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    const EngineConfig& c = engine.config();
+    window_.reset(SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                   SDL_WINDOWPOS_CENTERED, c.pixel_width, c.pixel_height,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    if (!window_) {
+        log << "lumenta: cannot open a window: " << SDL_GetError() << '\n';
+        return;
+    }
+    const Uint32 flags = options_.software_renderer
+                             ? SDL_RENDERER_SOFTWARE
+                             : SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC;
+    sdl_renderer_.reset(SDL_CreateRenderer(window_.get(), -1, flags));
+    if (!sdl_renderer_)
+        sdl_renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+    if (!sdl_renderer_) {
+        log << "lumenta: cannot create a renderer: " << SDL_GetError() << '\n';
+        return;
+    }
+    int pw = 0, ph = 0;
+    SDL_GetRendererOutputSize(sdl_renderer_.get(), &pw, &ph);
+    engine.resize(pw, ph);
+    painter_ = std::make_unique<SdlPainter>(sdl_renderer_.get(), text, files,
+                                            engine.config().resources, log);
+    wake_event_ = SDL_RegisterEvents(1);
+    engine.set_waker([this] { wake(); });
+    // Text input runs only while a field is edited, so no input-method window shows otherwise.
+    SDL_StopTextInput();
+    engine.text_focus().set_platform_listener(
+        [this](bool editing, Rect input_rect) { set_text_input(editing, input_rect); });
+    start_ticks_ = SDL_GetTicks64();
+}
+
+WindowBackend::~WindowBackend() {
+    engine_->set_waker({});
+    engine_->text_focus().set_platform_listener({});
+    painter_.reset();
+    sdl_renderer_.reset();
+    window_.reset();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void WindowBackend::wake() {
+    if (wake_event_ == 0 || wake_event_ == static_cast<Uint32>(-1)) return;
+    SDL_Event e{};
+    e.type = wake_event_;
+    SDL_PushEvent(&e);
+}
+
+void WindowBackend::mouse_touch(TouchPhase phase, int x, int y) {
+    // Window coordinates to pixels (they differ on high-density screens).
+    int ww = 1, wh = 1, pw = 1, ph = 1;
+    SDL_GetWindowSize(window_.get(), &ww, &wh);
+    SDL_GetRendererOutputSize(sdl_renderer_.get(), &pw, &ph);
+    const ContentArea& a = engine_->content();
+    const float cx = a.to_content_x(static_cast<float>(x) * static_cast<float>(pw) /
+                                    static_cast<float>(std::max(1, ww)));
+    const float cy = a.to_content_y(static_cast<float>(y) * static_cast<float>(ph) /
+                                    static_cast<float>(std::max(1, wh)));
+    if (phase == TouchPhase::kBegan) {
+        mouse_start_x_ = cx;
+        mouse_start_y_ = cy;
+    }
+    engine_->touch({0, phase, cx, cy, mouse_start_x_, mouse_start_y_});
+}
+
+void WindowBackend::set_text_input(bool editing, Rect r) {
+    if (!editing) {
+        SDL_StopTextInput();
+        screen_keyboard_seen_ = false;
+        return;
+    }
+    // The input-method window goes just below the field, in window coordinates.
+    int ww = 1, wh = 1, pw = 1, ph = 1;
+    SDL_GetWindowSize(window_.get(), &ww, &wh);
+    SDL_GetRendererOutputSize(sdl_renderer_.get(), &pw, &ph);
+    const ContentArea& a = engine_->content();
+    const float kx = static_cast<float>(ww) / static_cast<float>(std::max(1, pw));
+    const float ky = static_cast<float>(wh) / static_cast<float>(std::max(1, ph));
+    SDL_Rect rect{
+        static_cast<int>(a.to_pixel_x(r.x) * kx), static_cast<int>(a.to_pixel_y(r.y) * ky),
+        static_cast<int>(r.width * a.scale * kx), static_cast<int>(r.height * a.scale * ky)};
+    SDL_SetTextInputRect(&rect);
+    if (!SDL_IsTextInputActive()) SDL_StartTextInput();
+}
+
+void WindowBackend::check_screen_keyboard() {
+    if (!engine_->text_focus().active() || SDL_HasScreenKeyboardSupport() != SDL_TRUE) return;
+    const bool shown = SDL_IsScreenKeyboardShown(window_.get()) == SDL_TRUE;
+    if (shown) {
+        screen_keyboard_seen_ = true;
+    } else if (screen_keyboard_seen_) {
+        engine_->text_focus().blur();
+    }
+}
+
+bool WindowBackend::edit_key(const SDL_KeyboardEvent& key) {
+    const SDL_Keycode k = key.keysym.sym;
+    const bool shift = (key.keysym.mod & KMOD_SHIFT) != 0;
+    const bool command = (key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0;
+    TextInputFocus& focus = engine_->text_focus();
+    if (command) {
+        switch (k) {
+            case SDLK_a:
+                return engine_->edit_key(EditKey::kSelectAll, false);
+            case SDLK_c:
+            case SDLK_x: {
+                const auto text = k == SDLK_c ? focus.copy() : focus.cut();
+                if (text && !text->empty()) SDL_SetClipboardText(text->c_str());
+                return true;
+            }
+            case SDLK_v: {
+                if (SDL_HasClipboardText() != SDL_TRUE) return true;
+                char* clip = SDL_GetClipboardText();
+                if (clip != nullptr) {
+                    engine_->text_input(clip);
+                    SDL_free(clip);
+                }
+                return true;
+            }
+            default:
+                break;
+        }
+    }
+    switch (k) {
+        case SDLK_BACKSPACE:
+            return engine_->edit_key(EditKey::kBackspace, shift);
+        case SDLK_DELETE:
+            return engine_->edit_key(EditKey::kDelete, shift);
+        case SDLK_LEFT:
+            return engine_->edit_key(EditKey::kLeft, shift);
+        case SDLK_RIGHT:
+            return engine_->edit_key(EditKey::kRight, shift);
+        case SDLK_UP:
+            return engine_->edit_key(EditKey::kUp, shift);
+        case SDLK_DOWN:
+            return engine_->edit_key(EditKey::kDown, shift);
+        case SDLK_HOME:
+            return engine_->edit_key(EditKey::kHome, shift);
+        case SDLK_END:
+            return engine_->edit_key(EditKey::kEnd, shift);
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return engine_->edit_key(EditKey::kEnter, shift);
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            focus.blur();
+            return true;
+        default:
+            return false;
+    }
+}
+
+void WindowBackend::handle(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT:
+            engine_->system_event({SystemEventType::kApplicationExit});
+            engine_->request_exit();
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT) {
+                mouse_down_ = true;
+                mouse_touch(TouchPhase::kBegan, e.button.x, e.button.y);
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (mouse_down_) mouse_touch(TouchPhase::kMoved, e.motion.x, e.motion.y);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT && mouse_down_) {
+                mouse_down_ = false;
+                mouse_touch(TouchPhase::kEnded, e.button.x, e.button.y);
+            }
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const ContentArea& a = engine_->content();
+            const float px = e.tfinger.x * static_cast<float>(engine_->config().pixel_width);
+            const float py = e.tfinger.y * static_cast<float>(engine_->config().pixel_height);
+            const TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::kBegan
+                                     : e.type == SDL_FINGERUP ? TouchPhase::kEnded
+                                                              : TouchPhase::kMoved;
+            // Finger ids are offset so they never meet the mouse's touch id 0.
+            engine_->touch({static_cast<std::int64_t>(e.tfinger.fingerId) + 1, phase,
+                            a.to_content_x(px), a.to_content_y(py), a.to_content_x(px),
+                            a.to_content_y(py)});
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const SDL_Keycode k = e.key.keysym.sym;
+            // While a field is edited, Backspace edits and Escape or back only end the editing.
+            if (engine_->text_focus().active()) {
+                if (e.type == SDL_KEYDOWN) edit_key(e.key);
+                break;
+            }
+            if (k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK) {
+                engine_->key({"back", e.type == SDL_KEYDOWN ? KeyEvent::Phase::kDown
+                                                            : KeyEvent::Phase::kUp});
+            }
+            break;
+        }
+        case SDL_TEXTINPUT:
+            engine_->text_input(e.text.text);
+            break;
+        case SDL_APP_LOWMEMORY:
+            engine_->memory_warning({});
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            engine_->system_event({SystemEventType::kApplicationSuspend});
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            engine_->system_event({SystemEventType::kApplicationResume});
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    if (!minimised_) {
+                        minimised_ = true;
+                        engine_->system_event({SystemEventType::kApplicationSuspend});
+                    }
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    if (minimised_) {
+                        minimised_ = false;
+                        engine_->system_event({SystemEventType::kApplicationResume});
+                    }
+                    force_draw_ = true;
+                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED: {
+                    int pw = 0, ph = 0;
+                    SDL_GetRendererOutputSize(sdl_renderer_.get(), &pw, &ph);
+                    if (pw > 0 && ph > 0) engine_->resize(pw, ph);
+                    force_draw_ = true;
+                    break;
+                }
+                case SDL_WINDOWEVENT_EXPOSED:
+                    force_draw_ = true;
+                    break;
+                default:
+                    break;
+            }
+            break;
+        default:
+            break;  // The wake event needs nothing but the pump that follows.
+    }
+}
+
+void WindowBackend::draw() {
+    if (!engine_->draw_if_changed(*painter_, force_draw_)) return;
+    SDL_RenderPresent(sdl_renderer_.get());
+    force_draw_ = false;
+    ++frames_presented_;
+    if (options_.exit_after_frames > 0 && frames_presented_ >= options_.exit_after_frames) {
+        engine_->request_exit();
+    }
+}
+
+void WindowBackend::run() {
+    if (!ok()) return;
+    Scheduler& clock = engine_->scheduler();
+    const auto now_ms = [this] { return static_cast<double>(SDL_GetTicks64() - start_ticks_); };
+    engine_->system_event({SystemEventType::kApplicationStart});
+    while (!engine_->exit_requested()) {
+        engine_->step(now_ms());
+        if (engine_->exit_requested()) break;
+        if (!minimised_) draw();
+        if (engine_->exit_requested()) break;
+        // Sleep until the next event, or until the clock has work due.
+        const auto due = clock.next_due();
+        SDL_Event e;
+        bool got = false;
+        if (due) {
+            const double wait = std::max(0.0, *due - now_ms());
+            got = SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(wait))) != 0;
+        } else {
+            got = SDL_WaitEvent(&e) != 0;
+        }
+        if (!got) continue;
+        // Timers due by now run before the event, as they would have had the event come later.
+        engine_->step(now_ms());
+        handle(e);
+        while (!engine_->exit_requested() && SDL_PollEvent(&e) != 0) handle(e);
+        check_screen_keyboard();
+    }
+}
+
+}  // namespace lumenta

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "base/file_system.h"
+#include "engine/app/engine.h"
+#include "engine/sdl/sdl_handles.h"
+#include "engine/sdl/sdl_painter.h"
+#include "engine/sdl/sdl_text_engine.h"
+
+namespace lumenta {
+
+// Runs the engine in a desktop window on the real clock. Translates SDL's events into the
+// engine's plain ones, sleeps until the next event, timer or frame, and draws only when the
+// screen changed. While it lives it is the engine's waker: `Engine::wake` from any thread
+// posts an SDL event that ends the wait.
+class WindowBackend final {
+  public:
+    struct Options {
+        std::string title = "lumenta";
+        bool software_renderer = false;
+        // Ends the run after this many presented frames (0: never); for start-up timing.
+        int exit_after_frames = 0;
+    };
+
+    // REQUIRES: all given outlive the backend; `text` is the engine's text engine.
+    WindowBackend(Engine& engine, SdlTextEngine& text, FileSystem& files, Options options);
+    ~WindowBackend();
+    WindowBackend(const WindowBackend&) = delete;
+    WindowBackend& operator=(const WindowBackend&) = delete;
+
+    // False when no window could be opened (the reason went to the engine's log).
+    bool ok() const { return window_ != nullptr && painter_ != nullptr; }
+    // Runs until the game asks to exit or the window is closed.
+    void run();
+
+  private:
+    void handle(const SDL_Event& e);
+    void mouse_touch(TouchPhase phase, int x, int y);
+    // While a text field has the focus: editing keys, clipboard keys and the key that takes
+    // the keyboard away. Returns true when the key was used for editing.
+    bool edit_key(const SDL_KeyboardEvent& key);
+    // The platform's text input follows the focus; the on-screen keyboard comes with it.
+    void set_text_input(bool editing, Rect input_rect);
+    // A field loses the focus when the player closed the on-screen keyboard themselves.
+    void check_screen_keyboard();
+    void draw();
+    // Thread-safe: posts the event that wakes the loop.
+    void wake();
+
+    Engine* engine_;
+    SdlTextEngine* text_;
+    FileSystem* files_;
+    Options options_;
+    WindowPtr window_;
+    RendererPtr sdl_renderer_;
+    std::unique_ptr<SdlPainter> painter_;
+    Uint32 wake_event_ = 0;
+    std::uint64_t start_ticks_ = 0;
+    bool force_draw_ = true;
+    bool mouse_down_ = false;
+    float mouse_start_x_ = 0;
+    float mouse_start_y_ = 0;
+    bool minimised_ = false;
+    bool screen_keyboard_seen_ = false;
+    int frames_presented_ = 0;
+};
+
+}  // namespace lumenta
