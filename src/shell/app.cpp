@@ -15,7 +15,7 @@
 #include "net/curl/curl_http_client.h"
 #include "overlays/overlay_registry.h"
 #include "shell/build_info.h"
-#include "shell/menu_scene.h"
+#include "shell/menu/menu_scene.h"
 #include "shell/splash_scene.h"
 
 namespace lumenta {

@@ -1,4 +1,4 @@
-#include "shell/menu_scene.h"
+#include "shell/menu/menu_scene.h"
 
 #include <cmath>
 
