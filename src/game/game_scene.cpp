@@ -9,6 +9,7 @@
 #include "overlays/overlay_names.h"
 #include "puzzle/language.h"
 #include "puzzle/puzzle_text.h"
+#include "services/event_dispatcher.h"
 #include "services/saved_keys.h"
 
 namespace lumenta {

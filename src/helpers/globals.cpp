@@ -1,34 +1,23 @@
 #include "helpers/globals.h"
 
+#include "helpers/app_settings.h"
+#include "helpers/game_settings.h"
+#include "helpers/look.h"
+#include "helpers/navigation.h"
+#include "helpers/scores.h"
+#include "helpers/texts/texts.h"
+#include "helpers/user_levels.h"
+#include "services/event_dispatcher.h"
+#include "services/privacy_flags.h"
+#include "services/resource_tables.h"
+#include "services/saved_data.h"
 #include "services/saved_keys.h"
 #include "services/table_helpers.h"
 
 namespace lumenta {
+namespace {
 
-Globals::Globals(Deps deps)
-    : screen_(deps.screen),
-      http_(deps.http),
-      random_(deps.random),
-      settings_(deps.settings),
-      log_(deps.log),
-      seed_(deps.seed),
-      clock_seconds_(std::move(deps.clock_seconds)),
-      saved_(deps.files, deps.documents,
-             [&log = deps.log](const SavedData::Notice& n) {
-                 log << "savedData: " << n.message << std::endl;
-             }),
-      tables_(deps.files, deps.resources),
-      texts_(saved_, deps.screen.device, deps.files, deps.resources),
-      game_settings_(GameSettings::load(deps.files, deps.resources, deps.log)),
-      privacy_(saved_),
-      levels_(saved_),
-      scores_(saved_),
-      navigation_(deps.screen.scenes, deps.log),
-      look_({saved_, deps.screen.device, deps.screen.assets, deps.screen.content, deps.random,
-             game_settings_.colors, deps.log}),
-      identity_(detect_platform(facts_of(deps.screen.device))) {}
-
-PlatformFacts Globals::facts_of(const Device& device) {
+PlatformFacts facts_of(const Device& device) {
     PlatformFacts facts;
     const std::string os = device.os();
     facts.os = os == "android" ? OperatingSystem::kAndroid
@@ -38,6 +27,160 @@ PlatformFacts Globals::facts_of(const Device& device) {
     facts.target_store = device.target_store();
     facts.simulator = device.simulator();
     return facts;
+}
+
+}  // namespace
+
+Globals::Globals(Deps deps)
+    : screen_(deps.screen),
+      http_(deps.http),
+      random_(deps.random),
+      settings_(deps.settings),
+      log_(deps.log),
+      seed_(deps.seed),
+      clock_seconds_(std::move(deps.clock_seconds)),
+      saved_(std::make_unique<SavedData>(deps.files, deps.documents,
+                                         [&log = deps.log](const SavedData::Notice& n) {
+                                             log << "savedData: " << n.message << std::endl;
+                                         })),
+      tables_(std::make_unique<ResourceTables>(deps.files, deps.resources)),
+      texts_(std::make_unique<Texts>(*saved_, deps.screen.device, deps.files, deps.resources)),
+      game_settings_(
+          std::make_unique<GameSettings>(GameSettings::load(deps.files, deps.resources, deps.log))),
+      events_(std::make_unique<EventDispatcher>()),
+      privacy_(std::make_unique<PrivacyFlags>(*saved_)),
+      levels_(std::make_unique<UserLevels>(*saved_)),
+      scores_(std::make_unique<Scores>(*saved_)),
+      navigation_(std::make_unique<Navigation>(deps.screen.scenes, deps.log)),
+      look_(std::make_unique<Look>(Look::Deps{*saved_, deps.screen.device, deps.screen.assets,
+                                              deps.screen.content, deps.random,
+                                              game_settings_->colors, deps.log})),
+      identity_(detect_platform(facts_of(deps.screen.device))) {}
+
+Globals::~Globals() = default;
+
+std::optional<SavedValue> Globals::getValue(std::string_view key) {
+    return saved_->getValue(key);
+}
+
+std::optional<SavedValue> Globals::setValue(std::string_view key, std::optional<SavedValue> value,
+                                            bool save) {
+    return saved_->setValue(key, std::move(value), save ? Save::kNow : Save::kLater);
+}
+
+std::optional<SavedValue> Globals::childDirected(std::optional<int> value) {
+    return privacy_->childDirected(value);
+}
+
+std::optional<nlohmann::json> Globals::getTable(std::string_view file_name) const {
+    return tables_->getTable(file_name);
+}
+
+std::string Globals::getVersion() const {
+    return screen_.device.version();
+}
+
+void Globals::changeScene(const std::string& name, SceneParams params) {
+    navigation_->changeScene(name, std::move(params));
+}
+
+bool Globals::onKeyEvent(const KeyEvent& event) {
+    return navigation_->onKeyEvent(event);
+}
+
+bool Globals::shouldCloseApp() const {
+    return navigation_->shouldCloseApp();
+}
+
+void Globals::onMemoryWaring(const MemoryWarning& warning) {
+    navigation_->onMemoryWaring(warning);
+}
+
+bool Globals::lowMemory() const {
+    return navigation_->lowMemory();
+}
+
+std::string Globals::returnLanguage() const {
+    return texts_->returnLanguage();
+}
+
+std::string Globals::returnGameLanguage() const {
+    return texts_->returnGameLanguage();
+}
+
+void Globals::setLastPlayedLanguage(std::string_view code) {
+    texts_->setLastPlayedLanguage(code);
+}
+
+std::string Globals::returnLocalString(std::string_view key) const {
+    return texts_->returnLocalString(key);
+}
+
+std::string Globals::returnLocalString(std::string_view key, const TextValues& values) const {
+    return texts_->returnLocalStringWithTable(key, values);
+}
+
+std::string Globals::returnLocalString(std::string_view key,
+                                       std::optional<std::string_view> language,
+                                       std::optional<TextValue> var) const {
+    return texts_->returnLocalString(key, language, std::move(var));
+}
+
+std::string Globals::returnLocalStringWithTable(std::string_view key,
+                                                const TextValues& values) const {
+    return texts_->returnLocalStringWithTable(key, values);
+}
+
+bool Globals::isDarkMode() const {
+    return look_->isDarkMode();
+}
+
+Color Globals::stage_color() const {
+    return look_->stage_color();
+}
+
+void Globals::setObjectColor(Node* object, int index) {
+    look_->setObjectColor(object, index);
+}
+
+void Globals::setObjectStrokeColor(Node* object, int index) const {
+    look_->setObjectStrokeColor(object, index);
+}
+
+Sprite* Globals::returnBackgroundImage(Group& group) {
+    return look_->returnBackgroundImage(group);
+}
+
+void Globals::updateBackgroundImageSheet(std::string_view name) {
+    look_->updateBackgroundImageSheet(name);
+}
+
+const std::string& Globals::currentColor() const {
+    return look_->currentColor();
+}
+
+const std::string& Globals::currentBackground() const {
+    return look_->currentBackground();
+}
+
+bool Globals::setPrivacyFlags(std::optional<std::string_view> country) {
+    return privacy_->set_flags(country, getVersion());
+}
+
+int Globals::getUserLevel(std::string_view language) {
+    return levels_->getUserLevel(language);
+}
+
+void Globals::setUserLevel(std::string_view language, int level) {
+    levels_->setUserLevel(language, level);
+}
+
+int Globals::putUserLevel(std::string_view language) {
+    return levels_->putUserLevel(language);
+}
+
+void Globals::postScore(int score, std::string_view leaderboard) {
+    scores_->postScore(score, leaderboard);
 }
 
 bool Globals::networkConnection() const {
@@ -58,16 +201,16 @@ std::size_t Globals::tableLength(const nlohmann::json& table) {
 }
 
 void Globals::save_if_absent(std::string_view key, SavedValue value) {
-    if (!saved_.getValue(key)) saved_.setValue(key, std::move(value), Save::kNow);
+    if (!saved_->getValue(key)) saved_->setValue(key, std::move(value), Save::kNow);
 }
 
 std::optional<std::string> Globals::saved_text(std::string_view key) {
-    const auto v = saved_.getValue(key);
+    const auto v = saved_->getValue(key);
     if (!v || !v->is_text()) return std::nullopt;
     return v->text();
 }
 
-void Globals::init(EventDispatcher::Handler listener, InitOptions /*options*/) {
+void Globals::init(Handler listener, InitOptions /*options*/) {
     if (initialised_) return;
     initialised_ = true;
     using namespace saved_keys;
@@ -75,15 +218,15 @@ void Globals::init(EventDispatcher::Handler listener, InitOptions /*options*/) {
     // The background chosen in an earlier run.
     if (auto background = saved_text(kBackgroundImageSheetName);
         background && !background->empty()) {
-        look_.updateBackgroundImageSheet(*background);
+        look_->updateBackgroundImageSheet(*background);
     }
 
     // The puzzle generator draws from this source; it is seeded once, here.
     random_.seed_with(seed_ ? *seed_ : clock_seconds_());
 
     // The languages, then the texts; every screen text is looked up from here on.
-    texts_.register_languages();
-    if (const Status loaded = texts_.load_translation_file(); !loaded.ok()) {
+    texts_->register_languages();
+    if (const Status loaded = texts_->load_translation_file(); !loaded.ok()) {
         log_ << "texts: " << loaded.message() << std::endl;
     }
 
@@ -93,27 +236,27 @@ void Globals::init(EventDispatcher::Handler listener, InitOptions /*options*/) {
     } else if (identity_.platform != platform_text::kSimulator) {
         const std::string installer = screen_.device.installer();
         identity_.vendor = installer.empty() ? std::string(platform_text::kNoVendor) : installer;
-        saved_.setValue(kLoginPlay, installer == platform_text::kGooglePlayStore ? 1 : 0,
-                        Save::kNow);
+        saved_->setValue(kLoginPlay, installer == platform_text::kGooglePlayStore ? 1 : 0,
+                         Save::kNow);
     }
 
-    if (listener) init_listener_ = events_.subscribe(AppEventName::kUtil, std::move(listener));
+    if (listener) init_listener_ = events_->subscribe(AppEventName::kUtil, std::move(listener));
 
     if (auto id = saved_text(kUserId)) {
         userId_ = std::move(id);
     } else if (auto backend_id = saved_text(kOlvarUserId)) {
-        saved_.setValue(kUserId, *backend_id, Save::kNow);
+        saved_->setValue(kUserId, *backend_id, Save::kNow);
         userId_ = std::move(backend_id);
     }
     save_if_absent(kOriginalMenu, 0);
     if (auto backend_id = saved_text(kOlvarUserId); backend_id && !backend_id->empty()) {
         olvarUserId_ = std::move(backend_id);
     }
-    look_.prepare_colors();
-    if (!saved_.getValue(kDarkMode)) {
-        saved_.setValue(kDarkMode, 0, Save::kNow);
-        saved_.setValue(kAutoDarkMode, 1, Save::kNow);
-        saved_.setValue(kEnglishDefinitions, 0, Save::kNow);
+    look_->prepare_colors();
+    if (!saved_->getValue(kDarkMode)) {
+        saved_->setValue(kDarkMode, 0, Save::kNow);
+        saved_->setValue(kAutoDarkMode, 1, Save::kNow);
+        saved_->setValue(kEnglishDefinitions, 0, Save::kNow);
     }
 }
 

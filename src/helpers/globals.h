@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
@@ -12,33 +13,47 @@
 #include "base/file_system.h"
 #include "base/random.h"
 #include "engine/app/screen_context.h"
-#include "helpers/app_settings.h"
-#include "helpers/game_settings.h"
-#include "helpers/look.h"
-#include "helpers/navigation.h"
-#include "helpers/scores.h"
-#include "helpers/texts/texts.h"
-#include "helpers/user_levels.h"
-#include "net/http_client.h"
-#include "services/event_dispatcher.h"
+#include "engine/app/system_events.h"
+#include "engine/display/color.h"
+#include "helpers/scene_names.h"
+#include "helpers/texts/text_value.h"
+#include "services/app_events.h"
+#include "services/event_subscription.h"
 #include "services/platform_detection.h"
-#include "services/privacy_flags.h"
-#include "services/resource_tables.h"
-#include "services/saved_data.h"
+#include "services/saved_value.h"
 
 namespace lumenta {
+
+class AppSettings;
+class EventDispatcher;
+class GameSettings;
+class Group;
+class HttpClient;
+class Look;
+class Navigation;
+class Node;
+class PrivacyFlags;
+class ResourceTables;
+class SavedData;
+class Scores;
+class Sprite;
+class Texts;
+class UserLevels;
 
 // Options of `init`; the start-up passes `debug` false, and nothing reads it.
 struct InitOptions {
     bool debug = false;
 };
 
-// The services hub that every screen receives (as `utils`). It composes the small services
-// (saved data, events, navigation, look, platform facts, settings) and carries their
-// operations under one roof; its own logic is the wiring and the start-up sequence `init`.
-// Owned by the composition root; outlives every scene.
+// The services hub that every screen receives (as `utils`). It owns the small services (saved
+// data, texts, events, navigation, look, levels, scores, privacy flags, platform facts) and
+// carries their operations under one roof, each by one path; its own logic is the wiring and
+// the start-up sequence `init`. Owned by the composition root; outlives every scene. Screens
+// get what they use of the engine through their own `ScreenContext`, not through the hub.
 class Globals final {
   public:
+    using Handler = std::function<void(const AppEvent&)>;
+
     struct Deps {
         // What the hub's services use of the engine (scene changes, the device, the pictures).
         ScreenContext screen;
@@ -58,113 +73,86 @@ class Globals final {
     };
 
     explicit Globals(Deps deps);
+    ~Globals();
     Globals(const Globals&) = delete;
     Globals& operator=(const Globals&) = delete;
 
     // Saved data.
-    std::optional<SavedValue> getValue(std::string_view key) { return saved_.getValue(key); }
+    std::optional<SavedValue> getValue(std::string_view key);
+    // Stores `value` (none removes the key); with `save` the file is written at once.
     std::optional<SavedValue> setValue(std::string_view key, std::optional<SavedValue> value,
-                                       bool save) {
-        return saved_.setValue(key, std::move(value), save ? Save::kNow : Save::kLater);
-    }
+                                       bool save);
     // With a value: saves it as "childDirected" and returns it; without: the saved value.
-    std::optional<SavedValue> childDirected(std::optional<int> value = std::nullopt) {
-        return privacy_.childDirected(value);
-    }
+    std::optional<SavedValue> childDirected(std::optional<int> value = std::nullopt);
 
     // A JSON file of the resource directory, or none.
-    std::optional<nlohmann::json> getTable(std::string_view file_name) const {
-        return tables_.getTable(file_name);
-    }
+    std::optional<nlohmann::json> getTable(std::string_view file_name) const;
     // False only when the device reports that it is not connected.
     bool networkConnection() const;
     // The app's version as the platform reports it.
-    std::string getVersion() const { return screen_.device.version(); }
+    std::string getVersion() const;
     // Receives the message of an error nothing else handled; keeps nothing.
     void logError(const std::string& message);
     static bool inTable(const nlohmann::json& table, const nlohmann::json& item);
     static std::size_t tableLength(const nlohmann::json& table);
 
-    EventDispatcher& eventDispatcher() { return events_; }
+    EventDispatcher& eventDispatcher() { return *events_; }
 
     // The start-up sequence, run once: seeds the random source, reads the installer again,
     // subscribes `listener` to "util" events, and writes the first-start defaults.
-    void init(EventDispatcher::Handler listener, InitOptions options);
+    void init(Handler listener, InitOptions options);
 
     // Scene changes, the back key and the low-memory flag.
-    void changeScene(const std::string& name, SceneParams params = {}) {
-        navigation_.changeScene(name, std::move(params));
-    }
-    bool onKeyEvent(const KeyEvent& event) { return navigation_.onKeyEvent(event); }
-    bool shouldCloseApp() const { return navigation_.shouldCloseApp(); }
-    void onMemoryWaring(const MemoryWarning& warning) { navigation_.onMemoryWaring(warning); }
-    bool lowMemory() const { return navigation_.lowMemory(); }
+    void changeScene(const std::string& name, SceneParams params = {});
+    bool onKeyEvent(const KeyEvent& event);
+    bool shouldCloseApp() const;
+    void onMemoryWaring(const MemoryWarning& warning);
+    bool lowMemory() const;
 
     // Languages and texts. A missing text is "", never the key.
-    std::string returnLanguage() const { return texts_.returnLanguage(); }
-    std::string returnGameLanguage() const { return texts_.returnGameLanguage(); }
-    void setLastPlayedLanguage(std::string_view code) { texts_.setLastPlayedLanguage(code); }
+    std::string returnLanguage() const;
+    std::string returnGameLanguage() const;
+    void setLastPlayedLanguage(std::string_view code);
     // The key's text in the interface language.
-    std::string returnLocalString(std::string_view key) const {
-        return texts_.returnLocalString(key);
-    }
+    std::string returnLocalString(std::string_view key) const;
     // The key's text in the interface language with every `##name##` filled from `values`,
     // e.g. `returnLocalString("x", {{"var", 3}})`.
-    std::string returnLocalString(std::string_view key, const TextValues& values) const {
-        return texts_.returnLocalStringWithTable(key, values);
-    }
+    std::string returnLocalString(std::string_view key, const TextValues& values) const;
     // The key's text in `language` (the interface language when none), `##var##` filled with
     // `var` when given: `returnLocalString("x", "fr", std::nullopt)`.
     std::string returnLocalString(std::string_view key, std::optional<std::string_view> language,
-                                  std::optional<TextValue> var) const {
-        return texts_.returnLocalString(key, language, std::move(var));
-    }
-    std::string returnLocalStringWithTable(std::string_view key, const TextValues& values) const {
-        return texts_.returnLocalStringWithTable(key, values);
-    }
-    const Texts& texts() const { return texts_; }
+                                  std::optional<TextValue> var) const;
+    std::string returnLocalStringWithTable(std::string_view key, const TextValues& values) const;
 
     // The look: dark mode, colour sets and the background picture.
-    bool isDarkMode() const { return look_.isDarkMode(); }
+    bool isDarkMode() const;
+    // The stage colour of the current mode (grey 0.1 dark, 0.9 light).
+    Color stage_color() const;
     // Fills `object` with colour `index` (1 to 5) of the colour set, resolved from "color".
-    void setObjectColor(Node* object, int index) { look_.setObjectColor(object, index); }
+    void setObjectColor(Node* object, int index);
     // Outlines `object` with colour `index` of the colour set last resolved.
-    void setObjectStrokeColor(Node* object, int index) const {
-        look_.setObjectStrokeColor(object, index);
-    }
+    void setObjectStrokeColor(Node* object, int index) const;
     // A background picture inside `group` (centre it at W / 2, H / 2 and send it to the
     // back), or null when the background is "none_background".
-    Sprite* returnBackgroundImage(Group& group) { return look_.returnBackgroundImage(group); }
+    Sprite* returnBackgroundImage(Group& group);
     // Saves and loads the background set `name` ("none_background" for none).
-    void updateBackgroundImageSheet(std::string_view name) {
-        look_.updateBackgroundImageSheet(name);
-    }
-    const std::string& currentColor() const { return look_.currentColor(); }
-    const std::string& currentBackground() const { return look_.currentBackground(); }
-    const Look& look() const { return look_; }
-    Look& look() { return look_; }
+    void updateBackgroundImageSheet(std::string_view name);
+    const std::string& currentColor() const;
+    const std::string& currentBackground() const;
 
     // The app configuration.
-    const GameSettings& gameSettings() const { return game_settings_; }
+    const GameSettings& gameSettings() const { return *game_settings_; }
 
     // Sets the privacy flags at the first successful sign-in of a run.
-    bool setPrivacyFlags(std::optional<std::string_view> country) {
-        return privacy_.set_flags(country, getVersion());
-    }
-    PrivacyFlags& privacy() { return privacy_; }
+    bool setPrivacyFlags(std::optional<std::string_view> country);
 
     // The player's level per game language.
-    int getUserLevel(std::string_view language) { return levels_.getUserLevel(language); }
-    void setUserLevel(std::string_view language, int level) {
-        levels_.setUserLevel(language, level);
-    }
-    int putUserLevel(std::string_view language) { return levels_.putUserLevel(language); }
+    int getUserLevel(std::string_view language);
+    void setUserLevel(std::string_view language, int level);
+    int putUserLevel(std::string_view language);
 
     // Posts a finished game's score: keeps the leaderboard's local best.
-    void postScore(int score, std::string_view leaderboard) {
-        scores_.postScore(score, leaderboard);
-    }
-    Scores& scores() { return scores_; }
+    void postScore(int score, std::string_view leaderboard);
 
     // Run-time fields.
     std::string_view platform() const { return identity_.platform; }
@@ -178,11 +166,9 @@ class Globals final {
     HttpClient* http() { return http_; }
     Random& random() { return random_; }
     const AppSettings& settings() const { return settings_; }
-    SavedData& saved() { return saved_; }
     std::ostream& log() { return log_; }
 
   private:
-    static PlatformFacts facts_of(const Device& device);
     void save_if_absent(std::string_view key, SavedValue value);
     std::optional<std::string> saved_text(std::string_view key);
 
@@ -193,16 +179,16 @@ class Globals final {
     std::ostream& log_;
     std::optional<std::uint64_t> seed_;
     std::function<std::uint64_t()> clock_seconds_;
-    SavedData saved_;
-    ResourceTables tables_;
-    Texts texts_;
-    GameSettings game_settings_;
-    EventDispatcher events_;
-    PrivacyFlags privacy_;
-    UserLevels levels_;
-    Scores scores_;
-    Navigation navigation_;
-    Look look_;
+    std::unique_ptr<SavedData> saved_;
+    std::unique_ptr<ResourceTables> tables_;
+    std::unique_ptr<Texts> texts_;
+    std::unique_ptr<GameSettings> game_settings_;
+    std::unique_ptr<EventDispatcher> events_;
+    std::unique_ptr<PrivacyFlags> privacy_;
+    std::unique_ptr<UserLevels> levels_;
+    std::unique_ptr<Scores> scores_;
+    std::unique_ptr<Navigation> navigation_;
+    std::unique_ptr<Look> look_;
     PlatformIdentity identity_;
     EventSubscription init_listener_;
     std::optional<std::string> userId_;

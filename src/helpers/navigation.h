@@ -5,16 +5,9 @@
 
 #include "engine/app/system_events.h"
 #include "engine/scene/scene_manager.h"
+#include "helpers/scene_names.h"
 
 namespace lumenta {
-
-// Scene names in use.
-namespace scene_names {
-inline constexpr const char* kSplash = "splash";
-inline constexpr const char* kMenu = "menu";
-inline constexpr const char* kGame = "game";
-inline constexpr const char* kEventLeaderboard = "eventLeaderboard";
-}  // namespace scene_names
 
 // How the app moves between scenes, the hardware back key, and the low-memory flag that
 // decides whether a suspend ends the app.

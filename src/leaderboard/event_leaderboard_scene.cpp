@@ -23,7 +23,7 @@ void EventLeaderboardScene::show(ScenePhase phase, const SceneParams& params) {
         leaderboard_ = given->leaderboard;
     }
     const ScreenContext& screen = screen_;
-    screen.stage.background = utils_->look().stage_color();
+    screen.stage.background = utils_->stage_color();
     if (Node* old = content_.get()) old->remove_self();
     auto* content = view_->add(std::make_unique<Group>());
     content_ = content->handle();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "helpers/app_settings.h"
 #include "overlays/dialog_style.h"
 #include "overlays/message_box_layout.h"
 #include "overlays/overlay_names.h"

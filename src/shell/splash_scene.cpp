@@ -8,7 +8,7 @@ namespace lumenta {
 SplashScene::SplashScene(Globals& utils, const ScreenContext& screen)
     : utils_(&utils), screen_(screen) {
     // The stage takes the splash's colour as soon as the scene exists.
-    screen.stage.background = utils.look().stage_color();
+    screen.stage.background = utils.stage_color();
 }
 
 void SplashScene::create(Group& view, const SceneParams& /*params*/) {

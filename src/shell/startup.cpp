@@ -29,7 +29,7 @@ void Startup::onSystemEvent(const SystemEvent& event) {
             if (first_scene_) {
                 // The menu moves are spent: the player starts where the command line said.
                 menuChange_ = true;
-                engine_->stage().background = utils_->look().stage_color();
+                engine_->stage().background = utils_->stage_color();
                 engine_->scenes().gotoScene(*first_scene_, SceneEffect::none(), first_params_);
                 break;
             }

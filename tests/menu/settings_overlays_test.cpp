@@ -8,6 +8,7 @@
 #include "menu/menu_app.h"
 #include "overlays/overlay_registry.h"
 #include "overlays/setting/setting_params.h"
+#include "services/event_dispatcher.h"
 #include "overlays/themes/themes_params.h"
 
 namespace lumenta {

@@ -8,7 +8,7 @@ namespace lumenta::testing {
 void OverlayTestParent::create(Group& view, const SceneParams& /*params*/) {
     const ContentArea& area = screen_.content;
     const bool dark = utils_->isDarkMode();
-    screen_.stage.background = utils_->look().stage_color();
+    screen_.stage.background = utils_->stage_color();
     auto* catcher = view.add(std::make_unique<Rectangle>(area.visible_width, area.visible_height));
     catcher->anchor_x = catcher->anchor_y = 0;
     catcher->fill = Color{0, 0, 0, 0};

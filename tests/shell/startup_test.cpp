@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "services/app_events.h"
+#include "services/event_dispatcher.h"
 #include "support/app_harness.h"
 
 namespace lumenta {

@@ -152,7 +152,7 @@ void SettingOverlay::touch_row(const SettingsRow& row, std::size_t index) {
     switch (row.type) {
         case SettingsRow::Type::kSwitch: {
             const int value = SwitchRules::toggled(saved(row.name));
-            utils_->saved().setValue(row.name, value, Save::kNow);
+            utils_->setValue(row.name, value, true);
             // The row stays alive: the parameters own it, and a redraw only replaces nodes.
             draw(value == 1 ? row.showWarning : std::nullopt);
             return;

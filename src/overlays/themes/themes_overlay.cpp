@@ -4,6 +4,7 @@
 #include "overlays/overlay_names.h"
 #include "overlays/themes/background_list.h"
 #include "overlays/themes/choice_list.h"
+#include "services/event_dispatcher.h"
 
 namespace lumenta {
 

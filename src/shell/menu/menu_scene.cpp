@@ -79,7 +79,7 @@ void MenuScene::show(ScenePhase phase, const SceneParams& /*params*/) {
 
 void MenuScene::apply_dark_mode() {
     const bool dark = utils_->isDarkMode();
-    context_.stage.background = utils_->look().stage_color();
+    context_.stage.background = utils_->stage_color();
     if (auto* logo = static_cast<Text*>(logo_.get())) logo->fill = MainGroup::logo_color(dark);
 }
 
