@@ -1,46 +1,15 @@
 #pragma once
 
-#include <filesystem>
-#include <map>
-#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <sstream>
 #include <string>
 
-#include "base/file_system.h"
-#include "engine/device/fake_device.h"
-#include "engine/script/script_runner.h"
-#include "shell/app.h"
 #include "support/app_harness.h"
 
 namespace lumenta::testing {
 
-// The disk, except for files named in `replaced`: those read as the given text, or as missing
-// when the text is none. Lets a test break one shipped file, such as "dc.json".
-class ReplacingFileSystem final : public FileSystem {
-  public:
-    std::map<std::string, std::optional<std::string>> replaced;
-
-    Status read(const std::filesystem::path& path, std::string& out) override;
-    Status write_atomic(const std::filesystem::path& path, std::string_view data) override {
-        return disk_.write_atomic(path, data);
-    }
-    Status rename(const std::filesystem::path& from, const std::filesystem::path& to) override {
-        return disk_.rename(from, to);
-    }
-    bool exists(const std::filesystem::path& path) override;
-    Status make_dirs(const std::filesystem::path& path) override { return disk_.make_dirs(path); }
-    std::vector<std::string> list(const std::filesystem::path& dir) override {
-        return disk_.list(dir);
-    }
-
-  private:
-    DiskFileSystem disk_;
-};
-
-// The whole app headless, as AppHarness runs it, with saved data given up front and shipped
-// files that a test can replace. Starts at the menu.
+// The whole app headless (the app harness) with saved data given up front, started and waited
+// until the menu shows.
 class MenuApp final {
   public:
     struct Setup {
@@ -54,31 +23,22 @@ class MenuApp final {
     explicit MenuApp(Setup setup);
     MenuApp() : MenuApp(Setup{}) {}
 
-    // The shipped files of the run; change `replaced` at any time.
-    ReplacingFileSystem& files() { return *files_; }
-    FakeDevice& device() { return *device_; }
-    Engine& engine() { return app_->engine(); }
-    Globals& utils() { return app_->utils(); }
+    ReplacingFileSystem& files() { return h_.files(); }
+    FakeDevice& device() { return h_.device(); }
+    Engine& engine() { return h_.engine(); }
+    Globals& utils() { return h_.utils(); }
 
-    // Runs one script line.
-    void run(const std::string& line) { runner_->run_line(line); }
-    // Taps the object with this id and lets `ms` pass.
-    void tap(const std::string& id, int ms = 600);
-    nlohmann::json dump() { return app_->engine().dump(); }
-    nlohmann::json state() { return dump()["state"]; }
-    nlohmann::json overlay() { return dump()["overlayState"]; }
-    std::string log() const { return log_.str(); }
-    std::string errors() const { return err_.str(); }
+    void run(const std::string& line) { h_.run(line); }
+    void tap(const std::string& id, int ms = 600) { h_.tap(id, ms); }
+    nlohmann::json dump() { return h_.dump(); }
+    nlohmann::json state() { return h_.state(); }
+    nlohmann::json overlay() { return h_.overlay(); }
+    std::string log() const { return h_.log(); }
+    std::string errors() const { return h_.errors(); }
 
   private:
-    TempDir docs_;
-    ReplacingFileSystem* files_ = nullptr;
-    FakeDevice* device_ = nullptr;
-    std::ostringstream out_;
-    std::ostringstream err_;
-    std::ostringstream log_;
-    std::unique_ptr<App> app_;
-    std::unique_ptr<ScriptRunner> runner_;
+    static AppSetup app_setup(const Setup& setup);
+    AppHarness h_;
 };
 
 }  // namespace lumenta::testing

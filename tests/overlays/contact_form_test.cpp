@@ -15,6 +15,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::AppHarness;
+using testing::AppSetup;
 using testing::LoopbackHttpServer;
 using testing::objects_with_id;
 using testing::open_test_parent;
@@ -26,30 +27,12 @@ using testing::TempDir;
 // `--set supportDeskHost=http://127.0.0.1:PORT` does, and optionally a saved backend id.
 class DeskApp final {
   public:
-    DeskApp(const std::string& host, const std::optional<std::string>& backend_id) {
-        if (backend_id) {
-            std::ofstream(docs_.path() / "savedData.json")
-                << nlohmann::json{{"olvarUserId", *backend_id}}.dump();
-        }
-        CommandLine options;
-        options.headless = true;
-        options.width = 720;
-        options.height = 1280;
-        options.docs = docs_.path().string();
-        options.resources = LUMENTA_RESOURCE_DIR;
-        options.seed = 7;
-        options.settings = {"supportDeskHost=" + host};
-        App::Overrides overrides;
-        overrides.device = std::make_unique<FakeDevice>();
-        app_ = std::make_unique<App>(options, out_, log_, std::move(overrides));
-    }
-    Engine& engine() { return app_->engine(); }
-    Globals& utils() { return app_->utils(); }
-    void start() {
-        app_->start_headless();
-        runner_ = std::make_unique<ScriptRunner>(app_->engine(), app_->script_host(), out_, err_);
-    }
-    void run(const std::string& line) { runner_->run_line(line); }
+    DeskApp(const std::string& host, const std::optional<std::string>& backend_id)
+        : h_(setup(host, backend_id)) {}
+    Engine& engine() { return h_.engine(); }
+    Globals& utils() { return h_.utils(); }
+    void start() { h_.start(); }
+    void run(const std::string& line) { h_.run(line); }
     // Lets game time pass until the server has `count` requests or a few seconds went by.
     bool await_requests(const LoopbackHttpServer& server, std::size_t count) {
         for (int i = 0; i < 100 && server.requests().size() < count; ++i) {
@@ -60,12 +43,13 @@ class DeskApp final {
     }
 
   private:
-    TempDir docs_;
-    std::ostringstream out_;
-    std::ostringstream err_;
-    std::ostringstream log_;
-    std::unique_ptr<App> app_;
-    std::unique_ptr<ScriptRunner> runner_;
+    static AppSetup setup(const std::string& host, const std::optional<std::string>& backend_id) {
+        AppSetup s;
+        s.settings = {"supportDeskHost=" + host};
+        if (backend_id) s.saved = nlohmann::json{{"olvarUserId", *backend_id}};
+        return s;
+    }
+    AppHarness h_;
 };
 
 LoopbackHttpServer::Handler created() {

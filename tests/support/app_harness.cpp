@@ -1,8 +1,23 @@
 #include "support/app_harness.h"
 
+#include <fstream>
 #include <random>
 
 namespace lumenta::testing {
+
+Status ReplacingFileSystem::read(const std::filesystem::path& path, std::string& out) {
+    const auto it = replaced.find(path.filename().string());
+    if (it == replaced.end()) return disk_.read(path, out);
+    if (!it->second) return Status::NotFound(path.string());
+    out = *it->second;
+    return Status::Ok();
+}
+
+bool ReplacingFileSystem::exists(const std::filesystem::path& path) {
+    const auto it = replaced.find(path.filename().string());
+    if (it == replaced.end()) return disk_.exists(path);
+    return it->second.has_value();
+}
 
 TempDir::TempDir() {
     std::random_device rd;
@@ -16,24 +31,51 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path_, ec);
 }
 
-AppHarness::AppHarness(int pixel_width, int pixel_height, std::string docs) {
-    if (docs.empty()) {
+namespace {
+
+AppSetup sized(int pixel_width, int pixel_height, std::string docs) {
+    AppSetup s;
+    s.pixel_width = pixel_width;
+    s.pixel_height = pixel_height;
+    s.docs = std::move(docs);
+    return s;
+}
+
+}  // namespace
+
+AppHarness::AppHarness(int pixel_width, int pixel_height, std::string docs)
+    : AppHarness(sized(pixel_width, pixel_height, std::move(docs))) {}
+
+AppHarness::AppHarness(AppSetup setup) {
+    if (setup.docs.empty()) {
         temp_ = std::make_unique<TempDir>();
         docs_ = temp_->path();
     } else {
-        docs_ = docs;
+        docs_ = setup.docs;
+    }
+    if (!setup.saved.is_null()) {
+        std::filesystem::create_directories(docs_);
+        std::ofstream(docs_ / "savedData.json") << setup.saved.dump();
     }
     CommandLine options;
     options.headless = true;
-    options.width = pixel_width;
-    options.height = pixel_height;
+    options.width = setup.pixel_width;
+    options.height = setup.pixel_height;
     options.docs = docs_.string();
     options.resources = LUMENTA_RESOURCE_DIR;
     options.seed = 7;
+    options.settings = setup.settings;
     auto device = std::make_unique<FakeDevice>();
+    device->dark = setup.system_dark;
+    device->reachable = setup.reachable;
+    device->api_level = setup.api_level;
+    if (setup.api_level > 0) device->os_name = "android";
     device_ = device.get();
+    auto files = std::make_unique<ReplacingFileSystem>();
+    files_ = files.get();
     App::Overrides overrides;
     overrides.device = std::move(device);
+    overrides.files = std::move(files);
     app_ = std::make_unique<App>(options, out_, log_, std::move(overrides));
 }
 
@@ -44,6 +86,11 @@ void AppHarness::start() {
 
 void AppHarness::run(const std::string& line) {
     runner_->run_line(line);
+}
+
+void AppHarness::tap(const std::string& id, int ms) {
+    run("tap-id " + id);
+    run("wait " + std::to_string(ms));
 }
 
 nlohmann::json AppHarness::dump() {

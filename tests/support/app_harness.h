@@ -3,11 +3,15 @@
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/device/fake_device.h"
+#include "engine/script/script_runner.h"
 #include "shell/app.h"
+#include "support/replacing_file_system.h"
 
 namespace lumenta::testing {
 
@@ -24,13 +28,34 @@ class TempDir final {
     std::filesystem::path path_;
 };
 
+// How a test wants the app before it starts.
+struct AppSetup {
+    int pixel_width = 720;
+    int pixel_height = 1280;
+    // The documents folder; empty for a temporary one removed with the harness.
+    std::string docs;
+    // Saved data written to "savedData.json" before the start; null writes nothing.
+    nlohmann::json saved;
+    // `--set NAME=VALUE` assignments.
+    std::vector<std::string> settings;
+    // Facts of the fake device.
+    bool system_dark = false;
+    std::optional<bool> reachable = true;
+    int api_level = 0;
+};
+
 // Runs the whole app headless on the virtual clock, as `lumenta --headless` does, and drives it
-// with script lines. The device is a fake the test can set up before `start`.
+// with script lines. The device is a fake and the files are the disk with replaceable shipped
+// files; the test may set both up before `start`. Every app-level test harness is this one,
+// perhaps with a few lines of its own around it.
 class AppHarness final {
   public:
+    explicit AppHarness(AppSetup setup);
     explicit AppHarness(int pixel_width = 720, int pixel_height = 1280, std::string docs = {});
 
     FakeDevice& device() { return *device_; }
+    // The files of the run; change `replaced` at any time.
+    ReplacingFileSystem& files() { return *files_; }
     App& app() { return *app_; }
     Engine& engine() { return app_->engine(); }
     Globals& utils() { return app_->utils(); }
@@ -40,9 +65,13 @@ class AppHarness final {
     void start();
     // Runs one script line ("wait 100", "tap 10 20", ...).
     void run(const std::string& line);
-    // The dump of the screen now.
+    // Taps the object with this id and lets `ms` pass.
+    void tap(const std::string& id, int ms = 600);
+    // The dump of the screen now, its scene state and its overlay state.
     nlohmann::json dump();
-    // What the script printed on its error stream.
+    nlohmann::json state() { return dump()["state"]; }
+    nlohmann::json overlay() { return dump()["overlayState"]; }
+    // What the script printed on its error stream, and what the app logged.
     std::string errors() const { return err_.str(); }
     std::string log() const { return log_.str(); }
 
@@ -50,6 +79,7 @@ class AppHarness final {
     std::unique_ptr<TempDir> temp_;
     std::filesystem::path docs_;
     FakeDevice* device_ = nullptr;
+    ReplacingFileSystem* files_ = nullptr;
     std::ostringstream out_;
     std::ostringstream err_;
     std::ostringstream log_;
