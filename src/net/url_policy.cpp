@@ -56,13 +56,6 @@ bool is_loopback_ipv6(std::string_view host) {
     return inet_pton(AF_INET6, text.c_str(), &address) == 1 && IN6_IS_ADDR_LOOPBACK(&address);
 }
 
-std::string url_part(CURLU* url, CURLUPart part) {
-    char* raw = nullptr;
-    if (curl_url_get(url, part, &raw, 0) != CURLUE_OK) return {};
-    CurlStringPtr owned(raw);
-    return owned ? std::string(owned.get()) : std::string();
-}
-
 }  // namespace
 
 bool is_loopback_host(std::string_view host) {
@@ -70,36 +63,16 @@ bool is_loopback_host(std::string_view host) {
     return name == "localhost" || is_loopback_ipv4(name) || is_loopback_ipv6(name);
 }
 
-CheckedUrl CheckedUrl::check(std::string_view url) {
-    CheckedUrl checked;
-    // An embedded NUL would cut the text libcurl sees short of what the caller meant.
-    if (url.find('\0') != std::string_view::npos) return checked;
-    checked.url_.reset(curl_url());
-    const std::string text(url);
-    if (!checked.url_ ||
-        curl_url_set(checked.url_.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) {
-        checked.url_.reset();
-        return checked;
-    }
-    checked.scheme_ = lower(url_part(checked.url_.get(), CURLUPART_SCHEME));
-    checked.host_ = url_part(checked.url_.get(), CURLUPART_HOST);
-    const bool zoned = !url_part(checked.url_.get(), CURLUPART_ZONEID).empty();
-    checked.loopback_ = !zoned && is_loopback_host(checked.host_);
-    if (checked.scheme_ != "http" && checked.scheme_ != "https") {
-        checked.verdict_ = UrlVerdict::kUnsupportedScheme;
-    } else if (checked.host_.empty()) {
-        checked.verdict_ = UrlVerdict::kMalformed;
-    } else if (checked.scheme_ == "https" || checked.loopback_) {
-        checked.verdict_ = UrlVerdict::kAllowed;
-    } else {
-        checked.verdict_ = UrlVerdict::kInsecure;
-    }
-    if (!checked.allowed()) checked.url_.reset();
-    return checked;
+UrlVerdict judge_url(std::string_view scheme, std::string_view host, bool zoned) {
+    const std::string s = lower(scheme);
+    if (s != "http" && s != "https") return UrlVerdict::kUnsupportedScheme;
+    if (host.empty()) return UrlVerdict::kMalformed;
+    if (s == "https" || (!zoned && is_loopback_host(host))) return UrlVerdict::kAllowed;
+    return UrlVerdict::kInsecure;
 }
 
-std::string CheckedUrl::refusal() const {
-    switch (verdict_) {
+std::string refusal_text(UrlVerdict verdict) {
+    switch (verdict) {
         case UrlVerdict::kAllowed:
             return {};
         case UrlVerdict::kMalformed:

@@ -1,4 +1,4 @@
-#include "net/url_policy.h"
+#include "net/curl/checked_url.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include <utility>
 #include <variant>
 
+#include "net/curl/checked_url.h"
 #include "net/curl/curl_transfer.h"
-#include "net/url_policy.h"
 
 namespace lumenta {
 

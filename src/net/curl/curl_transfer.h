@@ -4,9 +4,9 @@
 #include <string>
 #include <variant>
 
+#include "net/curl/checked_url.h"
 #include "net/curl/curl_handles.h"
 #include "net/http_types.h"
-#include "net/url_policy.h"
 
 namespace lumenta {
 
