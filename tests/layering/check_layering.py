@@ -1,0 +1,137 @@
+#!/usr/bin/env python3
+"""Checks that the source tree keeps its layers.
+
+1. Every #include "x/..." in src/ points at a layer the including file may use (no upward or
+   sideways includes).
+2. SDL headers are included only by the SDL backend, main and the composition root; curl
+   headers only by the curl client.
+3. With a build folder: the compiler's dependency files show which translation units see an
+   SDL or curl header through any chain of includes; only the same files may.
+
+Prints what it found and exits 1 on any breach.
+"""
+import argparse
+import pathlib
+import re
+import sys
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
+
+# Files of the SDL-free hub core (helpers/): they may not include the rest of the hub.
+HELPERS_CORE = {
+    "app_settings", "background_sets", "color_sets", "game_settings", "inventory_item",
+    "scene_names", "scores", "settings_row", "user_levels",
+}
+# The board view and the parameters it is drawn with.
+PUZZLE_VIEWS = {"board_view", "board_params"}
+
+
+def layer_of(rel: pathlib.PurePosixPath) -> str:
+    parts = rel.parts
+    top = parts[0]
+    if top == "engine":
+        return "engine/sdl" if len(parts) > 2 and parts[1] == "sdl" else "engine"
+    if top == "net":
+        return "net/curl" if len(parts) > 2 and parts[1] == "curl" else "net"
+    if top == "puzzle":
+        return "puzzle_view" if rel.stem in PUZZLE_VIEWS else "puzzle"
+    if top == "helpers":
+        if len(parts) > 2 and parts[1] == "texts":
+            return "helpers_core"
+        return "helpers_core" if rel.stem in HELPERS_CORE else "helpers"
+    return top
+
+
+# What each layer may include, by layer of the included file.
+ALLOWED = {
+    "base": {"base"},
+    "services": {"base", "services"},
+    "net": {"base", "net"},
+    "net/curl": {"base", "net", "net/curl"},
+    "engine": {"base", "engine"},
+    "engine/sdl": {"base", "engine", "engine/sdl"},
+    "puzzle": {"base", "puzzle"},
+    "puzzle_view": {"base", "puzzle", "puzzle_view", "engine"},
+    "helpers_core": {"base", "services", "engine", "helpers_core"},
+    "helpers": {"base", "services", "net", "engine", "puzzle", "puzzle_view", "helpers_core",
+                "helpers"},
+    "overlays": {"base", "services", "net", "engine", "puzzle", "helpers_core", "helpers",
+                 "overlays"},
+    "game": {"base", "services", "net", "engine", "puzzle", "puzzle_view", "helpers_core",
+             "helpers", "overlays", "game"},
+    "leaderboard": {"base", "services", "engine", "helpers_core", "helpers", "leaderboard"},
+    "shell": None,  # the composition root sees everything
+}
+
+SDL_FILES = re.compile(r"^(engine/sdl/.*|shell/app\.cpp|shell/main\.cpp)$")
+CURL_FILES = re.compile(r"^net/curl/.*$")
+
+
+def check_includes(src: pathlib.Path, problems: list) -> None:
+    for path in sorted(src.rglob("*")):
+        if path.suffix not in (".h", ".cpp"):
+            continue
+        rel = pathlib.PurePosixPath(path.relative_to(src).as_posix())
+        text = path.read_text(encoding="utf-8", errors="replace")
+        layer = layer_of(rel)
+        allowed = ALLOWED.get(layer, set())
+        for quote, name in INCLUDE.findall(text):
+            if quote == "<":
+                if name.startswith("SDL") and not SDL_FILES.match(str(rel)):
+                    problems.append(f"{rel}: includes <{name}> outside the SDL backend")
+                if name.startswith("curl/") and not CURL_FILES.match(str(rel)):
+                    problems.append(f"{rel}: includes <{name}> outside the curl client")
+                continue
+            target = pathlib.PurePosixPath(name)
+            if not (src / target).exists():
+                continue  # a test-only or generated header
+            used = layer_of(target)
+            if allowed is not None and used not in allowed:
+                problems.append(f"{rel} ({layer}): includes {name} ({used})")
+
+
+def check_dependency_files(src: pathlib.Path, build: pathlib.Path, problems: list) -> None:
+    depfiles = sorted((build / "src").rglob("*.o.d"))
+    if not depfiles:
+        print(f"no dependency files under {build}/src; transitive check skipped")
+        return
+    seen = {"SDL": [], "curl": []}
+    for dep in depfiles:
+        text = dep.read_text(encoding="utf-8", errors="replace")
+        # ".../CMakeFiles/<target>.dir/<source>.o.d" names the source relative to its folder.
+        m = re.search(r"/src/(.+?)/CMakeFiles/[^/]+\.dir/(.+)\.o\.d$", dep.as_posix())
+        if not m:
+            continue
+        rel = f"{m.group(1)}/{m.group(2)}"
+        rel = re.sub(r"^(\w+)/\1/", r"\1/", rel)
+        if "/SDL2/" in text:
+            seen["SDL"].append(rel)
+            if not SDL_FILES.match(rel):
+                problems.append(f"{rel}: sees SDL headers through its includes")
+        if "/curl/curl.h" in text:
+            seen["curl"].append(rel)
+            if not CURL_FILES.match(rel) and rel != "shell/app.cpp":
+                problems.append(f"{rel}: sees curl headers through its includes")
+    print(f"{len(depfiles)} translation units of src/ built")
+    for lib, units in seen.items():
+        print(f"{len(units)} see {lib}: {', '.join(sorted(units))}")
+
+
+def main() -> int:
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--src", required=True, type=pathlib.Path)
+    parser.add_argument("--build", type=pathlib.Path)
+    args = parser.parse_args()
+    problems: list = []
+    check_includes(args.src, problems)
+    if args.build:
+        check_dependency_files(args.src, args.build, problems)
+    for p in problems:
+        print("layering:", p)
+    if not problems:
+        print("layers kept")
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
