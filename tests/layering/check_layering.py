@@ -7,12 +7,14 @@
    headers only by the curl client.
 3. With a build folder: the compiler's dependency files show which translation units see an
    SDL or curl header through any chain of includes; only the same files may.
+4. The programs given with --no-platform-libraries load no SDL or curl library (ldd).
 
 Prints what it found and exits 1 on any breach.
 """
 import argparse
 import pathlib
 import re
+import subprocess
 import sys
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
@@ -117,15 +119,29 @@ def check_dependency_files(src: pathlib.Path, build: pathlib.Path, problems: lis
         print(f"{len(units)} see {lib}: {', '.join(sorted(units))}")
 
 
+def check_binaries(binaries: list, problems: list) -> None:
+    for binary in binaries:
+        out = subprocess.run(["ldd", binary], capture_output=True, text=True, check=False).stdout
+        loaded = [line.split()[0] for line in out.splitlines()
+                  if re.search(r"libSDL|libcurl", line)]
+        name = pathlib.Path(binary).name
+        if loaded:
+            problems.append(f"{name} loads {', '.join(loaded)}")
+        else:
+            print(f"{name}: no SDL or curl library")
+
+
 def main() -> int:
     parser = argparse.ArgumentParser()
     parser.add_argument("--src", required=True, type=pathlib.Path)
     parser.add_argument("--build", type=pathlib.Path)
+    parser.add_argument("--no-platform-libraries", nargs="*", default=[])
     args = parser.parse_args()
     problems: list = []
     check_includes(args.src, problems)
     if args.build:
         check_dependency_files(args.src, args.build, problems)
+    check_binaries(args.no_platform_libraries, problems)
     for p in problems:
         print("layering:", p)
     if not problems:

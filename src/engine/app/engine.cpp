@@ -171,9 +171,10 @@ void Engine::step(double now_ms) {
         const auto due = scheduler_.next_due();
         if (!due || *due > now_ms) break;
         scheduler_.advance_to(*due);
+        if (exit_requested_) return;
         pump();
     }
-    scheduler_.advance_to(now_ms);
+    if (!exit_requested_) scheduler_.advance_to(now_ms);
 }
 
 const DrawList& Engine::draw_list() {

@@ -103,8 +103,8 @@ class Engine final {
 
     // The loop step every backend runs: delivers finished work, then moves the clock to
     // `now_ms`, running each timer and frame listener that falls due on the way in order and
-    // delivering finished work between them; once the game asked to exit, no more work is
-    // delivered.
+    // delivering finished work between them. Once the game asked to exit it stops: no more
+    // work is delivered and the clock stays where it was.
     void step(double now_ms);
     // Paints the screen with `painter` when anything visible changed since it last painted
     // (or always, with `force`); returns whether it painted.

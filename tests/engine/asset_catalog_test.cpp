@@ -1,0 +1,92 @@
+// The asset catalogue reads only through the file system it is given.
+#include "engine/assets/asset_catalog.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "base/memory_file_system.h"
+
+namespace lumenta {
+namespace {
+
+// The first 24 bytes of a PNG of `w` x `h` pixels: signature, then the IHDR chunk's size.
+std::string png_head(std::uint32_t w, std::uint32_t h) {
+    std::string s = "\x89PNG\r\n\x1a\n";
+    s += std::string("\0\0\0\x0dIHDR", 8);
+    for (const std::uint32_t v : {w, h}) {
+        for (int shift = 24; shift >= 0; shift -= 8) s += static_cast<char>((v >> shift) & 0xFF);
+    }
+    return s + "rest of the picture";
+}
+
+TEST(AssetCatalog, NaturalSizeReadsThePngHeaderAndRefusesWhatIsNotOne) {
+    MemoryFileSystem files;
+    std::ostringstream log;
+    AssetCatalog assets(files, "/res", log);
+    files.put("/res/a.png", png_head(900, 300));
+    files.put("/res/zero.png", png_head(0, 300));
+    files.put("/res/huge.png", png_head(0x7FFFFFFF, 4));
+    files.put("/res/short.png", "\x89PNG\r\n");
+    files.put("/res/text.png", std::string(40, 'x'));
+    struct Case {
+        const char* path;
+        std::optional<std::pair<int, int>> size;
+    };
+    const Case cases[] = {
+        {"a.png", std::make_pair(900, 300)}, {"zero.png", std::nullopt},
+        {"huge.png", std::nullopt},          {"short.png", std::nullopt},
+        {"text.png", std::nullopt},          {"missing.png", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(assets.natural_size(c.path), c.size);
+    }
+    // Sizes are kept: a second ask reads nothing.
+    const std::size_t reads = files.reads("/res/a.png");
+    EXPECT_EQ(assets.natural_size("a.png"), std::make_pair(900, 300));
+    EXPECT_EQ(files.reads("/res/a.png"), reads);
+    EXPECT_NE(log.str().find("missing.png"), std::string::npos);
+}
+
+TEST(AssetCatalog, SheetsPreferTheirHighDensityDescriptorAndAreKept) {
+    MemoryFileSystem files;
+    std::ostringstream log;
+    AssetCatalog assets(files, "/res", log);
+    const std::string sheet =
+        R"({"sheetContentWidth": 4, "sheetContentHeight": 4,
+            "frames": [{"x": 0, "y": 0, "width": 4, "height": 4}], "frameIndex": {"a": 1}})";
+    files.put("/res/images/s.json", sheet);
+    files.put("/res/images/s@2x.json", sheet);
+    files.put("/res/images/broken.json", "{\"frames\": 7}");
+
+    const auto plain = assets.sheet("images/s");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->image_path(), "images/s.png");
+    EXPECT_EQ(plain->content_scale(), 1);
+    EXPECT_EQ(assets.sheet("images/s"), plain) << "kept, not parsed again";
+
+    assets.set_use_2x(true);
+    const auto dense = assets.sheet("images/s");
+    ASSERT_NE(dense, nullptr);
+    EXPECT_EQ(dense->image_path(), "images/s@2x.png");
+    EXPECT_EQ(dense->content_scale(), 2);
+
+    EXPECT_EQ(assets.sheet("images/broken"), nullptr);
+    EXPECT_EQ(assets.sheet("images/none"), nullptr);
+    EXPECT_NE(log.str().find("malformed sprite sheet images/broken"), std::string::npos);
+    EXPECT_NE(log.str().find("cannot read sprite sheet images/none"), std::string::npos);
+}
+
+TEST(AssetCatalog, AFailingFileSystemLeavesNoPictureAndNoCrash) {
+    MemoryFileSystem files;
+    std::ostringstream log;
+    AssetCatalog assets(files, "/res", log);
+    files.put("/res/a.png", png_head(10, 10));
+    files.set_fail_reads(true);
+    EXPECT_EQ(assets.natural_size("a.png"), std::nullopt);
+    EXPECT_EQ(assets.sheet("images/s"), nullptr);
+}
+
+}  // namespace
+}  // namespace lumenta
