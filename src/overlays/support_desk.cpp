@@ -1,6 +1,6 @@
 #include "overlays/support_desk.h"
 
-#include "overlays/support_request.h"
+#include "protocol/support_request.h"
 
 namespace lumenta {
 

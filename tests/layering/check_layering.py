@@ -48,6 +48,7 @@ def layer_of(rel: pathlib.PurePosixPath) -> str:
 ALLOWED = {
     "base": {"base"},
     "services": {"base", "services"},
+    "protocol": {"base", "protocol"},
     "net": {"base", "net"},
     "net/curl": {"base", "net", "net/curl"},
     "engine": {"base", "engine"},
@@ -57,8 +58,8 @@ ALLOWED = {
     "helpers_core": {"base", "services", "engine", "helpers_core"},
     "helpers": {"base", "services", "net", "engine", "puzzle", "puzzle_view", "helpers_core",
                 "helpers"},
-    "overlays": {"base", "services", "net", "engine", "puzzle", "helpers_core", "helpers",
-                 "overlays"},
+    "overlays": {"base", "services", "protocol", "net", "engine", "puzzle", "helpers_core",
+                 "helpers", "overlays"},
     "game": {"base", "services", "net", "engine", "puzzle", "puzzle_view", "helpers_core",
              "helpers", "overlays", "game"},
     "leaderboard": {"base", "services", "engine", "helpers_core", "helpers", "leaderboard"},

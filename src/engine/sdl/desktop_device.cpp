@@ -134,16 +134,25 @@ bool desktop_prefers_dark() {
 }  // namespace
 
 DesktopDevice::DesktopDevice(Options options)
-    : options_(std::move(options)), language_(system_language()), device_id_(stable_device_id()) {}
+    : options_(std::move(options)), language_(system_language()), device_id_(stable_device_id()) {
+    if (!options_.dark_override) {
+        dark_cache_ = desktop_prefers_dark();
+        dark_checked_ = std::chrono::steady_clock::now();
+    }
+}
 
 bool DesktopDevice::system_dark_mode() const {
     if (options_.dark_override) return *options_.dark_override;
-    const auto now = std::chrono::steady_clock::now();
-    if (!dark_cache_ || now - dark_checked_ >= kDarkModeFreshness) {
-        dark_cache_ = desktop_prefers_dark();
-        dark_checked_ = now;
+    if (dark_refresh_.valid() &&
+        dark_refresh_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        dark_cache_ = dark_refresh_.get();
     }
-    return *dark_cache_;
+    const auto now = std::chrono::steady_clock::now();
+    if (!dark_refresh_.valid() && now - dark_checked_ >= kDarkModeFreshness) {
+        dark_checked_ = now;
+        dark_refresh_ = std::async(std::launch::async, desktop_prefers_dark);
+    }
+    return dark_cache_.value_or(false);
 }
 
 std::optional<bool> DesktopDevice::network_reachable() const {

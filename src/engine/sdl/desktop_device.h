@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <future>
 #include <optional>
 #include <string>
 
@@ -10,6 +11,11 @@ namespace lumenta {
 
 // The facts of a desktop computer. Options from the command line can override what the
 // system says (dark mode, being offline) so that tests and screenshots are repeatable.
+//
+// The desktop's dark-mode preference is read by starting a settings tool, which can take up to
+// a few hundred milliseconds; it is read once when the device is made (before the loop runs)
+// and afterwards refreshed on a worker thread when asked for and older than a second, so the
+// event thread never waits for it: it gets the last value read.
 class DesktopDevice final : public Device {
   public:
     struct Options {
@@ -40,8 +46,10 @@ class DesktopDevice final : public Device {
     Options options_;
     std::string language_;
     std::string device_id_;
+    // Touched on the event thread only; the refresh itself runs on the future's thread.
     mutable std::optional<bool> dark_cache_;
     mutable std::chrono::steady_clock::time_point dark_checked_;
+    mutable std::future<bool> dark_refresh_;
 };
 
 }  // namespace lumenta

@@ -1,5 +1,5 @@
 // The e-mail rule and the support request built from it.
-#include "overlays/support_request.h"
+#include "protocol/support_request.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +53,37 @@ TEST(SupportRequest, NamesTheRequesterOnlyWithAValidAddress) {
         "comment": {"body": ""}}})"));
     EXPECT_EQ(support_request::build("x", "", std::string())["request"]["subject"],
               "feedback: none_lumenta");
+}
+
+TEST(SupportRequest, ParsesWhatItBuildsAndRefusesDocumentsOfTheWrongShape) {
+    for (const auto& email : {"ana@mail.com", "not an address"}) {
+        SCOPED_TRACE(email);
+        const auto request = support_request::make("Hola \xC3\xB1", email, "B00C");
+        EXPECT_EQ(support_request::parse(support_request::to_json(request)), request);
+    }
+    const char* const refused[] = {
+        "null",
+        "[]",
+        R"({"request": 3})",
+        R"({"request": {"subject": "s", "comment": {"body": "b"}}})",
+        R"({"request": {"requester": {}, "subject": "s", "comment": {"body": "b"}}})",
+        R"({"request": {"requester": {"name": 7}, "subject": "s", "comment": {"body": "b"}}})",
+        R"({"request": {"requester": {"name": "n", "email": null}, "subject": "s",
+            "comment": {"body": "b"}}})",
+        R"({"request": {"requester": {"name": "n"}, "subject": ["s"], "comment": {"body": "b"}}})",
+        R"({"request": {"requester": {"name": "n"}, "subject": "s", "comment": "b"}})",
+        R"({"request": {"requester": {"name": "n"}, "subject": "s", "comment": {}}})",
+    };
+    for (const char* text : refused) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(support_request::parse(nlohmann::json::parse(text)), std::nullopt);
+    }
+    const auto extra = support_request::parse(nlohmann::json::parse(
+        R"({"request": {"requester": {"name": "n"}, "subject": "s", "comment": {"body": "b"},
+            "priority": "high"}, "other": 1})"));
+    ASSERT_TRUE(extra.has_value());
+    EXPECT_EQ(extra->body, "b");
+    EXPECT_FALSE(extra->requester_email.has_value());
 }
 
 }  // namespace
