@@ -2,122 +2,14 @@
 
 #include <cmath>
 
+#include "engine/app/screen_dump.h"
 #include "engine/display/image.h"
 #include "engine/display/shapes.h"
 #include "engine/display/text.h"
 #include "engine/render/draw_pass.h"
+#include "engine/render/fingerprint.h"
 
 namespace lumenta {
-namespace {
-
-// FNV-1a over the bytes of plain values.
-struct Hasher {
-    std::uint64_t h = 1469598103934665603ULL;
-    void bytes(const void* p, std::size_t n) {
-        const auto* b = static_cast<const unsigned char*>(p);
-        for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ULL;
-    }
-    template <typename T>
-    void value(const T& v) {
-        bytes(&v, sizeof v);
-    }
-    void text(const std::string& s) {
-        bytes(s.data(), s.size());
-        value(s.size());
-    }
-    void color(const Color& c) { value(c.r), value(c.g), value(c.b), value(c.a); }
-};
-
-void hash_node(const Node& n, Hasher& h) {
-    h.value(n.kind());
-    h.value(n.visible);
-    if (!n.visible) return;
-    h.value(n.x), h.value(n.y), h.value(n.alpha), h.value(n.scale_x), h.value(n.scale_y);
-    h.value(n.anchor_x), h.value(n.anchor_y), h.value(n.stroke_width);
-    h.color(n.fill), h.color(n.stroke);
-    switch (n.kind()) {
-        case NodeKind::kGroup: {
-            const auto& g = static_cast<const Group&>(n);
-            for (const auto& c : g.children()) hash_node(*c, h);
-            h.value(g.children().size());
-            h.value(g.clip.has_value());
-            if (g.clip)
-                h.value(g.clip->x), h.value(g.clip->y), h.value(g.clip->width),
-                    h.value(g.clip->height);
-            break;
-        }
-        case NodeKind::kRect: {
-            const auto& r = static_cast<const Rectangle&>(n);
-            h.value(r.size_w), h.value(r.size_h), h.value(r.corner_radius);
-            break;
-        }
-        case NodeKind::kCircle:
-            h.value(static_cast<const Circle&>(n).radius);
-            break;
-        case NodeKind::kLine:
-            for (const Point& p : static_cast<const Line&>(n).points) h.value(p.x), h.value(p.y);
-            break;
-        case NodeKind::kImage: {
-            const auto& i = static_cast<const Image&>(n);
-            h.text(i.path), h.value(i.size_w), h.value(i.size_h);
-            break;
-        }
-        case NodeKind::kSprite: {
-            const auto& s = static_cast<const Sprite&>(n);
-            h.value(s.sheet.get()), h.value(s.frame), h.value(s.size_w), h.value(s.size_h);
-            break;
-        }
-        case NodeKind::kText: {
-            const auto& t = static_cast<const Text&>(n);
-            h.text(t.text()), h.text(t.style().font), h.value(t.style().size);
-            h.value(t.style().wrap_width), h.value(t.style().align), h.value(t.style().bold);
-            break;
-        }
-    }
-}
-
-double round2(double v) {
-    return std::round(v * 100.0) / 100.0;
-}
-double round2(float v) {
-    return round2(static_cast<double>(v));
-}
-
-void dump_node(const Node& n, nlohmann::json& out) {
-    if (!n.visible || n.alpha <= 0) return;
-    const std::string* text =
-        n.kind() == NodeKind::kText ? &static_cast<const Text&>(n).text() : nullptr;
-    if (!n.id.empty() || (text != nullptr && !text->empty())) {
-        const Rect b = n.content_bounds();
-        nlohmann::json o = {{"kind", to_string(n.kind())},
-                            {"id", n.id},
-                            {"x", round2(b.x)},
-                            {"y", round2(b.y)},
-                            {"width", round2(b.width)},
-                            {"height", round2(b.height)},
-                            {"fill", to_hex(n.fill)}};
-        o["text"] = text != nullptr ? *text : "";
-        if (n.fill.a < 1) o["alpha"] = round2(n.fill.a);
-        out.push_back(std::move(o));
-    }
-    if (n.kind() == NodeKind::kGroup) {
-        for (const auto& c : static_cast<const Group&>(n).children()) dump_node(*c, out);
-    }
-}
-
-// The topmost (last drawn) visible node for which `match` holds.
-const Node* find_top(const Node& n, const std::function<bool(const Node&)>& match) {
-    if (!n.visible || n.alpha <= 0) return nullptr;
-    if (n.kind() == NodeKind::kGroup) {
-        const auto& kids = static_cast<const Group&>(n).children();
-        for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
-            if (const Node* hit = find_top(**it, match)) return hit;
-        }
-    }
-    return match(n) ? &n : nullptr;
-}
-
-}  // namespace
 
 const char* to_string(SystemEventType type) {
     switch (type) {
@@ -245,16 +137,12 @@ void Engine::pump() {
 }
 
 std::uint64_t Engine::fingerprint() const {
-    Hasher h;
-    h.color(stage_.background);
-    h.value(content_.scale), h.value(content_.visible_width), h.value(content_.visible_height);
-    hash_node(stage_.root(), h);
-    return h.h;
+    return lumenta::fingerprint(stage_, content_);
 }
 
 nlohmann::json Engine::dump() const {
     nlohmann::json objects = nlohmann::json::array();
-    dump_node(stage_.root(), objects);
+    dump_objects(stage_.root(), objects);
     const Scene* overlay = scenes_.overlay();
     nlohmann::json out = {
         {"scene", scenes_.current_name()},
