@@ -163,10 +163,6 @@ const std::string& Globals::currentBackground() const {
     return look_->currentBackground();
 }
 
-bool Globals::setPrivacyFlags(std::optional<std::string_view> country) {
-    return privacy_->set_flags(country, getVersion());
-}
-
 int Globals::getUserLevel(std::string_view language) {
     return levels_->getUserLevel(language);
 }

@@ -143,9 +143,6 @@ class Globals final {
     // The app configuration.
     const GameSettings& gameSettings() const { return *game_settings_; }
 
-    // Sets the privacy flags at the first successful sign-in of a run.
-    bool setPrivacyFlags(std::optional<std::string_view> country);
-
     // The player's level per game language.
     int getUserLevel(std::string_view language);
     void setUserLevel(std::string_view language, int level);
