@@ -22,8 +22,7 @@ void BM_EnterGameAndDraw(benchmark::State& state) {
     MenuApp app;
     SceneManager& scenes = app.h.engine().scenes();
     for (auto _ : state) {
-        scenes.gotoScene("game", SceneEffect::none(),
-                         GameParams{"es", std::string("classic"), 0, {}});
+        scenes.gotoScene("game", SceneEffect::none(), GameParams{"es", GameType::kClassic, 0, {}});
         benchmark::DoNotOptimize(app.h.app().headless().render());
         state.PauseTiming();
         scenes.gotoScene("menu", SceneEffect::none());
@@ -36,8 +35,7 @@ void BM_EnterGameWithoutDrawing(benchmark::State& state) {
     MenuApp app;
     SceneManager& scenes = app.h.engine().scenes();
     for (auto _ : state) {
-        scenes.gotoScene("game", SceneEffect::none(),
-                         GameParams{"es", std::string("classic"), 0, {}});
+        scenes.gotoScene("game", SceneEffect::none(), GameParams{"es", GameType::kClassic, 0, {}});
         state.PauseTiming();
         scenes.gotoScene("menu", SceneEffect::none());
         state.ResumeTiming();
@@ -49,7 +47,7 @@ BENCHMARK(BM_EnterGameWithoutDrawing)->Unit(benchmark::kMicrosecond);
 void BM_PerFrameUpdate(benchmark::State& state) {
     MenuApp app;
     app.h.engine().scenes().gotoScene("game", SceneEffect::none(),
-                                      GameParams{"es", std::string("classic"), 0, {}});
+                                      GameParams{"es", GameType::kClassic, 0, {}});
     Engine& engine = app.h.engine();
     for (auto _ : state) {
         engine.scheduler().advance_to(engine.scheduler().now() + Scheduler::kFrameMs);

@@ -4,14 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "game/game_type.h"
+
 namespace lumenta {
 
-// What the game scene is entered with: the game language, the game type ("noList" plays
-// without a list; "classic", "lastPlayed" or none play with one), the stars, and the daily
-// challenge's words in place of the language's own list.
+// What the game scene is entered with: the game language, the game type (none for a game
+// started without one, which plays with a list), the stars, and the daily challenge's words in
+// place of the language's own list.
 struct GameParams {
     std::string language = "es";
-    std::optional<std::string> type;
+    std::optional<GameType> type;
     int starNumber = 0;
     std::optional<std::vector<std::string>> words;
 };

@@ -1,10 +1,14 @@
 #include "game/game_scene.h"
 
 #include <cmath>
+#include <span>
 
-#include "base/utf8.h"
+#include "engine/display/image.h"
+#include "engine/display/shapes.h"
 #include "engine/scene/overlay_launcher.h"
-#include "game/word_label.h"
+#include "game/game_names.h"
+#include "game/line_colors.h"
+#include "helpers/texts/text_keys.h"
 #include "overlays/message_box_params.h"
 #include "overlays/overlay_names.h"
 #include "puzzle/language.h"
@@ -15,33 +19,9 @@
 namespace lumenta {
 namespace {
 
-constexpr const char* kTileSheet = "images/tileSheet";
-constexpr float kStripHeight = 40;
+namespace n = game_names;
 
-// Overlay action ids and text keys of this scene.
-constexpr const char* kActionPlay = "play";
-constexpr const char* kActionNextLevel = "nextLevel";
-constexpr const char* kActionHome = "home";
-constexpr const char* kKeyScore = "score";
-constexpr const char* kKeyLevelComplete = "levelComplete";
-constexpr const char* kKeyLevelCompleteSub = "levelCompleteSub";
-
-// The board's line colours for each colour set.
-const std::vector<std::string> kOriginalLines = {"#D46C42", "#FF824F", "#DEA087", "#FFB89C",
-                                                 "#DEA087"};
-const std::vector<std::string> kLlgg1Lines = {"#806065", "#FF738A", "#FFBFCA", "#803945",
-                                              "#CC99A2"};
-const std::vector<std::string> kAb1Lines = {"#1AFDCC", "#15E5FF", "#FF24CD", "#C822FF", "#0DFE41"};
-
-Sprite* add_icon(AssetCatalog& assets, Group& into, const char* frame, float size) {
-    const auto sheet = assets.sheet(kTileSheet);
-    const auto number = sheet ? sheet->getFrameIndex(frame) : std::nullopt;
-    if (!number) return nullptr;
-    auto* sprite = into.add(std::make_unique<Sprite>(sheet, *number));
-    sprite->size_w = size;
-    sprite->size_h = size;
-    return sprite;
-}
+constexpr float kLevelCompleteBoxHeight = 150;
 
 }  // namespace
 
@@ -52,155 +32,76 @@ GameScene::GameScene(Deps deps)
       generator_(deps.generator),
       vocabulary_(deps.vocabulary) {
     // Loaded once, when the scene is first made.
-    wordFoundSound_ = screen_.sound.load(kWordFoundSound);
-    puzzleFinishSound_ = screen_.sound.load(kPuzzleFinishSound);
+    wordFoundSound_ = screen_.sound.load(std::string(n::kWordFoundSound));
+    puzzleFinishSound_ = screen_.sound.load(std::string(n::kPuzzleFinishSound));
 }
 
 GameScene::~GameScene() {
     board_.destroyPuzzleViewer();
 }
 
+ColorSetOps GameScene::color_ops() {
+    return ColorSetOps{
+        [this](Node* node, int index) { utils_.setObjectColor(node, index); },
+        [this](Node* node, int index) { utils_.setObjectStrokeColor(node, index); },
+    };
+}
+
 void GameScene::create(Group& view, const SceneParams& /*params*/) {
     view_ = &view;
+    // Drawing order: the board, the word buttons, the strip; the background goes behind all.
     boardLayer_ = view.add(std::make_unique<Group>());
-    buttonLayer_ = view.add(std::make_unique<Group>());
-    build_top_strip();
-}
-
-void GameScene::build_top_strip() {
-    const ScreenContext& screen = screen_;
-    const float w = screen.content.visible_width;
-    const float top = utils_.safePixels();
-    const float mid = top + kStripHeight / 2;
-    auto* strip = view_->add(std::make_unique<Group>());
-
-    auto* bar = strip->add(std::make_unique<Rectangle>(w, kStripHeight));
-    bar->anchor_x = bar->anchor_y = 0;
-    bar->x = 0;
-    bar->y = top;
-    bar->fill = Color::grey(0.13F, 0.94F);
-
-    backButton_ = strip->add(std::make_unique<Rectangle>(30, 30, 7));
-    backButton_->x = 22;
-    backButton_->y = mid;
-    if (Sprite* back = add_icon(screen.assets, *strip, "back", 22)) {
-        back->x = 22;
-        back->y = mid;
-        back->id = "back";
-        back->on_touch = [this](Node&, const TouchEvent& e) {
-            if (e.phase != TouchPhase::kBegan) return true;
-            utils_.changeScene(scene_names::kMenu);
-            return true;
-        };
-    }
-
-    TextStyle score_style;
-    score_style.size = 16;
-    score_style.bold = true;
-    scoreText_ = strip->add(std::make_unique<Text>(screen.text, "0", score_style));
-    scoreText_->anchor_x = 0;
-    scoreText_->x = 46;
-    scoreText_->y = mid;
-    scoreText_->fill = Color{1, 1, 1, 1};
-    scoreText_->id = "scoreText";
-
-    // The progress panel covers the right end; the reveal panel lies over its last part.
-    constexpr float kProgressWidth = 124;
-    constexpr float kRevealWidth = 64;
-    auto* progress_panel = strip->add(std::make_unique<Rectangle>(kProgressWidth, kStripHeight));
-    progress_panel->anchor_x = progress_panel->anchor_y = 0;
-    progress_panel->x = w - kProgressWidth;
-    progress_panel->y = top;
-    progress_panel->fill = Color::grey(0.22F, 0.96F);
-    TextStyle progress_style;
-    progress_style.size = 14;
-    progress_style.bold = true;
-    progressText_ = strip->add(std::make_unique<Text>(screen.text, "100 %", progress_style));
-    progressText_->x = w - kProgressWidth + (kProgressWidth - kRevealWidth) / 2;
-    progressText_->y = mid;
-    progressText_->fill = Color{1, 1, 1, 1};
-    progressText_->id = "progressText";
-
-    auto* reveal_panel = strip->add(std::make_unique<Rectangle>(kRevealWidth, kStripHeight));
-    reveal_panel->anchor_x = reveal_panel->anchor_y = 0;
-    reveal_panel->x = w - kRevealWidth;
-    reveal_panel->y = top;
-    reveal_panel->fill = Color::grey(0.32F, 0.96F);
-    revealIcon_ = add_icon(screen.assets, *strip, "zoom", 24);
-    if (revealIcon_ != nullptr) {
-        revealIcon_->x = w - kRevealWidth + 18;
-        revealIcon_->y = mid;
-        revealIcon_->id = "solveWord";
-    }
-    TextStyle count_style;
-    count_style.size = 13;
-    count_style.bold = true;
-    revealCount_ = strip->add(std::make_unique<Text>(screen.text, "x 1", count_style));
-    revealCount_->anchor_x = 0;
-    revealCount_->x = w - kRevealWidth + 33;
-    revealCount_->y = mid;
-    revealCount_->fill = Color{1, 1, 1, 1};
-    revealCount_->id = "solveWord";
-    videoIcon_ = add_icon(screen.assets, *strip, "movie", 22);
-    if (videoIcon_ != nullptr) {
-        videoIcon_->x = w - kRevealWidth + 45;
-        videoIcon_->y = mid;
-        videoIcon_->id = "solveWord";
-        videoIcon_->visible = false;
-    }
-}
-
-std::vector<std::string> GameScene::lineColors() const {
-    const auto saved = utils_.getValue(saved_keys::kColor);
-    const std::string color = saved && saved->is_text() ? saved->text() : "";
-    if (color == "original") return kOriginalLines;
-    if (color == "llgg1") return kLlgg1Lines;
-    return kAb1Lines;
+    wordButtons_ = std::make_unique<WordButtons>(
+        view, WordButtons::Deps{screen_.text, color_ops(), utils_.random()});
+    strip_ = std::make_unique<TopStrip>(
+        view, TopStrip::Deps{screen_.text, screen_.assets, screen_.content}, session_.reveals(),
+        [this] { utils_.changeScene(scene_names::kMenu); });
 }
 
 void GameScene::show(ScenePhase phase, const SceneParams& params) {
     if (phase != ScenePhase::kWill) return;
     const auto* given = std::any_cast<GameParams>(&params);
-    enter(given != nullptr ? *given : GameParams{language_, gameType_, starNumber_, std::nullopt});
+    enter(given != nullptr ? *given
+                           : GameParams{session_.language(), session_.gameType(),
+                                        session_.starNumber(), std::nullopt});
 }
 
 void GameScene::enter(const GameParams& params) {
-    const ScreenContext& screen = screen_;
-    const ContentArea& area = screen.content;
-
-    if (Node* old = background_.get()) old->remove_self();
-    if (Sprite* picture = utils_.returnBackgroundImage(*view_)) {
-        picture->x = area.visible_width / 2;
-        picture->y = area.visible_height / 2;
-        picture->to_back();
-        background_ = picture->handle();
-    }
+    const ContentArea& area = screen_.content;
+    place_background();
 
     // The reveals and the definitions answer through these events.
     utilEvents_ = utils_.eventDispatcher().subscribe(AppEventName::kUtil, [](const AppEvent&) {});
     dictionaryEvents_ =
         utils_.eventDispatcher().subscribe(AppEventName::kDictionary, [](const AppEvent&) {});
-    frame_ = screen.scheduler.on_frame([this](double) { updateTexts(); });
+    frame_ = screen_.scheduler.on_frame([this](double) { updateTexts(); });
 
-    starNumber_ = std::max(0, params.starNumber);
-    language_ = params.language;
-    gameType_ = params.type;
-    const Language language = languageOrEnglish(language_);
+    session_.enter(params.language, params.type, params.starNumber);
+    const Language language = languageOrEnglish(session_.language());
     translatedWords_ = language == Language::kEn ? nullptr : &vocabulary_.translations(language);
 
     const auto sound = utils_.getValue(saved_keys::kSound);
-    playSound_ = !sound ? 1 : (sound->whole_number() == 1 ? 1 : 0);
+    playSound_ = !sound || sound->whole_number() == 1;
 
-    const std::vector<std::string> colors = lineColors();
-    board_.setColors(colors);
-    utils_.setObjectColor(backButton_, 1);
-    utils_.setObjectColor(revealIcon_, 1);
+    const auto color = utils_.getValue(saved_keys::kColor);
+    board_.setColors(board_line_colors(color && color->is_text() ? color->text() : ""));
+    strip_->apply_colors(color_ops());
 
-    layout_ =
-        GameLayout::compute(kind(), area.visible_width, area.visible_height, utils_.safePixels());
+    layout_ = GameLayout::compute(session_.kind(), area.visible_width, area.visible_height,
+                                  area.safe_top);
     board_.setTileSize(static_cast<double>(layout_.tile_size));
     newPuzzle(params.words);
     updateTexts();
+}
+
+void GameScene::place_background() {
+    if (Node* old = background_.get()) old->remove_self();
+    if (Sprite* picture = utils_.returnBackgroundImage(*view_)) {
+        picture->x = screen_.content.visible_width / 2;
+        picture->y = screen_.content.visible_height / 2;
+        picture->to_back();
+        background_ = picture->handle();
+    }
 }
 
 void GameScene::hide(ScenePhase phase) {
@@ -211,39 +112,42 @@ void GameScene::hide(ScenePhase phase) {
 }
 
 void GameScene::newPuzzle(const std::optional<std::vector<std::string>>& words) {
-    wordsOnBoard_ = 0;
-    scorePosted_ = false;
-    buttonLayer_->clear();
-    wordButtonArray_.clear();
+    wordButtons_->clear();
 
     std::optional<std::span<const std::string>> pool;
     if (words) pool = std::span<const std::string>(*words);
-    info_ = generator_.createPuzzle(language_, pool, layout_.rows);
+    info_ = generator_.createPuzzle(session_.language(), pool, layout_.rows);
     wordList_.clear();
     for (const std::string_view line : puzzle_text::splitLines(info_.rawList)) {
         if (!line.empty()) wordList_.emplace_back(line);
     }
 
     drawBoardFrame();
+    const bool dark = utils_.isDarkMode();
     BoardParams board_params;
     board_params.tileImg = std::string(BoardParams::kDefaultTileImage);
-    board_params.letterColor = utils_.isDarkMode() ? Color{1, 1, 1, 1} : Color{0, 0, 0, 1};
+    board_params.letterColor = dark ? Color{1, 1, 1, 1} : Color{0, 0, 0, 1};
     board_params.letterSize = kLetterSize;
-    board_params.letterFont = std::string(kLetterFont);
+    board_params.letterFont = std::string(n::kLetterFont);
     board_params.listener = [this](const BoardEvent& e) { onBoardEvent(e); };
     board_params.allWords = generator_._allWords();
-    board_params.gameType = gameType_;
+    if (const auto& type = session_.gameType())
+        board_params.gameType = std::string(game_type_name(*type));
     board_.createPuzzleViewer(boardLayer_, layout_.board_left, layout_.board_top, info_,
                               std::move(board_params));
-    wordsOnBoard_ = board_.wordsLeft();
-    if (kind() == GameKind::kWithList) buildWordButtons();
+    // The count and the posted flag start afresh; the score carries on.
+    session_.start_puzzle(board_.wordsLeft());
+    if (session_.kind() == GameKind::kWithList) {
+        wordButtons_->build(wordList_, session_.starNumber(),
+                            {screen_.content.visible_width, layout_.button_base, dark});
+    }
 }
 
 void GameScene::drawBoardFrame() {
     if (Node* old = boardFrame_.get()) old->remove_self();
     const float w = screen_.content.visible_width;
     const float ts = layout_.tile_size;
-    const bool no_list = kind() == GameKind::kNoList;
+    const bool no_list = session_.kind() == GameKind::kNoList;
     auto* frame = boardLayer_->add(
         std::make_unique<Rectangle>(10 * ts + 10, no_list ? 15 * ts : 10 * ts + 10, 6));
     frame->anchor_y = 0;
@@ -255,95 +159,55 @@ void GameScene::drawBoardFrame() {
     boardFrame_ = frame->handle();
 }
 
-void GameScene::buildWordButtons() {
-    const ScreenContext& screen = screen_;
-    const float w = screen.content.visible_width;
-    const bool dark = utils_.isDarkMode();
-    TextStyle label_style;
-    label_style.size = 13;
-    label_style.bold = true;
-    for (std::size_t i = 0; i < wordList_.size(); ++i) {
-        const std::string& word = wordList_[i];
-        const auto column = static_cast<float>(i % 3);
-        const auto row = static_cast<float>(i / 3 + 1);
-        const float cx = w * (1 + 2 * column) / 6;
-        const float cy = layout_.button_base + 25 * row;
-
-        auto* box = buttonLayer_->add(std::make_unique<Rectangle>(w / 3 - 5, 20, 10));
-        box->x = cx;
-        box->y = cy;
-        box->fill = dark ? Color::grey(0.4F) : Color{1, 1, 1, 0.92F};
-        box->stroke_width = 1.5F;
-        utils_.setObjectStrokeColor(box, 2);
-        box->id = word;
-
-        auto* label = buttonLayer_->add(std::make_unique<Text>(
-            screen.text, masked_label(word, starNumber_, utils_.random()), label_style));
-        label->x = cx;
-        label->y = cy;
-        label->fill = dark ? Color{1, 1, 1, 1} : Color{0, 0, 0, 1};
-        wordButtonArray_.push_back(WordButton{word, box->handle(), label, false});
-    }
-}
-
 void GameScene::onBoardEvent(const BoardEvent& event) {
     if (event.phase == BoardEventPhase::kFoundWord) {
         if (!event.word.empty()) onFoundWord(event.word);
         return;
     }
-    if (playSound_ == 1) screen_.sound.play(puzzleFinishSound_);
+    if (playSound_) screen_.sound.play(puzzleFinishSound_);
     levelEnd();
 }
 
 void GameScene::onFoundWord(const std::string& word) {
-    if (kind() == GameKind::kWithList) {
-        for (WordButton& button : wordButtonArray_) {
-            if (button.found || button.id != word) continue;
-            utils_.setObjectColor(button.box.get(), 1);
-            button.found = true;
-            break;
-        }
-    }
-    if (playSound_ == 1) screen_.sound.play(wordFoundSound_);
-    --wordsOnBoard_;
-    score_ += word_points(kind(), static_cast<int>(utf8::length(word)), wordsOnBoard_, starNumber_);
-    if (kind() == GameKind::kNoList && wordsOnBoard_ < 1) endGame();
+    if (session_.kind() == GameKind::kWithList) wordButtons_->mark_found(word);
+    if (playSound_) screen_.sound.play(wordFoundSound_);
+    session_.found(word);
+    if (session_.must_post_now()) endGame();
 }
 
 void GameScene::levelEnd() {
     MessageBoxParams box;
-    box.header = utils_.returnLocalString(kKeyLevelComplete);
-    box.subHeader = utils_.returnLocalString(kKeyLevelCompleteSub);
-    box.icon = "baloons";
-    box.actionId = kActionNextLevel;
+    box.header = utils_.returnLocalString(text_keys::kLevelComplete);
+    box.subHeader = utils_.returnLocalString(text_keys::kLevelCompleteSub);
+    box.icon = std::string(n::kBaloonsFrame);
+    box.actionId = std::string(n::kNextLevelAction);
     box.showActionButton = false;
     box.showCancelButton = false;
-    box.boxHeight = 150;
-    box.actionButtons = {kActionHome, kActionPlay};
+    box.boxHeight = kLevelCompleteBoxHeight;
+    box.actionButtons = {std::string(n::kHomeAction), std::string(n::kPlayAction)};
     OverlayLauncher(screen_.scenes, screen_.scheduler).show(overlay_names::kDefaultV2, box);
     endGame();
 }
 
 void GameScene::endGame() {
-    if (scorePosted_) return;
-    utils_.postScore(score_, leaderboard_for(kind()));
-    utils_.setLastPlayedLanguage(language_);
-    scorePosted_ = true;
+    if (session_.scorePosted()) return;
+    utils_.postScore(session_.score(), session_.leaderboard());
+    utils_.setLastPlayedLanguage(session_.language());
+    session_.mark_posted();
 }
 
 void GameScene::nextLevel() {
-    utils_.putUserLevel(language_);
+    session_.next_level(utils_.putUserLevel(session_.language()));
     newPuzzle(std::nullopt);
-    score_ = 0;
     updateTexts();
 }
 
 void GameScene::overlayAction(const std::string& id, const std::optional<std::string>& /*subId*/,
                               const OverlayEntry& /*entry*/) {
     removeOverlayBackground();
-    if (id == kActionPlay || id == kActionNextLevel) {
+    if (id == n::kPlayAction || id == n::kNextLevelAction) {
         nextLevel();
-    } else if (id == kActionHome) {
+    } else if (id == n::kHomeAction) {
         utils_.changeScene(scene_names::kMenu);
     }
 }
@@ -353,30 +217,34 @@ void GameScene::cancelAction(const std::string& /*cancelActionId*/) {}
 void GameScene::removeOverlayBackground() {}
 
 void GameScene::updateTexts() {
-    progressText_->set_text(board_.wordsLeftPercentage());
-    scoreText_->set_text(utils_.returnLocalString(kKeyScore) + std::to_string(score_));
+    strip_->set_progress_text(board_.wordsLeftPercentage());
+    strip_->set_score_text(utils_.returnLocalString(text_keys::kScore) +
+                           std::to_string(session_.score()));
 }
 
 nlohmann::json GameScene::dump_state() const {
     nlohmann::json buttons = nlohmann::json::array();
-    for (const WordButton& b : wordButtonArray_) {
-        buttons.push_back({{"id", b.id}, {"label", b.buttonText->text()}, {"found", b.found}});
+    if (wordButtons_) {
+        for (const WordButtons::Button& b : wordButtons_->buttons()) {
+            buttons.push_back({{"id", b.id}, {"label", b.label->text()}, {"found", b.found}});
+        }
     }
+    const auto& type = session_.gameType();
     return {
-        {"language", language_},
-        {"gameType", gameType_ ? nlohmann::json(*gameType_) : nlohmann::json()},
-        {"starNumber", starNumber_},
-        {"score", score_},
-        {"scoreText", scoreText_ != nullptr ? scoreText_->text() : ""},
-        {"progressText", progressText_ != nullptr ? progressText_->text() : ""},
+        {"language", session_.language()},
+        {"gameType", type ? nlohmann::json(std::string(game_type_name(*type))) : nlohmann::json()},
+        {"starNumber", session_.starNumber()},
+        {"score", session_.score()},
+        {"scoreText", strip_ ? strip_->score_text() : ""},
+        {"progressText", strip_ ? strip_->progress_text() : ""},
         {"rawPuzzle", info_.rawPuzzle},
         {"rawList", info_.rawList},
         {"rows", info_.rows},
         {"tileSize", layout_.tile_size},
         {"boardLeft", layout_.board_left},
         {"boardTop", layout_.board_top},
-        {"wordsOnBoard", wordsOnBoard_},
-        {"scorePosted", scorePosted_},
+        {"wordsOnBoard", session_.wordsOnBoard()},
+        {"scorePosted", session_.scorePosted()},
         {"wordButtons", std::move(buttons)},
         {"board", board_.dump_state()},
     };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -7,14 +8,13 @@
 #include "base/subscription.h"
 #include "engine/app/screen_context.h"
 #include "engine/display/group.h"
-#include "engine/display/image.h"
-#include "engine/display/shapes.h"
-#include "engine/display/text.h"
 #include "engine/scene/overlay_parent.h"
 #include "engine/scene/scene.h"
 #include "game/game_layout.h"
 #include "game/game_params.h"
-#include "game/scoring.h"
+#include "game/game_session.h"
+#include "game/top_strip.h"
+#include "game/word_buttons.h"
 #include "helpers/globals.h"
 #include "puzzle/board_view.h"
 #include "puzzle/generator.h"
@@ -24,19 +24,18 @@
 
 namespace lumenta {
 
-// The screen the player plays on: one puzzle after another in one game language. A top strip
-// (back, score, progress, reveal), the board in its frame, and, in a game with a list, the
-// words to find as buttons under it. Found words score points; a finished puzzle shows the
-// level-complete box, from which the next level or the menu is reached.
+// The screen the player plays on: one puzzle after another in one game language. It wires
+// its parts: the session (the rules and the score), the top strip, the board in its frame
+// and, in a game with a list, the word buttons under it. Found words score points; a finished
+// puzzle shows the level-complete box, from which the next level or the menu is reached.
 //
-// Created once and kept: the score survives leaving to the menu and coming back.
+// Created once and kept: the session, and so the score, survives leaving to the menu and
+// coming back.
 class GameScene final : public Scene, public OverlayParent {
   public:
-    static constexpr const char* kWordFoundSound = "sounds/wordFound.mp3";
-    static constexpr const char* kPuzzleFinishSound = "sounds/puzzleFinish.mp3";
-    static constexpr const char* kLetterFont = "fonts/board.ttf";
     static constexpr float kLetterSize = 25;
 
+    // Everything here is owned by the composition root and outlives the scene.
     struct Deps {
         Globals& utils;
         ScreenContext screen;
@@ -48,8 +47,12 @@ class GameScene final : public Scene, public OverlayParent {
     ~GameScene() override;
 
     void create(Group& view, const SceneParams& params) override;
+    // On "will": enters with the GameParams given (the last ones when none are given).
     void show(ScenePhase phase, const SceneParams& params) override;
     void hide(ScenePhase phase) override;
+    // {"language", "gameType" (name or null), "starNumber", "score", "scoreText",
+    //  "progressText", "rawPuzzle", "rawList", "rows", "tileSize", "boardLeft", "boardTop",
+    //  "wordsOnBoard", "scorePosted", "wordButtons": [{id, label, found}], "board"}.
     nlohmann::json dump_state() const override;
 
     void overlayAction(const std::string& id, const std::optional<std::string>& subId,
@@ -59,28 +62,20 @@ class GameScene final : public Scene, public OverlayParent {
 
     // Raises the level, builds a puzzle from the language's own list and sets the score to 0.
     void nextLevel();
-    int score() const { return score_; }
+    int score() const { return session_.score(); }
+    const GameSession& session() const { return session_; }
 
   private:
-    struct WordButton {
-        std::string id;
-        NodeHandle box;
-        Text* buttonText = nullptr;
-        bool found = false;
-    };
-
-    void build_top_strip();
     void enter(const GameParams& params);
+    void place_background();
     void newPuzzle(const std::optional<std::vector<std::string>>& words);
     void drawBoardFrame();
-    void buildWordButtons();
     void onBoardEvent(const BoardEvent& event);
     void onFoundWord(const std::string& word);
     void levelEnd();
     void endGame();
     void updateTexts();
-    std::vector<std::string> lineColors() const;
-    GameKind kind() const { return game_kind(gameType_.value_or("")); }
+    ColorSetOps color_ops();
 
     Globals& utils_;
     ScreenContext screen_;
@@ -89,31 +84,20 @@ class GameScene final : public Scene, public OverlayParent {
     Vocabulary& vocabulary_;
     Group* view_ = nullptr;
 
-    // Scene state, kept for the whole run.
-    std::string language_ = "es";
-    std::optional<std::string> gameType_ = std::string("classic");
-    int starNumber_ = 0;
-    int score_ = 0;
-    int wordsOnBoard_ = 0;
-    bool scorePosted_ = false;
-    int playSound_ = 1;
+    // State kept for the whole run.
+    GameSession session_;
+    bool playSound_ = true;
     const TranslationTable* translatedWords_ = nullptr;
     PuzzleRecord info_;
     std::vector<std::string> wordList_;
-    std::vector<WordButton> wordButtonArray_;
     GameLayout layout_;
 
-    // Display objects that live as long as the scene's view.
+    // The parts of the view, made when the scene is created.
     NodeHandle background_;
     NodeHandle boardFrame_;
     Group* boardLayer_ = nullptr;
-    Group* buttonLayer_ = nullptr;
-    Rectangle* backButton_ = nullptr;
-    Text* scoreText_ = nullptr;
-    Text* progressText_ = nullptr;
-    Sprite* revealIcon_ = nullptr;
-    Text* revealCount_ = nullptr;
-    Sprite* videoIcon_ = nullptr;
+    std::unique_ptr<WordButtons> wordButtons_;
+    std::unique_ptr<TopStrip> strip_;
 
     int wordFoundSound_ = -1;
     int puzzleFinishSound_ = -1;

@@ -3,14 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "services/saved_keys.h"
+
 namespace lumenta {
 
-GameKind game_kind(std::string_view game_type) {
-    return game_type == kNoListType ? GameKind::kNoList : GameKind::kWithList;
+GameKind game_kind(std::optional<GameType> type) {
+    return type == GameType::kNoList ? GameKind::kNoList : GameKind::kWithList;
 }
 
 std::string_view leaderboard_for(GameKind kind) {
-    return kind == GameKind::kNoList ? kNoWordListLeaderboard : kDefaultLeaderboard;
+    return kind == GameKind::kNoList ? saved_keys::kNoWordList : saved_keys::kDefaultLeaderboard;
 }
 
 int word_points(GameKind kind, int length, int words_left, int stars) {

@@ -1,19 +1,19 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
+
+#include "game/game_type.h"
 
 namespace lumenta {
 
-// The two game types that play differently: with a list of words to find, or without one.
+// The two ways a game plays: with a list of words to find, or without one.
 enum class GameKind { kWithList, kNoList };
 
-// The game-type text that selects the no-list game.
-inline constexpr std::string_view kNoListType = "noList";
-// Leaderboards (and the saved keys of their local bests).
-inline constexpr std::string_view kDefaultLeaderboard = "defaultLeaderboard";
-inline constexpr std::string_view kNoWordListLeaderboard = "noWordList";
-
-GameKind game_kind(std::string_view game_type);
+// Only "noList" plays without a list; every other type, and none, plays with one.
+GameKind game_kind(std::optional<GameType> type);
+// The leaderboard a game's score is posted to: "noWordList" without a list,
+// "defaultLeaderboard" with one. Its local best is saved under the same name.
 std::string_view leaderboard_for(GameKind kind);
 
 // The points of a found word of `length` characters, with `words_left` words still to find

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <functional>
 #include <map>
+#include <string_view>
 
 namespace lumenta {
 namespace {
@@ -22,6 +23,16 @@ bool parse_size(const std::string& s, int& w, int& h) {
     w = static_cast<int>(a);
     h = static_cast<int>(b);
     return true;
+}
+
+// The names of the game types, separated by `separator`.
+std::string game_type_names(std::string_view separator) {
+    std::string out;
+    for (const GameType type : kAllGameTypes) {
+        if (!out.empty()) out += separator;
+        out += game_type_name(type);
+    }
+    return out;
 }
 
 }  // namespace
@@ -45,7 +56,9 @@ std::string CommandLine::usage() {
            "  --frames N            exit after presenting N frames (for timing)\n"
            "  --scene NAME          go straight to a scene after the start (e.g. game)\n"
            "  --lang CODE           with --scene game: the game language (es en fr it pt ca)\n"
-           "  --type TYPE           with --scene game: the game type, e.g. noList\n"
+           "  --type TYPE           with --scene game: the game type (" +
+           game_type_names(" ") +
+           ")\n"
            "  --stars N             with --scene game: the stars (hidden letters, bonus)\n"
            "  --help                show this text\n";
 }
@@ -111,7 +124,11 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             if (!value(c.language)) return std::nullopt;
         } else if (a == "--type") {
             if (!value(v)) return std::nullopt;
-            c.game_type = v;
+            c.game_type = parse_game_type(v);
+            if (!c.game_type) {
+                error = "--type expects one of: " + game_type_names(", ");
+                return std::nullopt;
+            }
         } else if (a == "--stars") {
             std::uint64_t n = 0;
             if (!value(v)) return std::nullopt;

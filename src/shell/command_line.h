@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "game/game_type.h"
+
 namespace lumenta {
 
 // The options of the `lumenta` command.
@@ -26,7 +28,8 @@ struct CommandLine {
     // Enter this scene straight after the start instead of the splash and the menu.
     std::optional<std::string> scene;
     std::string language = "en";
-    std::optional<std::string> game_type;
+    // With --scene game: none unless --type names a game type.
+    std::optional<GameType> game_type;
     int stars = 0;
 
     // Parses argv. On a bad option returns nothing and puts the reason in `error`.

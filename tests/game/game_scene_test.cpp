@@ -38,7 +38,7 @@ const std::vector<std::string>& sounds(AppHarness& h) {
 
 TEST(GameScene, AFoundWordMarksItsButtonScoresAndPlaysTheSound) {
     AppHarness h;
-    start_in_game(h, {"es", std::string("classic"), 0, std::nullopt});
+    start_in_game(h, {"es", GameType::kClassic, 0, std::nullopt});
     const auto before = state(h);
     ASSERT_EQ(h.dump()["scene"], "game");
     const auto words = words_of(before);
@@ -92,7 +92,7 @@ TEST(GameScene, AFinishedPuzzlePostsOnceShowsTheBoxAndPlayGoesToTheNextLevel) {
 
 TEST(GameScene, HomeFromTheLevelCompleteBoxKeepsTheScoreAndTheLevel) {
     AppHarness h;
-    start_in_game(h, {"pt", std::string("classic"), 0, std::nullopt});
+    start_in_game(h, {"pt", GameType::kClassic, 0, std::nullopt});
     for (const std::string& w : words_of(state(h))) ASSERT_TRUE(find_word(h, w)) << w;
     const int score = state(h)["score"].get<int>();
     const auto box = h.dump()["overlayState"];
@@ -112,7 +112,7 @@ TEST(GameScene, HomeFromTheLevelCompleteBoxKeepsTheScoreAndTheLevel) {
 
 TEST(GameScene, TheScoreSurvivesLeavingByTheBackIconAndNothingIsPosted) {
     AppHarness h;
-    start_in_game(h, {"fr", std::string("classic"), 0, std::nullopt});
+    start_in_game(h, {"fr", GameType::kClassic, 0, std::nullopt});
     const auto words = words_of(state(h));
     ASSERT_TRUE(find_word(h, words[0]));
     const int score = state(h)["score"].get<int>();
@@ -120,7 +120,7 @@ TEST(GameScene, TheScoreSurvivesLeavingByTheBackIconAndNothingIsPosted) {
     h.run("wait 400");
     EXPECT_EQ(h.dump()["scene"], "menu");
     EXPECT_FALSE(h.utils().getValue("defaultLeaderboard").has_value());
-    h.utils().changeScene("game", GameParams{"fr", std::string("classic"), 0, std::nullopt});
+    h.utils().changeScene("game", GameParams{"fr", GameType::kClassic, 0, std::nullopt});
     h.run("wait 400");
     const auto again = state(h);
     EXPECT_EQ(again["score"], score);
@@ -129,7 +129,7 @@ TEST(GameScene, TheScoreSurvivesLeavingByTheBackIconAndNothingIsPosted) {
 
 TEST(GameScene, ANoListGameHasNoButtonsFifteenRowsAndPostsWhenTheCountRunsOut) {
     AppHarness h;
-    start_in_game(h, {"es", std::string("noList"), 0, std::nullopt});
+    start_in_game(h, {"es", GameType::kNoList, 0, std::nullopt});
     const auto s = state(h);
     EXPECT_EQ(s["rows"], 15);
     EXPECT_TRUE(s["wordButtons"].empty());
@@ -146,7 +146,7 @@ TEST(GameScene, ANoListGameHasNoButtonsFifteenRowsAndPostsWhenTheCountRunsOut) {
 TEST(GameScene, SoundsFollowTheSavedSwitchAndStarsMaskTheLabels) {
     AppHarness h;
     h.utils().setValue("sound", 0, true);
-    start_in_game(h, {"it", std::string("classic"), 3, std::nullopt});
+    start_in_game(h, {"it", GameType::kClassic, 3, std::nullopt});
     const auto s = state(h);
     for (const auto& b : s["wordButtons"]) {
         const std::string label = b["label"];

@@ -37,9 +37,10 @@ TEST(WordPoints, FollowTheFormulaWithItsRoundingAndNeverGoNegative) {
     for (const Case& c : cases) {
         EXPECT_EQ(word_points(c.kind, c.length, c.words_left, c.stars), c.points) << c.name;
     }
-    EXPECT_EQ(leaderboard_for(game_kind("noList")), "noWordList");
-    EXPECT_EQ(leaderboard_for(game_kind("classic")), "defaultLeaderboard");
-    EXPECT_EQ(leaderboard_for(game_kind("")), "defaultLeaderboard");
+    EXPECT_EQ(leaderboard_for(game_kind(GameType::kNoList)), "noWordList");
+    EXPECT_EQ(leaderboard_for(game_kind(GameType::kClassic)), "defaultLeaderboard");
+    EXPECT_EQ(leaderboard_for(game_kind(GameType::kLastPlayed)), "defaultLeaderboard");
+    EXPECT_EQ(leaderboard_for(game_kind(std::nullopt)), "defaultLeaderboard");
 }
 
 TEST(WordLabel, HidesByLetterOccurrenceAndAtMostTheStars) {

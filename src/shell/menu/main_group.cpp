@@ -106,12 +106,12 @@ class Builder {
 };
 
 MainGroup::Button entry(std::string id, std::string label, MainGroup::Action action,
-                        std::optional<std::string> type) {
+                        std::optional<GameType> type) {
     MainGroup::Button b;
     b.id = std::move(id);
     b.label = std::move(label);
     b.action = action;
-    b.gameTypeId = std::move(type);
+    b.gameTypeId = type;
     return b;
 }
 
@@ -125,15 +125,13 @@ void build_play(Builder& b, Globals& utils, const MenuLayout::Play& at) {
     const float w = MenuLayout::kButtonWidth;
     const float r = MenuLayout::kButtonRadius;
     b.button(entry(game, utils.returnLocalString(text_keys::kPlay), Action::kStartGame,
-                   std::string(n::kClassic)),
+                   GameType::kClassic),
              at.play, w, r, bold(20), kBlack);
-    b.badge(entry(game, upper(game), Action::kStartGame, std::string(n::kLastPlayed)),
-            at.playBadge);
+    b.badge(entry(game, upper(game), Action::kStartGame, GameType::kLastPlayed), at.playBadge);
     b.button(entry(game, utils.returnLocalString(text_keys::kNoList), Action::kStartGame,
-                   std::string(n::kNoList)),
+                   GameType::kNoList),
              at.noList, w, r, bold(20), kBlack);
-    b.badge(entry(game, upper(game), Action::kStartGame, std::string(n::kLastPlayed)),
-            at.noListBadge);
+    b.badge(entry(game, upper(game), Action::kStartGame, GameType::kLastPlayed), at.noListBadge);
     b.button(
         entry(std::string(n::kDailyChallenge), utils.returnLocalString(text_keys::kDailyChallenge),
               Action::kDailyChallenge, std::nullopt),

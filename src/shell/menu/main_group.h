@@ -7,6 +7,7 @@
 
 #include "engine/display/group.h"
 #include "engine/display/text.h"
+#include "game/game_type.h"
 #include "helpers/globals.h"
 #include "shell/menu/menu_layout.h"
 
@@ -25,7 +26,7 @@ class MainGroup final {
         std::string id;
         std::string label;
         Action action = Action::kStartGame;
-        std::optional<std::string> gameTypeId;
+        std::optional<GameType> gameTypeId;
         int starNumber = 0;
         NodeHandle node;
         // The face's colour as built.

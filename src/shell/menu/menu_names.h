@@ -2,6 +2,9 @@
 
 #include <string_view>
 
+#include "overlays/overlay_names.h"
+#include "services/saved_keys.h"
+
 // The menu's ids, frames, texts and the names it shares with the game, the overlays and the
 // configuration, in one place.
 namespace lumenta::menu_names {
@@ -15,17 +18,12 @@ inline constexpr std::string_view kDailyChallenge = "dailyChallenge";
 inline constexpr std::string_view kChangeLanguage = "changeLanguage";
 inline constexpr std::string_view kLogo = "logo";
 
-// Tile-sheet frames of the top row.
-inline constexpr std::string_view kTileSheet = "images/tileSheet";
+// The tile sheet (the overlays' name for it) and the frames of the top row.
+inline constexpr std::string_view kTileSheet = overlay_icons::kTileSheet;
 inline constexpr std::string_view kCupFrame = "cup";
 inline constexpr std::string_view kSetting2Frame = "setting2";
 inline constexpr std::string_view kSecurityFrame = "security";
 inline constexpr std::string_view kLifebuoyFrame = "lifebuoy";
-
-// Game types the menu starts games with.
-inline constexpr std::string_view kClassic = "classic";
-inline constexpr std::string_view kNoList = "noList";
-inline constexpr std::string_view kLastPlayed = "lastPlayed";
 
 // The game's name as the logo shows it, and its font.
 inline constexpr std::string_view kLogoText = "lumenta";
@@ -49,8 +47,8 @@ inline constexpr std::string_view kUserInventoryTable = "UserInventory";
 // The overlay a re-direct row names with `where`.
 inline constexpr std::string_view kThemesOverlay = "themes";
 
-// The leaderboard the cup opens.
-inline constexpr std::string_view kDefaultLeaderboard = "defaultLeaderboard";
+// The leaderboard the cup opens (its local best is saved under the same name).
+inline constexpr std::string_view kDefaultLeaderboard = saved_keys::kDefaultLeaderboard;
 // Platforms whose own game service shows leaderboards.
 inline constexpr std::string_view kIos = "ios";
 inline constexpr std::string_view kGoogle = "google";

@@ -148,7 +148,7 @@ void MenuScene::on_button(const MainGroup::Button& button) {
     }
 }
 
-void MenuScene::start_game(const std::string& language, const std::optional<std::string>& type) {
+void MenuScene::start_game(const std::string& language, std::optional<GameType> type) {
     GameParams p;
     p.language = language;
     p.type = type;
@@ -256,7 +256,9 @@ nlohmann::json MenuScene::dump_state() const {
         j["label"] = b.label;
         j["color"] = to_hex(b.face);
         if (b.action == MainGroup::Action::kStartGame) {
-            j["gameTypeId"] = b.gameTypeId ? nlohmann::json(*b.gameTypeId) : nlohmann::json();
+            j["gameTypeId"] = b.gameTypeId
+                                  ? nlohmann::json(std::string(game_type_name(*b.gameTypeId)))
+                                  : nlohmann::json();
             j["starNumber"] = b.starNumber;
         }
         buttons.push_back(std::move(j));

@@ -8,6 +8,7 @@
 #include "engine/scene/overlay_launcher.h"
 #include "engine/scene/overlay_parent.h"
 #include "engine/scene/scene.h"
+#include "game/game_type.h"
 #include "helpers/globals.h"
 #include "helpers/settings_row.h"
 #include "shell/menu/daily_challenge_offer.h"
@@ -54,7 +55,7 @@ class MenuScene final : public Scene, public OverlayParent {
 
     void on_top_row(const std::string& id);
     void on_button(const MainGroup::Button& button);
-    void start_game(const std::string& language, const std::optional<std::string>& type);
+    void start_game(const std::string& language, std::optional<GameType> type);
     void offer_daily_challenge();
     void start_daily_challenge();
     void open_settings(std::vector<SettingsRow> rows, bool after_close);

@@ -1,0 +1,110 @@
+#include "game/top_strip.h"
+
+#include <optional>
+#include <string_view>
+
+#include "game/game_names.h"
+#include "overlays/overlay_names.h"
+
+namespace lumenta {
+namespace {
+
+namespace n = game_names;
+
+constexpr int kAccent = 1;
+constexpr Color kWhite{1, 1, 1, 1};
+// The progress panel covers the right end; the reveal panel lies over its last part.
+constexpr float kProgressWidth = 124;
+constexpr float kRevealWidth = 64;
+
+// A square icon of the tile sheet, or null when the sheet or the frame is missing.
+Sprite* add_icon(AssetCatalog& assets, Group& into, std::string_view frame, float size) {
+    const auto sheet = assets.sheet(overlay_icons::kTileSheet);
+    const auto number = sheet ? sheet->getFrameIndex(frame) : std::nullopt;
+    if (!number) return nullptr;
+    auto* sprite = into.add(std::make_unique<Sprite>(sheet, *number));
+    sprite->size_w = size;
+    sprite->size_h = size;
+    return sprite;
+}
+
+// A white bold text.
+Text* add_text(Group& into, TextMeasurer& text, std::string initial, float size) {
+    TextStyle style;
+    style.size = size;
+    style.bold = true;
+    auto* node = into.add(std::make_unique<Text>(text, std::move(initial), style));
+    node->fill = kWhite;
+    return node;
+}
+
+// A panel of the strip, from `left` to the right edge.
+void add_panel(Group& into, float left, float top, float width, Color fill) {
+    auto* panel = into.add(std::make_unique<Rectangle>(width, TopStrip::kHeight));
+    panel->anchor_x = panel->anchor_y = 0;
+    panel->x = left;
+    panel->y = top;
+    panel->fill = fill;
+}
+
+}  // namespace
+
+TopStrip::TopStrip(Group& parent, Deps deps, int reveals, std::function<void()> on_back) {
+    const float w = deps.content.visible_width;
+    const float top = deps.content.safe_top;
+    const float mid = top + kHeight / 2;
+    auto* strip = parent.add(std::make_unique<Group>());
+
+    add_panel(*strip, 0, top, w, Color::grey(0.13F, 0.94F));
+
+    back_button_ = strip->add(std::make_unique<Rectangle>(30, 30, 7));
+    back_button_->x = 22;
+    back_button_->y = mid;
+    if (Sprite* back = add_icon(deps.assets, *strip, n::kBack, 22)) {
+        back->x = 22;
+        back->y = mid;
+        back->id = std::string(n::kBack);
+        back->on_touch = [on_back = std::move(on_back)](Node&, const TouchEvent& e) {
+            if (e.phase == TouchPhase::kBegan && on_back) on_back();
+            return true;
+        };
+    }
+
+    score_ = add_text(*strip, deps.text, "0", 16);
+    score_->anchor_x = 0;
+    score_->x = 46;
+    score_->y = mid;
+    score_->id = std::string(n::kScoreTextId);
+
+    add_panel(*strip, w - kProgressWidth, top, kProgressWidth, Color::grey(0.22F, 0.96F));
+    progress_ = add_text(*strip, deps.text, "100 %", 14);
+    progress_->x = w - kProgressWidth + (kProgressWidth - kRevealWidth) / 2;
+    progress_->y = mid;
+    progress_->id = std::string(n::kProgressTextId);
+
+    add_panel(*strip, w - kRevealWidth, top, kRevealWidth, Color::grey(0.32F, 0.96F));
+    reveal_icon_ = add_icon(deps.assets, *strip, n::kZoomFrame, 24);
+    if (reveal_icon_ != nullptr) {
+        reveal_icon_->x = w - kRevealWidth + 18;
+        reveal_icon_->y = mid;
+        reveal_icon_->id = std::string(n::kSolveWordId);
+    }
+    Text* count = add_text(*strip, deps.text, "x " + std::to_string(reveals), 13);
+    count->anchor_x = 0;
+    count->x = w - kRevealWidth + 33;
+    count->y = mid;
+    count->id = std::string(n::kSolveWordId);
+    if (Sprite* video = add_icon(deps.assets, *strip, n::kMovieFrame, 22)) {
+        video->x = w - kRevealWidth + 45;
+        video->y = mid;
+        video->id = std::string(n::kSolveWordId);
+        video->visible = false;
+    }
+}
+
+void TopStrip::apply_colors(const ColorSetOps& colors) {
+    colors.fill(back_button_, kAccent);
+    colors.fill(reveal_icon_, kAccent);
+}
+
+}  // namespace lumenta

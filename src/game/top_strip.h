@@ -1,0 +1,58 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/assets/asset_catalog.h"
+#include "engine/display/content_area.h"
+#include "engine/display/group.h"
+#include "engine/display/image.h"
+#include "engine/display/shapes.h"
+#include "engine/display/text.h"
+#include "game/color_set_ops.h"
+
+namespace lumenta {
+
+// The dark strip across the top of the game screen, 40 high just below the safe top. From
+// left to right: the back button (the tile-sheet icon "back", id "back", on a small rounded
+// square), the score text (id "scoreText", "0" at first), the progress text on a panel over
+// the right end (id "progressText", "100 %" at first), and on a lighter panel over the last
+// part of that one the reveal icon "zoom", the reveal count ("x " and the stock) and the video
+// icon "movie" (hidden), all three with id "solveWord". An icon whose frame is missing from
+// the tile sheet is left out.
+//
+// The nodes belong to the group the strip is built into; the strip keeps plain pointers to
+// them. REQUIRES: that group, and everything in `Deps`, outlive the strip.
+class TopStrip final {
+  public:
+    static constexpr float kHeight = 40;
+
+    struct Deps {
+        TextMeasurer& text;
+        AssetCatalog& assets;
+        // The visible width and the safe top are read once, when the strip is built.
+        const ContentArea& content;
+    };
+
+    // Builds the strip into `parent`, the reveal count showing `reveals`. `on_back` runs when
+    // a finger goes down on the back icon.
+    TopStrip(Group& parent, Deps deps, int reveals, std::function<void()> on_back);
+    TopStrip(const TopStrip&) = delete;
+    TopStrip& operator=(const TopStrip&) = delete;
+
+    // Fills the back button and the reveal icon with colour 1 of the colour set.
+    void apply_colors(const ColorSetOps& colors);
+    void set_score_text(std::string text) { score_->set_text(std::move(text)); }
+    void set_progress_text(std::string text) { progress_->set_text(std::move(text)); }
+
+    const std::string& score_text() const { return score_->text(); }
+    const std::string& progress_text() const { return progress_->text(); }
+
+  private:
+    Rectangle* back_button_ = nullptr;
+    Text* score_ = nullptr;
+    Text* progress_ = nullptr;
+    Sprite* reveal_icon_ = nullptr;
+};
+
+}  // namespace lumenta

@@ -1,0 +1,63 @@
+#include "game/word_buttons.h"
+
+#include "engine/display/shapes.h"
+#include "game/word_label.h"
+
+namespace lumenta {
+namespace {
+
+constexpr int kFoundColor = 1;
+constexpr int kOutlineColor = 2;
+constexpr float kHeight = 20;
+constexpr float kRowSpacing = 25;
+
+}  // namespace
+
+WordButtons::WordButtons(Group& parent, Deps deps)
+    : layer_(parent.add(std::make_unique<Group>())), deps_(std::move(deps)) {}
+
+void WordButtons::clear() {
+    layer_->clear();
+    buttons_.clear();
+}
+
+void WordButtons::build(const std::vector<std::string>& words, int stars, const Placement& at) {
+    const float w = at.screen_width;
+    TextStyle label_style;
+    label_style.size = 13;
+    label_style.bold = true;
+    for (const std::string& word : words) {
+        const std::size_t i = buttons_.size();
+        const auto column = static_cast<float>(i % 3);
+        const auto row = static_cast<float>(i / 3 + 1);
+        const float cx = w * (1 + 2 * column) / 6;
+        const float cy = at.base_line + kRowSpacing * row;
+
+        auto* box = layer_->add(std::make_unique<Rectangle>(w / 3 - 5, kHeight, 10));
+        box->id = word;
+        box->x = cx;
+        box->y = cy;
+        box->fill = at.dark ? Color::grey(0.4F) : Color{1, 1, 1, 0.92F};
+        box->stroke_width = 1.5F;
+        deps_.colors.stroke(box, kOutlineColor);
+
+        auto* label = layer_->add(std::make_unique<Text>(
+            deps_.text, masked_label(word, stars, deps_.random), label_style));
+        label->x = cx;
+        label->y = cy;
+        label->fill = at.dark ? Color{1, 1, 1, 1} : Color{0, 0, 0, 1};
+        buttons_.push_back(Button{word, box->handle(), label, false});
+    }
+}
+
+bool WordButtons::mark_found(std::string_view word) {
+    for (Button& button : buttons_) {
+        if (button.found || button.id != word) continue;
+        deps_.colors.fill(button.box.get(), kFoundColor);
+        button.found = true;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace lumenta
