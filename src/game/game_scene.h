@@ -63,7 +63,6 @@ class GameScene final : public Scene, public OverlayParent {
     // Raises the level, builds a puzzle from the language's own list and sets the score to 0.
     void nextLevel();
     int score() const { return session_.score(); }
-    const GameSession& session() const { return session_; }
 
   private:
     void enter(const GameParams& params);
