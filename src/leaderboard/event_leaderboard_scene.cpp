@@ -3,11 +3,11 @@
 #include "engine/display/text.h"
 #include "engine/widgets/push_button.h"
 #include "helpers/navigation.h"
+#include "helpers/sheet_names.h"
 
 namespace lumenta {
 namespace {
 
-constexpr const char* kTileSheet = "images/tileSheet";
 constexpr float kHomeSize = 40;
 constexpr float kTitleSize = 18;
 
@@ -35,7 +35,7 @@ void EventLeaderboardScene::show(ScenePhase phase, const SceneParams& params) {
     PushButton::Look look;
     look.shape = PushButton::Shape::kCircle;
     look.width = look.height = kHomeSize;
-    if (auto sheet = screen.assets.sheet(kTileSheet)) {
+    if (auto sheet = screen.assets.sheet(sheet_names::kTileSheet)) {
         look.icon_sheet = sheet;
         look.icon_frame = sheet->getFrameIndex(kHomeId).value_or(0);
         look.icon_size = kHomeSize * 0.6F;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "helpers/sheet_names.h"
+
 namespace lumenta {
 
 // The overlays of this folder by the names parents show them with.
@@ -35,7 +37,7 @@ inline constexpr const char* kContactCancelLabel = "no";
 
 // Tile-sheet frames the overlays draw.
 namespace overlay_icons {
-inline constexpr const char* kTileSheet = "images/tileSheet";
+inline constexpr const char* kTileSheet = sheet_names::kTileSheet;
 inline constexpr const char* kSecurity = "security";
 inline constexpr const char* kLifebuoy = "lifebuoy";
 inline constexpr const char* kType = "type";

@@ -22,7 +22,7 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
 # Files of the SDL-free hub core (helpers/): they may not include the rest of the hub.
 HELPERS_CORE = {
     "app_settings", "background_sets", "color_sets", "game_settings", "inventory_item",
-    "scene_names", "scores", "settings_row", "user_levels",
+    "scene_names", "scores", "sheet_names", "settings_row", "user_levels",
 }
 # The board view and the parameters it is drawn with.
 PUZZLE_VIEWS = {"board_view", "board_params"}
