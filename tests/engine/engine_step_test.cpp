@@ -72,6 +72,23 @@ TEST_F(EngineStepTest, PaintsOnlyWhenSomethingVisibleChanged) {
     EXPECT_EQ(painter.last_commands, 3U);
 }
 
+TEST_F(EngineStepTest, AFrameStepsThenPaintsUnlessNothingIsShownOrTheGameIsEnding) {
+    CountingPainter painter;
+    auto* box = engine.stage().root().add(std::make_unique<Rectangle>(10, 10));
+    box->fill = Color{1, 0, 0, 1};
+    engine.scheduler().after(20, [&] { box->x = 3; });
+    EXPECT_FALSE(engine.frame(10, nullptr)) << "a minimised window paints nothing";
+    EXPECT_TRUE(engine.frame(15, &painter));
+    EXPECT_FALSE(engine.frame(18, &painter)) << "nothing changed";
+    EXPECT_TRUE(engine.frame(25, &painter)) << "the timer moved the box";
+    engine.scheduler().after(10, [&] {
+        box->x = 9;
+        engine.request_exit();
+    });
+    EXPECT_FALSE(engine.frame(40, &painter)) << "no painting once the game asked to exit";
+    EXPECT_EQ(painter.frames, 2);
+}
+
 TEST_F(EngineStepTest, WakeReachesTheBackendsWakerFromAnyThreadAndNothingWithoutOne) {
     engine.wake();  // no backend listens: nothing happens
     int woken = 0;

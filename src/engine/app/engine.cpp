@@ -83,6 +83,12 @@ bool Engine::draw_if_changed(Painter& painter, bool force) {
     return true;
 }
 
+bool Engine::frame(double now_ms, Painter* painter, bool force) {
+    step(now_ms);
+    if (exit_requested_ || painter == nullptr) return false;
+    return draw_if_changed(*painter, force);
+}
+
 void Engine::set_waker(std::function<void()> waker) {
     const std::lock_guard lock(waker_mutex_);
     waker_ = std::move(waker);

@@ -109,6 +109,10 @@ class Engine final {
     // Paints the screen with `painter` when anything visible changed since it last painted
     // (or always, with `force`); returns whether it painted.
     bool draw_if_changed(Painter& painter, bool force = false);
+    // A whole turn of a backend's loop: `step(now_ms)`, then, unless the game asked to exit,
+    // `draw_if_changed` with `painter` (none while nothing is shown, such as a minimised
+    // window). Returns whether it painted.
+    bool frame(double now_ms, Painter* painter, bool force = false);
     // The draw list of the screen as it is now (what the painter would be given).
     const DrawList& draw_list();
 

@@ -265,8 +265,8 @@ void WindowBackend::handle(const SDL_Event& e) {
     }
 }
 
-void WindowBackend::draw() {
-    if (!engine_->draw_if_changed(*painter_, force_draw_)) return;
+void WindowBackend::frame(double now_ms) {
+    if (!engine_->frame(now_ms, minimised_ ? nullptr : painter_.get(), force_draw_)) return;
     SDL_RenderPresent(sdl_renderer_.get());
     force_draw_ = false;
     ++frames_presented_;
@@ -281,9 +281,7 @@ void WindowBackend::run() {
     const auto now_ms = [this] { return static_cast<double>(SDL_GetTicks64() - start_ticks_); };
     engine_->system_event({SystemEventType::kApplicationStart});
     while (!engine_->exit_requested()) {
-        engine_->step(now_ms());
-        if (engine_->exit_requested()) break;
-        if (!minimised_) draw();
+        frame(now_ms());
         if (engine_->exit_requested()) break;
         // Sleep until the next event, or until the clock has work due.
         const auto due = clock.next_due();

@@ -48,7 +48,8 @@ class WindowBackend final {
     void set_text_input(bool editing, Rect input_rect);
     // A field loses the focus when the player closed the on-screen keyboard themselves.
     void check_screen_keyboard();
-    void draw();
+    // One turn of the engine's loop step, presenting what it painted.
+    void frame(double now_ms);
     // Thread-safe: posts the event that wakes the loop.
     void wake();
 
