@@ -15,14 +15,14 @@ namespace fs = std::filesystem;
 
 Status DiskFileSystem::read(const fs::path& path, std::string& out) {
     std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return Status::NotFound(path.string());
+    if (!fs::is_regular_file(path, ec)) return Status::not_found(path.string());
     std::ifstream in(path, std::ios::binary);
-    if (!in) return Status::IoError("cannot open " + path.string());
+    if (!in) return Status::io_error("cannot open " + path.string());
     std::ostringstream buffer;
     buffer << in.rdbuf();
-    if (in.bad()) return Status::IoError("cannot read " + path.string());
+    if (in.bad()) return Status::io_error("cannot read " + path.string());
     out = std::move(buffer).str();
-    return Status::Ok();
+    return Status::success();
 }
 
 Status FileSystem::read_prefix(const fs::path& path, std::size_t max_bytes, std::string& out) {
@@ -33,21 +33,21 @@ Status FileSystem::read_prefix(const fs::path& path, std::size_t max_bytes, std:
 
 Status DiskFileSystem::read_prefix(const fs::path& path, std::size_t max_bytes, std::string& out) {
     std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return Status::NotFound(path.string());
+    if (!fs::is_regular_file(path, ec)) return Status::not_found(path.string());
     std::ifstream in(path, std::ios::binary);
-    if (!in) return Status::IoError("cannot open " + path.string());
+    if (!in) return Status::io_error("cannot open " + path.string());
     out.assign(max_bytes, '\0');
     in.read(out.data(), static_cast<std::streamsize>(max_bytes));
-    if (in.bad()) return Status::IoError("cannot read " + path.string());
+    if (in.bad()) return Status::io_error("cannot read " + path.string());
     out.resize(static_cast<std::size_t>(in.gcount()));
-    return Status::Ok();
+    return Status::success();
 }
 
 Status DiskFileSystem::write_atomic(const fs::path& path, std::string_view data) {
     const fs::path temp = path.string() + ".tmp";
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
-        return Status::IoError("cannot create " + temp.string() + ": " + std::strerror(errno));
+        return Status::io_error("cannot create " + temp.string() + ": " + std::strerror(errno));
     const char* p = data.data();
     std::size_t left = data.size();
     while (left > 0) {
@@ -57,7 +57,7 @@ Status DiskFileSystem::write_atomic(const fs::path& path, std::string_view data)
             const std::string why = std::strerror(errno);
             ::close(fd);
             ::unlink(temp.c_str());
-            return Status::IoError("cannot write " + temp.string() + ": " + why);
+            return Status::io_error("cannot write " + temp.string() + ": " + why);
         }
         p += n;
         left -= static_cast<std::size_t>(n);
@@ -65,19 +65,19 @@ Status DiskFileSystem::write_atomic(const fs::path& path, std::string_view data)
     // The data must be on the disk before the rename makes it the file's content.
     if (::fsync(fd) != 0 || ::close(fd) != 0) {
         ::unlink(temp.c_str());
-        return Status::IoError("cannot flush " + temp.string());
+        return Status::io_error("cannot flush " + temp.string());
     }
     if (::rename(temp.c_str(), path.c_str()) != 0) {
         ::unlink(temp.c_str());
-        return Status::IoError("cannot replace " + path.string());
+        return Status::io_error("cannot replace " + path.string());
     }
-    return Status::Ok();
+    return Status::success();
 }
 
 Status DiskFileSystem::rename(const fs::path& from, const fs::path& to) {
     std::error_code ec;
     fs::rename(from, to, ec);
-    return ec ? Status::IoError(ec.message()) : Status::Ok();
+    return ec ? Status::io_error(ec.message()) : Status::success();
 }
 
 bool DiskFileSystem::exists(const fs::path& path) {
@@ -88,7 +88,7 @@ bool DiskFileSystem::exists(const fs::path& path) {
 Status DiskFileSystem::make_dirs(const fs::path& path) {
     std::error_code ec;
     fs::create_directories(path, ec);
-    return ec ? Status::IoError(ec.message()) : Status::Ok();
+    return ec ? Status::io_error(ec.message()) : Status::success();
 }
 
 std::vector<std::string> DiskFileSystem::list(const fs::path& dir) {

@@ -30,25 +30,25 @@ Status MemoryFileSystem::read(const fs::path& path, std::string& out) {
     const std::string k = key(path);
     ++reads_[k];
     const auto it = files_.find(k);
-    if (it == files_.end()) return Status::NotFound(k);
-    if (fail_reads_) return Status::IoError("injected read failure: " + k);
+    if (it == files_.end()) return Status::not_found(k);
+    if (fail_reads_) return Status::io_error("injected read failure: " + k);
     out = it->second;
-    return Status::Ok();
+    return Status::success();
 }
 
 Status MemoryFileSystem::write_atomic(const fs::path& path, std::string_view data) {
     const std::string k = key(path);
     ++writes_[k];
-    if (read_only_) return Status::IoError("read-only: " + k);
+    if (read_only_) return Status::io_error("read-only: " + k);
     const WriteFault fault = std::exchange(fault_, WriteFault::kNone);
-    if (fault == WriteFault::kFail) return Status::IoError("injected write failure: " + k);
+    if (fault == WriteFault::kFail) return Status::io_error("injected write failure: " + k);
     if (fault == WriteFault::kTear) {
         files_[key(temp_path_for(path))] = std::string(data.substr(0, torn_bytes_));
-        return Status::IoError("injected torn write: " + k);
+        return Status::io_error("injected torn write: " + k);
     }
     files_.erase(key(temp_path_for(path)));
     files_[k] = std::string(data);
-    return Status::Ok();
+    return Status::success();
 }
 
 void MemoryFileSystem::tear_next_write(std::size_t bytes_kept) {
@@ -57,16 +57,16 @@ void MemoryFileSystem::tear_next_write(std::size_t bytes_kept) {
 }
 
 Status MemoryFileSystem::rename(const fs::path& from, const fs::path& to) {
-    if (read_only_) return Status::IoError("read-only: " + key(to));
+    if (read_only_) return Status::io_error("read-only: " + key(to));
     if (std::exchange(fail_next_rename_, false)) {
-        return Status::IoError("injected rename failure: " + key(from));
+        return Status::io_error("injected rename failure: " + key(from));
     }
     const auto it = files_.find(key(from));
-    if (it == files_.end()) return Status::NotFound(key(from));
+    if (it == files_.end()) return Status::not_found(key(from));
     std::string data = std::move(it->second);
     files_.erase(it);
     files_[key(to)] = std::move(data);
-    return Status::Ok();
+    return Status::success();
 }
 
 bool MemoryFileSystem::exists(const fs::path& path) {
@@ -76,11 +76,11 @@ bool MemoryFileSystem::exists(const fs::path& path) {
 
 Status MemoryFileSystem::make_dirs(const fs::path& path) {
     const std::string k = key(path);
-    if (files_.count(k) > 0) return Status::IoError("a file is in the way: " + k);
-    if (is_dir(k)) return Status::Ok();
-    if (read_only_) return Status::IoError("read-only: " + k);
+    if (files_.count(k) > 0) return Status::io_error("a file is in the way: " + k);
+    if (is_dir(k)) return Status::success();
+    if (read_only_) return Status::io_error("read-only: " + k);
     dirs_.insert(k);
-    return Status::Ok();
+    return Status::success();
 }
 
 std::vector<std::string> MemoryFileSystem::list(const fs::path& dir) {

@@ -5,20 +5,20 @@
 namespace lumenta::utf8 {
 namespace {
 
-bool isContinuation(unsigned char byte) {
+bool is_continuation(unsigned char byte) {
     return (byte & 0xC0U) == 0x80U;
 }
 
 // The code point of a well-formed two-byte character, or nothing.
-std::optional<std::uint32_t> decodeTwoBytes(std::string_view ch) {
+std::optional<std::uint32_t> decode_two_bytes(std::string_view ch) {
     if (ch.size() != 2) return std::nullopt;
     const auto lead = static_cast<unsigned char>(ch[0]);
     const auto tail = static_cast<unsigned char>(ch[1]);
-    if (lead < 0xC2U || lead > 0xDFU || !isContinuation(tail)) return std::nullopt;
+    if (lead < 0xC2U || lead > 0xDFU || !is_continuation(tail)) return std::nullopt;
     return ((lead & 0x1FU) << 6U) | (tail & 0x3FU);
 }
 
-void appendCodePoint(std::string& out, std::uint32_t cp) {
+void append_code_point(std::string& out, std::uint32_t cp) {
     if (cp < 0x80U) {
         out.push_back(static_cast<char>(cp));
     } else {
@@ -30,46 +30,46 @@ void appendCodePoint(std::string& out, std::uint32_t cp) {
 // The upper-case partner of a lower-case Latin letter in U+00E0 to U+017F, or the letter itself.
 // In Latin Extended-A upper and lower case alternate, upper first, except in the two runs where
 // the pairs start on an odd code point.
-std::uint32_t upperLatin(std::uint32_t cp) {
+std::uint32_t upper_latin(std::uint32_t cp) {
     if (cp >= 0xE0U && cp <= 0xFEU && cp != 0xF7U) return cp - 0x20U;
     if (cp == 0xFFU) return 0x178U;
     if (cp == 0x131U) return 'I';
     if (cp == 0x17FU) return 'S';
-    const bool oddPairs = (cp >= 0x139U && cp <= 0x148U) || (cp >= 0x179U && cp <= 0x17EU);
-    const bool evenPairs = (cp >= 0x100U && cp <= 0x137U) || (cp >= 0x14AU && cp <= 0x177U);
-    if (oddPairs && cp % 2U == 0U) return cp - 1U;
-    if (evenPairs && cp % 2U == 1U) return cp - 1U;
+    const bool odd_pairs = (cp >= 0x139U && cp <= 0x148U) || (cp >= 0x179U && cp <= 0x17EU);
+    const bool even_pairs = (cp >= 0x100U && cp <= 0x137U) || (cp >= 0x14AU && cp <= 0x177U);
+    if (odd_pairs && cp % 2U == 0U) return cp - 1U;
+    if (even_pairs && cp % 2U == 1U) return cp - 1U;
     return cp;
 }
 
-bool isWholeMatch(std::string_view text, std::size_t at, std::size_t size) {
-    const bool startsChar = at == 0 || !isContinuation(static_cast<unsigned char>(text[at]));
+bool is_whole_match(std::string_view text, std::size_t at, std::size_t size) {
+    const bool starts_char = at == 0 || !is_continuation(static_cast<unsigned char>(text[at]));
     const std::size_t end = at + size;
-    const bool endsChar =
-        end == text.size() || !isContinuation(static_cast<unsigned char>(text[end]));
-    return startsChar && endsChar;
+    const bool ends_char =
+        end == text.size() || !is_continuation(static_cast<unsigned char>(text[end]));
+    return starts_char && ends_char;
 }
 
 // Byte offset of the first whole-character match of `pattern` at or after byte `from`.
-std::size_t findBytes(std::string_view text, std::string_view pattern, std::size_t from) {
+std::size_t find_bytes(std::string_view text, std::string_view pattern, std::size_t from) {
     for (std::size_t at = text.find(pattern, from); at != std::string_view::npos;
          at = text.find(pattern, at + 1)) {
-        if (isWholeMatch(text, at, pattern.size())) return at;
+        if (is_whole_match(text, at, pattern.size())) return at;
     }
     return std::string_view::npos;
 }
 
 }  // namespace
 
-std::size_t charSize(std::string_view text, std::size_t pos) {
+std::size_t char_size(std::string_view text, std::size_t pos) {
     std::size_t end = pos + 1;
-    while (end < text.size() && isContinuation(static_cast<unsigned char>(text[end]))) ++end;
+    while (end < text.size() && is_continuation(static_cast<unsigned char>(text[end]))) ++end;
     return end - pos;
 }
 
 std::size_t length(std::string_view text) {
     std::size_t count = 0;
-    for (std::size_t pos = 0; pos < text.size(); pos += charSize(text, pos)) ++count;
+    for (std::size_t pos = 0; pos < text.size(); pos += char_size(text, pos)) ++count;
     return count;
 }
 
@@ -77,7 +77,7 @@ std::vector<std::string_view> chars(std::string_view text) {
     std::vector<std::string_view> out;
     out.reserve(text.size());
     for (std::size_t pos = 0; pos < text.size();) {
-        const std::size_t size = charSize(text, pos);
+        const std::size_t size = char_size(text, pos);
         out.push_back(text.substr(pos, size));
         pos += size;
     }
@@ -87,11 +87,11 @@ std::vector<std::string_view> chars(std::string_view text) {
 std::string_view sub(std::string_view text, std::size_t first, std::size_t count) {
     std::size_t pos = 0;
     for (std::size_t skipped = 0; skipped < first && pos < text.size(); ++skipped) {
-        pos += charSize(text, pos);
+        pos += char_size(text, pos);
     }
     std::size_t end = pos;
     for (std::size_t taken = 0; taken < count && end < text.size(); ++taken) {
-        end += charSize(text, end);
+        end += char_size(text, end);
     }
     return text.substr(pos, end - pos);
 }
@@ -108,13 +108,13 @@ std::string upper(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t pos = 0; pos < text.size();) {
-        const std::size_t size = charSize(text, pos);
+        const std::size_t size = char_size(text, pos);
         const std::string_view ch = text.substr(pos, size);
         pos += size;
         if (size == 1 && ch[0] >= 'a' && ch[0] <= 'z') {
             out.push_back(static_cast<char>(ch[0] - 'a' + 'A'));
-        } else if (const auto cp = decodeTwoBytes(ch)) {
-            appendCodePoint(out, upperLatin(*cp));
+        } else if (const auto cp = decode_two_bytes(ch)) {
+            append_code_point(out, upper_latin(*cp));
         } else {
             out.append(ch);
         }
@@ -122,22 +122,22 @@ std::string upper(std::string_view text) {
     return out;
 }
 
-bool isLatinLetter(std::string_view character) {
+bool is_latin_letter(std::string_view character) {
     if (character.size() == 1) {
         const char c = character[0];
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
     }
-    const auto cp = decodeTwoBytes(character);
+    const auto cp = decode_two_bytes(character);
     if (!cp || *cp < 0xC0U || *cp > 0x17FU) return false;
     return *cp != 0xD7U && *cp != 0xF7U;
 }
 
 std::optional<std::size_t> find(std::string_view text, std::string_view pattern, std::size_t from) {
     if (pattern.empty()) return std::nullopt;
-    const std::size_t startByte = sub(text, 0, from).size();
-    const std::size_t at = findBytes(text, pattern, startByte);
+    const std::size_t start_byte = sub(text, 0, from).size();
+    const std::size_t at = find_bytes(text, pattern, start_byte);
     if (at == std::string_view::npos) return std::nullopt;
-    return from + length(text.substr(startByte, at - startByte));
+    return from + length(text.substr(start_byte, at - start_byte));
 }
 
 std::string replace(std::string_view text, std::string_view from, std::string_view to) {
@@ -145,8 +145,8 @@ std::string replace(std::string_view text, std::string_view from, std::string_vi
     std::string out;
     out.reserve(text.size());
     std::size_t pos = 0;
-    for (std::size_t at = findBytes(text, from, 0); at != std::string_view::npos;
-         at = findBytes(text, from, pos)) {
+    for (std::size_t at = find_bytes(text, from, 0); at != std::string_view::npos;
+         at = find_bytes(text, from, pos)) {
         out.append(text.substr(pos, at - pos));
         out.append(to);
         pos = at + from.size();
@@ -155,7 +155,7 @@ std::string replace(std::string_view text, std::string_view from, std::string_vi
     return out;
 }
 
-bool isValid(std::string_view text) {
+bool is_valid(std::string_view text) {
     std::size_t pos = 0;
     while (pos < text.size()) {
         const auto lead = static_cast<unsigned char>(text[pos]);
@@ -177,7 +177,7 @@ bool isValid(std::string_view text) {
         if (pos + size > text.size()) return false;
         for (std::size_t i = 1; i < size; ++i) {
             const auto byte = static_cast<unsigned char>(text[pos + i]);
-            if (!isContinuation(byte)) return false;
+            if (!is_continuation(byte)) return false;
             cp = (cp << 6U) | (byte & 0x3FU);
         }
         if (cp < min || cp > 0x10FFFFU || (cp >= 0xD800U && cp <= 0xDFFFU)) return false;

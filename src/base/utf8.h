@@ -18,7 +18,7 @@
 namespace lumenta::utf8 {
 
 // Byte length of the character that starts at byte `pos`. REQUIRES: pos < text.size().
-std::size_t charSize(std::string_view text, std::size_t pos);
+std::size_t char_size(std::string_view text, std::size_t pos);
 
 // Number of characters.
 std::size_t length(std::string_view text);
@@ -40,7 +40,7 @@ std::string upper(std::string_view text);
 
 // True for a to z, A to Z and the Latin letters of U+00C0 to U+017F that `upper` knows in either
 // case (the multiplication and division signs are not letters).
-bool isLatinLetter(std::string_view character);
+bool is_latin_letter(std::string_view character);
 
 // Character position of the first plain occurrence of `pattern` at or after character `from`,
 // matched on whole characters. An empty pattern is found nowhere.
@@ -52,6 +52,20 @@ std::optional<std::size_t> find(std::string_view text, std::string_view pattern,
 std::string replace(std::string_view text, std::string_view from, std::string_view to);
 
 // True when `text` is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
-bool isValid(std::string_view text);
+bool is_valid(std::string_view text);
+
+// Old spellings of names above, kept only until the callers outside src/base and src/puzzle
+// use the new ones; then this block goes.
+// NOLINTBEGIN(readability-identifier-naming)
+inline std::size_t charSize(std::string_view text, std::size_t pos) {
+    return char_size(text, pos);
+}
+inline bool isLatinLetter(std::string_view character) {
+    return is_latin_letter(character);
+}
+inline bool isValid(std::string_view text) {
+    return is_valid(text);
+}
+// NOLINTEND(readability-identifier-naming)
 
 }  // namespace lumenta::utf8

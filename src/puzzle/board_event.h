@@ -18,7 +18,7 @@ struct BoardEvent {
     BoardEventPhase phase = BoardEventPhase::kFoundWord;
     std::string word;
 
-    std::string_view phaseName() const {
+    std::string_view phase_name() const {
         return phase == BoardEventPhase::kFoundWord ? kFoundWord : kPuzzleComplete;
     }
     bool operator==(const BoardEvent&) const = default;

@@ -8,8 +8,8 @@
 namespace lumenta {
 
 BoardGrid::BoardGrid(std::string_view rawPuzzle)
-    : text_(puzzle_text::withoutCarriageReturns(rawPuzzle)) {
-    for (const std::string_view line : puzzle_text::splitLines(text_)) {
+    : text_(puzzle_text::without_carriage_returns(rawPuzzle)) {
+    for (const std::string_view line : puzzle_text::split_lines(text_)) {
         auto& pieces = lines_.emplace_back();
         for (const std::string_view ch : utf8::chars(line)) {
             pieces.push_back({static_cast<std::size_t>(ch.data() - text_.data()), ch.size()});
@@ -19,9 +19,9 @@ BoardGrid::BoardGrid(std::string_view rawPuzzle)
 }
 
 BoardGrid::Size BoardGrid::measure(std::string_view rawPuzzle) {
-    const std::string text = puzzle_text::withoutCarriageReturns(rawPuzzle);
+    const std::string text = puzzle_text::without_carriage_returns(rawPuzzle);
     Size size;
-    for (const std::string_view line : puzzle_text::splitLines(text)) {
+    for (const std::string_view line : puzzle_text::split_lines(text)) {
         ++size.rows;
         size.cols = std::max(size.cols, static_cast<int>(utf8::length(line)));
     }

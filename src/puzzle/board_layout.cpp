@@ -13,11 +13,12 @@ struct Span {
     int count = 0;
 };
 
-Span tilesAlong(float v, int size, int tiles) {
+Span tiles_along(float v, int size, int tiles) {
     if (size <= 0 || tiles <= 0) return {};
     // Tile i covers [offset + (i - 1) * size, offset + i * size]; the offset is half a unit
     // for odd sizes, since the centres lie on whole numbers.
-    const float offset = static_cast<float>((size + 1) / 2) - static_cast<float>(size) / 2.0F;
+    const int half_rounded_up = (size + 1) / 2;
+    const float offset = static_cast<float>(half_rounded_up) - static_cast<float>(size) / 2.0F;
     const float t = (v - offset) / static_cast<float>(size);
     if (t < 0 || t > static_cast<float>(tiles)) return {};
     const float whole = std::floor(t);
@@ -34,13 +35,15 @@ Span tilesAlong(float v, int size, int tiles) {
 }  // namespace
 
 BoardPoint BoardLayout::centre(Cell cell) const {
-    return {static_cast<float>((tileWidth_ + 1) / 2 + (cell.col - 1) * tileWidth_),
-            static_cast<float>((tileHeight_ + 1) / 2 + (cell.row - 1) * tileHeight_)};
+    // Whole numbers: a tile's centre is its first unit plus half its size rounded up.
+    const int x = (tileWidth_ + 1) / 2 + (cell.col - 1) * tileWidth_;
+    const int y = (tileHeight_ + 1) / 2 + (cell.row - 1) * tileHeight_;
+    return {static_cast<float>(x), static_cast<float>(y)};
 }
 
-std::optional<Cell> BoardLayout::endTile(BoardPoint point, Cell start) const {
-    const Span rows = tilesAlong(point.y, tileHeight_, rows_);
-    const Span cols = tilesAlong(point.x, tileWidth_, cols_);
+std::optional<Cell> BoardLayout::end_tile(BoardPoint point, Cell start) const {
+    const Span rows = tiles_along(point.y, tileHeight_, rows_);
+    const Span cols = tiles_along(point.x, tileWidth_, cols_);
     for (int r = rows.first; r < rows.first + rows.count; ++r) {
         for (int c = cols.first; c < cols.first + cols.count; ++c) {
             if (Cell{r, c} != start) return Cell{r, c};
@@ -49,7 +52,7 @@ std::optional<Cell> BoardLayout::endTile(BoardPoint point, Cell start) const {
     return std::nullopt;
 }
 
-bool BoardLayout::linesUp(Cell a, Cell b) {
+bool BoardLayout::lines_up(Cell a, Cell b) {
     const int dr = std::abs(a.row - b.row);
     const int dc = std::abs(a.col - b.col);
     return dr == 0 || dc == 0 || dr == dc;

@@ -34,11 +34,20 @@ class BoardLayout final {
     // tile other than `start` whose bounds contain the point, edges included (on an edge shared
     // by two such tiles either is taken). Nothing when the point lies outside the grid or on
     // `start` alone.
-    std::optional<Cell> endTile(BoardPoint point, Cell start) const;
+    std::optional<Cell> end_tile(BoardPoint point, Cell start) const;
 
     // True when `b` lies in `a`'s row, column or one of its two diagonals (equal row and column
     // distances); a cell lines up with itself.
-    static bool linesUp(Cell a, Cell b);
+    static bool lines_up(Cell a, Cell b);
+
+    // Old spellings of names above, kept only until the callers outside src/base and
+    // src/puzzle use the new ones; then this block goes.
+    // NOLINTBEGIN(readability-identifier-naming)
+    std::optional<Cell> endTile(BoardPoint point, Cell start) const {
+        return end_tile(point, start);
+    }
+    static bool linesUp(Cell a, Cell b) { return lines_up(a, b); }
+    // NOLINTEND(readability-identifier-naming)
 
   private:
     int rows_ = 0;

@@ -26,7 +26,7 @@ void BoardModel::start(const PuzzleRecord& loadData, WordListMode mode,
     gameIsRunning_ = true;
     curRawPuzzle_ = loadData.rawPuzzle;
     curRawList_ = loadData.rawList;
-    words_.setMode(
+    words_.set_mode(
         mode, mode == WordListMode::kNoList ? std::move(allWords) : std::vector<std::string>{});
     drawPuzzle();
 }
@@ -44,7 +44,7 @@ void BoardModel::destroy() {
     curRawPuzzle_.clear();
     curRawList_.clear();
     words_.clear();
-    words_.setMode(WordListMode::kList, {});
+    words_.set_mode(WordListMode::kList, {});
     grid_ = BoardGrid(std::string_view{});
     layout_ = BoardLayout();
     search_.reset();
@@ -68,11 +68,11 @@ std::string BoardModel::getWord(Cell start, Cell end) const {
     return word;
 }
 
-std::optional<FoundWord> BoardModel::select(Cell start, Cell end, const LineColour& dragColour) {
-    if (!gameIsRunning_ || start == end || !BoardLayout::linesUp(start, end)) return std::nullopt;
+std::optional<FoundWord> BoardModel::select(Cell start, Cell end, const LineColour& drag_color) {
+    if (!gameIsRunning_ || start == end || !BoardLayout::lines_up(start, end)) return std::nullopt;
     auto match = words_.checkList(getWord(start, end));
     if (!match) return std::nullopt;
-    const BoardLine& line = markWord(start, end, MarkColour::kNext, dragColour);
+    const BoardLine& line = markWord(start, end, MarkColour::kNext, drag_color);
     if (match->complete) gameIsRunning_ = false;
     return FoundWord{std::move(match->word), match->complete, line};
 }

@@ -54,7 +54,7 @@ class BoardModel final {
     void setLineWidth(float width) { lineWidth_ = width; }
     void setColors(std::span<const std::string> codes) { palette_.setColors(codes); }
     // The editor's font and the default letter font; none is the system font (empty name).
-    void setFont(std::optional<std::string> font) { editorFont_ = font.value_or(""); }
+    void setFont(const std::optional<std::string>& font) { editorFont_ = font.value_or(""); }
 
     int tileWidth() const { return tileWidth_; }
     int tileHeight() const { return tileHeight_; }
@@ -94,21 +94,21 @@ class BoardModel final {
 
     SearchCounters counters() const;
     double difficulty() const { return difficulty_; }
-    void setDifficulty(double difficulty) { difficulty_ = difficulty; }
+    void set_difficulty(double difficulty) { difficulty_ = difficulty; }
 
     // Selecting.
     // Moves the drag colour one step along its cycle and returns the colour there.
-    LineColour nextDragColour() {
+    LineColour next_drag_color() {
         return palette_.colour(palette_.advance(BoardPalette::Cycle::kDrag));
     }
     // The letters from `start` to `end`, both included, stepping one cell at a time towards
-    // `end`. REQUIRES: both on the board and lined up (BoardLayout::linesUp).
+    // `end`. REQUIRES: both on the board and lined up (BoardLayout::lines_up).
     std::string getWord(Cell start, Cell end) const;
-    // A drag from `start` that ended on `end`, in `dragColour`. When the board
+    // A drag from `start` that ended on `end`, in `drag_color`. When the board
     // runs, the cells line up and their letters match a word (BoardWordList::checkList), the
     // word is marked in the drag colour; when it was the last listed word the board stops.
     // Otherwise nothing changes. REQUIRES: both cells on the board.
-    std::optional<FoundWord> select(Cell start, Cell end, const LineColour& dragColour);
+    std::optional<FoundWord> select(Cell start, Cell end, const LineColour& drag_color);
 
     // Marks a word from `start` to `end`: the marking colour moves one step whatever `option`
     // says; the line is grey for kGrey, else `colour` when given, else the marking colour.
@@ -122,6 +122,13 @@ class BoardModel final {
 
     // Every line drawn since the board was drawn, oldest first.
     const std::vector<BoardLine>& lines() const { return lines_; }
+
+    // Old spellings of names above, kept only until the callers outside src/base and
+    // src/puzzle use the new ones; then this block goes.
+    // NOLINTBEGIN(readability-identifier-naming)
+    LineColour nextDragColour() { return next_drag_color(); }
+    void setDifficulty(double difficulty) { set_difficulty(difficulty); }
+    // NOLINTEND(readability-identifier-naming)
 
   private:
     int tileWidth_ = kDefaultTileSize;

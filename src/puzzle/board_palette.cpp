@@ -7,7 +7,7 @@
 namespace lumenta {
 namespace {
 
-std::optional<int> hexDigit(char c) {
+std::optional<int> hex_digit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -15,8 +15,8 @@ std::optional<int> hexDigit(char c) {
 }
 
 float channel(std::string_view digits, std::size_t group) {
-    const auto hi = hexDigit(digits[2 * group]);
-    const auto lo = hexDigit(digits[2 * group + 1]);
+    const auto hi = hex_digit(digits[2 * group]);
+    const auto lo = hex_digit(digits[2 * group + 1]);
     const int value = hi && lo ? *hi * 16 + *lo : 255;
     return static_cast<float>(value) / 255.0F;
 }
@@ -31,16 +31,16 @@ LineColour hexcolor(std::string_view code) {
     return {channel(digits, 0), channel(digits, 1), channel(digits, 2), 0.5F};
 }
 
-const std::vector<std::string>& BoardPalette::defaultCodes() {
-    static const std::vector<std::string> codes = {
+const std::vector<std::string>& BoardPalette::default_codes() {
+    static const std::vector<std::string> kCodes = {
         "#7ec696", "#e9c9bc", "#aaf2e7", "#df93ed", "#dbc1a6", "#7f89ad",
         "#9194ff", "#7fafc5", "#93d3b8", "#aa84cd", "#e1e5c2", "#e1e5c2",
         "#f9f7c4", "#92ba9f", "#ec99e1", "#af89d6", "#a3a1c9", "#afdece"};
-    return codes;
+    return kCodes;
 }
 
 BoardPalette::BoardPalette() {
-    setColors(defaultCodes());
+    setColors(default_codes());
 }
 
 void BoardPalette::setColors(std::span<const std::string> codes) {

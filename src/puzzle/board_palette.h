@@ -33,7 +33,7 @@ class BoardPalette final {
     enum class Cycle { kDrag, kMarking };
 
     // The 18 colours a freshly started app uses, in cycle order.
-    static const std::vector<std::string>& defaultCodes();
+    static const std::vector<std::string>& default_codes();
     // The grey of a revealed word: 0.6, 0.6, 0.6, opaque.
     static constexpr LineColour kRevealGrey{0.6F, 0.6F, 0.6F, 1.0F};
 

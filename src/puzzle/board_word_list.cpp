@@ -7,14 +7,14 @@
 
 namespace lumenta {
 
-void BoardWordList::setMode(WordListMode mode, std::vector<std::string> allWords) {
+void BoardWordList::set_mode(WordListMode mode, std::vector<std::string> allWords) {
     mode_ = mode;
     allWords_ = std::move(allWords);
 }
 
 void BoardWordList::load(std::string_view rawList) {
     clear();
-    for (const std::string_view piece : puzzle_text::splitLines(rawList)) {
+    for (const std::string_view piece : puzzle_text::split_lines(rawList)) {
         if (!puzzle_text::trim(piece).empty()) curList_.emplace_back(piece);
     }
     numberOfWords_ = static_cast<int>(curList_.size());
@@ -55,8 +55,8 @@ std::string BoardWordList::wordsLeftPercentage() const {
     // 100 - left / number * 100, rounded down, in whole numbers so that no rounding error of
     // a fraction (7 / 10 * 100 is not exactly 70 in binary) can cost a percent.
     const int left = wordsLeft();
-    const int shareLeft = (100 * left + numberOfWords_ - 1) / numberOfWords_;  // rounded up
-    return std::to_string(100 - shareLeft) + " %";
+    const int share_left = (100 * left + numberOfWords_ - 1) / numberOfWords_;  // rounded up
+    return std::to_string(100 - share_left) + " %";
 }
 
 }  // namespace lumenta

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace lumenta {
@@ -24,7 +25,7 @@ struct ListMatch {
 class BoardWordList final {
   public:
     // Selects the mode and the full list that counts in the no-list mode.
-    void setMode(WordListMode mode, std::vector<std::string> allWords);
+    void set_mode(WordListMode mode, std::vector<std::string> allWords);
     // The words to find become the pieces of `rawList` split at "\n" without those that are
     // empty or white space only; pieces are not otherwise trimmed.
     void load(std::string_view rawList);
@@ -47,6 +48,14 @@ class BoardWordList final {
     const std::vector<std::string>& curList() const { return curList_; }
     WordListMode mode() const { return mode_; }
     const std::vector<std::string>& allWords() const { return allWords_; }
+
+    // Old spellings of names above, kept only until the callers outside src/base and
+    // src/puzzle use the new ones; then this block goes.
+    // NOLINTBEGIN(readability-identifier-naming)
+    void setMode(WordListMode mode, std::vector<std::string> allWords) {
+        set_mode(mode, std::move(allWords));
+    }
+    // NOLINTEND(readability-identifier-naming)
 
   private:
     std::vector<std::string> curList_;

@@ -14,7 +14,7 @@ CharTable::CharTable() {
 void CharTable::clear() {
     slots_.assign(kInitialSlots, Slot{});
     texts_.assign(1, std::string());
-    longIds_.clear();
+    long_ids_.clear();
 }
 
 std::uint64_t CharTable::pack(std::string_view character) {
@@ -26,7 +26,7 @@ std::uint64_t CharTable::pack(std::string_view character) {
     return packed;
 }
 
-std::size_t CharTable::slotOf(std::uint64_t packed) const {
+std::size_t CharTable::slot_of(std::uint64_t packed) const {
     const std::size_t mask = slots_.size() - 1;
     std::size_t slot = static_cast<std::size_t>((packed * 0x9E3779B97F4A7C15ULL) >> 40U) & mask;
     while (slots_[slot].packed != 0 && slots_[slot].packed != packed) slot = (slot + 1) & mask;
@@ -37,17 +37,17 @@ void CharTable::grow() {
     std::vector<Slot> old(slots_.size() * 2);
     old.swap(slots_);
     for (const Slot& entry : old) {
-        if (entry.packed != 0) slots_[slotOf(entry.packed)] = entry;
+        if (entry.packed != 0) slots_[slot_of(entry.packed)] = entry;
     }
 }
 
 CharTable::Id CharTable::find(std::string_view character) const {
     const std::uint64_t packed = pack(character);
     if (packed == 0) {
-        const auto it = longIds_.find(character);
-        return it == longIds_.end() ? kEmpty : it->second;
+        const auto it = long_ids_.find(character);
+        return it == long_ids_.end() ? kEmpty : it->second;
     }
-    const Slot& slot = slots_[slotOf(packed)];
+    const Slot& slot = slots_[slot_of(packed)];
     return slot.packed == packed ? slot.id : kEmpty;
 }
 
@@ -55,11 +55,11 @@ CharTable::Id CharTable::intern(std::string_view character) {
     const std::uint64_t packed = pack(character);
     if (packed == 0) {
         const auto [it, added] =
-            longIds_.try_emplace(std::string(character), static_cast<Id>(texts_.size()));
+            long_ids_.try_emplace(std::string(character), static_cast<Id>(texts_.size()));
         if (added) texts_.emplace_back(character);
         return it->second;
     }
-    std::size_t slot = slotOf(packed);
+    std::size_t slot = slot_of(packed);
     if (slots_[slot].packed == packed) return slots_[slot].id;
     const auto id = static_cast<Id>(texts_.size());
     texts_.emplace_back(character);

@@ -40,7 +40,7 @@ class CharTable final {
     };
     // A character of up to seven bytes packed with its size; 0 for longer ones.
     static std::uint64_t pack(std::string_view character);
-    std::size_t slotOf(std::uint64_t packed) const;
+    std::size_t slot_of(std::uint64_t packed) const;
     void grow();
 
     std::vector<Slot> slots_;  // open addressing over packed characters, a power of two long
@@ -52,7 +52,7 @@ class CharTable final {
             return std::hash<std::string_view>{}(text);
         }
     };
-    std::unordered_map<std::string, Id, Hash, std::equal_to<>> longIds_;
+    std::unordered_map<std::string, Id, Hash, std::equal_to<>> long_ids_;
 };
 
 }  // namespace lumenta

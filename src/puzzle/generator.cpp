@@ -14,7 +14,7 @@ namespace {
 // the grid's per-character masks, grow without end. A puzzle adds at most 300 characters.
 constexpr std::size_t kMaxCharacters = 4096;
 
-std::string lowerAscii(std::string_view word) {
+std::string lower_ascii(std::string_view word) {
     std::string out(word);
     for (char& c : out) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -26,25 +26,25 @@ std::string lowerAscii(std::string_view word) {
 
 Generator::Generator(Random& random, Vocabulary& vocabulary)
     : random_(random), vocabulary_(vocabulary) {
-    internLetters();
+    intern_letters();
 }
 
-void Generator::internLetters() {
+void Generator::intern_letters() {
     for (const Language language : kAllLanguages) {
-        auto& ids = letterIds_[static_cast<std::size_t>(language)];
+        auto& ids = letter_ids_[static_cast<std::size_t>(language)];
         ids.clear();
-        for (const std::string_view letter : utf8::chars(letterSet(language))) {
+        for (const std::string_view letter : utf8::chars(letter_set(language))) {
             ids.push_back(chars_.intern(letter));
         }
     }
 }
 
-bool Generator::internCandidate(std::string_view word) {
+bool Generator::intern_candidate(std::string_view word) {
     word_.clear();
     for (std::size_t pos = 0; pos < word.size();) {
         // A line break in a cell would split the grid's text.
         if (word[pos] == '\n' || word[pos] == '\r') return false;
-        const std::size_t size = utf8::charSize(word, pos);
+        const std::size_t size = utf8::char_size(word, pos);
         word_.push_back(chars_.intern(word.substr(pos, size)));
         pos += size;
     }
@@ -61,8 +61,8 @@ void Generator::loadWords(std::string_view language,
     if (wds) {
         // Copy first: `wds` may be a view of the current source.
         std::vector<std::string> copy(wds->begin(), wds->end());
-        suppliedWords_ = std::move(copy);
-        allWords_ = &suppliedWords_;
+        supplied_words_ = std::move(copy);
+        allWords_ = &supplied_words_;
     } else {
         allWords_ = &vocabulary_.words(language);
     }
@@ -71,7 +71,7 @@ void Generator::loadWords(std::string_view language,
     const int last = static_cast<int>(source.size());
     for (int i = 0; i < kNumberOfWords; ++i) {
         const auto pick = static_cast<std::size_t>(random_.between(1, last) - 1);
-        candidates_.push_back(lowerAscii(source[pick]));
+        candidates_.push_back(lower_ascii(source[pick]));
     }
 }
 
@@ -83,7 +83,7 @@ PuzzleRecord Generator::createPuzzle(std::string_view language,
     placements_.clear();
     if (chars_.size() > kMaxCharacters) {
         chars_.clear();
-        internLetters();
+        intern_letters();
     }
     loadWords(language, wds);
     grid_.reset(numberOfRows_, chars_.size());
@@ -91,7 +91,7 @@ PuzzleRecord Generator::createPuzzle(std::string_view language,
     int placed = 0;
     for (std::size_t i = 0; i < candidates_.size(); ++i) {
         std::string& candidate = candidates_[i];
-        if (!internCandidate(candidate)) {
+        if (!intern_candidate(candidate)) {
             candidate.clear();
             continue;
         }
@@ -102,15 +102,15 @@ PuzzleRecord Generator::createPuzzle(std::string_view language,
             candidate.clear();
             continue;
         }
-        grid_.reserveIds(chars_.size());
+        grid_.reserve_ids(chars_.size());
         if (reversed) std::reverse(word_.begin(), word_.end());
-        if (placeWord(i, reversed)) {
+        if (place_word(i, reversed)) {
             ++placed;
         } else {
             candidate.clear();
         }
     }
-    fillRestOfLeters(languageOrEnglish(language));
+    fillRestOfLeters(language_or_english(language));
 
     PuzzleRecord record;
     record.rawPuzzle = generateRawPuzzle();
@@ -120,12 +120,12 @@ PuzzleRecord Generator::createPuzzle(std::string_view language,
     return record;
 }
 
-bool Generator::placeWord(std::size_t candidate, bool reversed) {
+bool Generator::place_word(std::size_t candidate, bool reversed) {
     // Where the candidate fits is worked out once, so that every try is a bit test. A candidate
     // that fits nowhere would fail all its attempts without touching the grid: dropping it at
     // once changes no outcome and only saves the random draws of those attempts.
-    fitMap_.build(grid_, word_);
-    if (!fitMap_.any()) return false;
+    fit_map_.build(grid_, word_);
+    if (!fit_map_.any()) return false;
     for (int attempt = 1; attempt <= kAttemptsPerWord; ++attempt) {
         const auto direction = static_cast<Direction>(random_.between(1, 3));
         std::optional<Start> start;
@@ -151,11 +151,11 @@ bool Generator::placeWord(std::size_t candidate, bool reversed) {
 bool Generator::fits(int row, int col, Direction direction) const {
     switch (direction) {
         case Direction::kAcross:
-            return fitMap_.across(row, col);
+            return fit_map_.across(row, col);
         case Direction::kDown:
-            return fitMap_.down(row, col);
+            return fit_map_.down(row, col);
         case Direction::kDiagonal:
-            return fitMap_.diagonal(row, col);
+            return fit_map_.diagonal(row, col);
     }
     return false;
 }
@@ -196,7 +196,7 @@ std::optional<Generator::Start> Generator::diagonalWord() {
 }
 
 void Generator::fillRestOfLeters(Language language) {
-    const auto& letters = letterIds_[static_cast<std::size_t>(language)];
+    const auto& letters = letter_ids_[static_cast<std::size_t>(language)];
     const int last = static_cast<int>(letters.size());
     for (int row = 1; row <= grid_.rows(); ++row) {
         for (int col = 1; col <= kColumns; ++col) {
@@ -208,7 +208,8 @@ void Generator::fillRestOfLeters(Language language) {
 
 std::string Generator::generateRawPuzzle() const {
     std::string text;
-    text.reserve(static_cast<std::size_t>(grid_.rows() * (2 * kColumns + 1)));
+    const int text_size = grid_.rows() * (2 * kColumns + 1);
+    text.reserve(static_cast<std::size_t>(text_size));
     for (int row = 1; row <= grid_.rows(); ++row) {
         for (int col = 1; col <= kColumns; ++col) text.append(chars_.text(grid_.at(row, col)));
         text.push_back('\n');

@@ -74,12 +74,12 @@ class Generator final {
 
   private:
     // Numbers the letters of every letter set anew, after the character table was cleared.
-    void internLetters();
+    void intern_letters();
     // Splits a candidate into character ids, into word_; false when it cannot fit the grid at
     // all (empty, longer than 10 characters or than the rows, or holding a line break).
-    bool internCandidate(std::string_view word);
+    bool intern_candidate(std::string_view word);
     // Makes the candidate's attempts; true when one placed it.
-    bool placeWord(std::size_t candidate, bool reversed);
+    bool place_word(std::size_t candidate, bool reversed);
     // One attempt in each direction; the start cell written, or nothing when it failed.
     struct Start {
         int row;
@@ -97,16 +97,16 @@ class Generator final {
     Random& random_;
     Vocabulary& vocabulary_;
     CharTable chars_;
-    std::array<std::vector<CharTable::Id>, kAllLanguages.size()> letterIds_;
+    std::array<std::vector<CharTable::Id>, kAllLanguages.size()> letter_ids_;
 
     int numberOfRows_ = 10;
-    std::vector<std::string> suppliedWords_;
-    const std::vector<std::string>* allWords_ = &suppliedWords_;
+    std::vector<std::string> supplied_words_;
+    const std::vector<std::string>* allWords_ = &supplied_words_;
     std::vector<std::string> candidates_;
     std::vector<Placement> placements_;
     PlacementGrid grid_;
     std::vector<CharTable::Id> word_;  // the candidate being placed
-    FitMap fitMap_;                    // where it fits on the grid as it stands
+    FitMap fit_map_;                   // where it fits on the grid as it stands
 };
 
 }  // namespace lumenta

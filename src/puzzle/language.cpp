@@ -2,7 +2,7 @@
 
 namespace lumenta {
 
-std::string_view languageCode(Language language) {
+std::string_view language_code(Language language) {
     switch (language) {
         case Language::kEs:
             return "es";
@@ -20,15 +20,15 @@ std::string_view languageCode(Language language) {
     return "en";
 }
 
-std::optional<Language> languageFromCode(std::string_view code) {
+std::optional<Language> language_from_code(std::string_view code) {
     for (const Language language : kAllLanguages) {
-        if (languageCode(language) == code) return language;
+        if (language_code(language) == code) return language;
     }
     return std::nullopt;
 }
 
-Language languageOrEnglish(std::string_view code) {
-    return languageFromCode(code).value_or(Language::kEn);
+Language language_or_english(std::string_view code) {
+    return language_from_code(code).value_or(Language::kEn);
 }
 
 }  // namespace lumenta

@@ -14,12 +14,26 @@ inline constexpr std::array<Language, 6> kAllLanguages = {
     Language::kEs, Language::kEn, Language::kFr, Language::kIt, Language::kPt, Language::kCa};
 
 // The two-letter code: "es", "en", "fr", "it", "pt" or "ca".
-std::string_view languageCode(Language language);
+std::string_view language_code(Language language);
 
 // The language of an exact code, or nothing for any other text.
-std::optional<Language> languageFromCode(std::string_view code);
+std::optional<Language> language_from_code(std::string_view code);
 
 // The language of `code`, English for any text that is not one of the six codes.
-Language languageOrEnglish(std::string_view code);
+Language language_or_english(std::string_view code);
+
+// Old spellings of names above, kept only until the callers outside src/base and src/puzzle
+// use the new ones; then this block goes.
+// NOLINTBEGIN(readability-identifier-naming)
+inline std::string_view languageCode(Language language) {
+    return language_code(language);
+}
+inline std::optional<Language> languageFromCode(std::string_view code) {
+    return language_from_code(code);
+}
+inline Language languageOrEnglish(std::string_view code) {
+    return language_or_english(code);
+}
+// NOLINTEND(readability-identifier-naming)
 
 }  // namespace lumenta

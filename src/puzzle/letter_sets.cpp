@@ -2,7 +2,7 @@
 
 namespace lumenta {
 
-std::string_view letterSet(Language language) {
+std::string_view letter_set(Language language) {
     switch (language) {
         case Language::kEn:
         case Language::kIt:

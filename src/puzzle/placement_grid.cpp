@@ -4,13 +4,13 @@ namespace lumenta {
 
 void PlacementGrid::reset(int rows, std::size_t ids) {
     rows_ = rows < 1 ? 0 : rows;
-    const auto rowCount = static_cast<std::size_t>(rows_);
-    cells_.assign(rowCount * kColumns, CharTable::kEmpty);
-    empty_.assign(rowCount, static_cast<Mask>((1U << kColumns) - 1U));
-    holding_.assign(ids * rowCount, 0);
+    const auto row_count = static_cast<std::size_t>(rows_);
+    cells_.assign(row_count * kColumns, CharTable::kEmpty);
+    empty_.assign(row_count, static_cast<Mask>((1U << kColumns) - 1U));
+    holding_.assign(ids * row_count, 0);
 }
 
-void PlacementGrid::reserveIds(std::size_t ids) {
+void PlacementGrid::reserve_ids(std::size_t ids) {
     const std::size_t size = ids * static_cast<std::size_t>(rows_);
     if (holding_.size() < size) holding_.resize(size, 0);
 }
@@ -19,8 +19,8 @@ void PlacementGrid::write(std::span<const CharTable::Id> word, int row, int col,
                           Direction direction) {
     for (const CharTable::Id id : word) {
         if (at(row, col) == CharTable::kEmpty) set(row, col, id);
-        row += rowStep(direction);
-        col += colStep(direction);
+        row += row_step(direction);
+        col += col_step(direction);
     }
 }
 

@@ -26,7 +26,7 @@ class PlacementGrid final {
     void reset(int rows, std::size_t ids);
 
     // Makes room for characters with ids below `ids`.
-    void reserveIds(std::size_t ids);
+    void reserve_ids(std::size_t ids);
 
     int rows() const { return rows_; }
 
@@ -39,19 +39,20 @@ class PlacementGrid final {
     void set(int row, int col, CharTable::Id id);
 
     // Per row from the top, the columns that are empty.
-    std::span<const Mask> emptyCells() const { return empty_; }
+    std::span<const Mask> empty_cells() const { return empty_; }
     // Per row from the top, the columns that hold character `id`.
-    std::span<const Mask> cellsHolding(CharTable::Id id) const {
+    std::span<const Mask> cells_holding(CharTable::Id id) const {
         return std::span<const Mask>(holding_).subspan(id * static_cast<std::size_t>(rows_),
                                                        static_cast<std::size_t>(rows_));
     }
 
   private:
     static std::size_t index(int row, int col) {
-        return static_cast<std::size_t>((row - 1) * kColumns + (col - 1));
+        const int offset = (row - 1) * kColumns + (col - 1);
+        return static_cast<std::size_t>(offset);
     }
-    static int rowStep(Direction direction) { return direction == Direction::kAcross ? 0 : 1; }
-    static int colStep(Direction direction) { return direction == Direction::kDown ? 0 : 1; }
+    static int row_step(Direction direction) { return direction == Direction::kAcross ? 0 : 1; }
+    static int col_step(Direction direction) { return direction == Direction::kDown ? 0 : 1; }
 
     int rows_ = 0;
     std::vector<CharTable::Id> cells_;

@@ -20,13 +20,13 @@ class PuzzleFiles final {
     static constexpr std::string_view kExtension = ".json";
     static constexpr std::string_view kDefaultName = "puzzle_001";
 
-    PuzzleFiles(FileSystem& files, std::filesystem::path documentsDir,
-                std::filesystem::path resourceDir);
+    PuzzleFiles(FileSystem& files, std::filesystem::path documents_dir,
+                std::filesystem::path resource_dir);
 
     // True when `name` can become a file name as it stands: 1 to 250 bytes of letters (a to z,
     // A to Z and the accented Latin letters), digits, "_", "-" and ".", not starting with "."
     // and without "..". Nothing else, so no separator, can reach the path.
-    static bool isPlainName(std::string_view name);
+    static bool is_plain_name(std::string_view name);
 
     // Writes the record under `name`, replacing a file of that name. InvalidArgument for a
     // name that is not plain; IoError when the folder or the file cannot be written.
@@ -37,15 +37,21 @@ class PuzzleFiles final {
     // NotFound when neither holds it, Corruption when the file is not a puzzle record.
     Status load(std::string_view name, PuzzleRecord& out);
 
-    // Where `name` is saved. REQUIRES: isPlainName(name).
-    std::filesystem::path savedPath(std::string_view name) const;
+    // Where `name` is saved. REQUIRES: is_plain_name(name).
+    std::filesystem::path saved_path(std::string_view name) const;
+
+    // Old spellings of names above, kept only until the callers outside src/base and
+    // src/puzzle use the new ones; then this block goes.
+    // NOLINTBEGIN(readability-identifier-naming)
+    static bool isPlainName(std::string_view name) { return is_plain_name(name); }
+    // NOLINTEND(readability-identifier-naming)
 
   private:
-    static std::filesystem::path fileIn(const std::filesystem::path& dir, std::string_view name);
+    static std::filesystem::path file_in(const std::filesystem::path& dir, std::string_view name);
 
     FileSystem& files_;
-    std::filesystem::path documentsDir_;
-    std::filesystem::path resourceDir_;
+    std::filesystem::path documents_dir_;
+    std::filesystem::path resource_dir_;
 };
 
 }  // namespace lumenta

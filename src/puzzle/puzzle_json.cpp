@@ -18,17 +18,17 @@ constexpr const char* kInCols = "inCols";
 constexpr const char* kInDiagonals = "inDiagonals";
 constexpr const char* kDifficulty = "difficulty";
 
-Status readText(const json& object, const char* name, std::string& out) {
+Status read_text(const json& object, const char* name, std::string& out) {
     const auto it = object.find(name);
-    if (it == object.end()) return Status::Corruption(std::string("missing member ") + name);
-    if (!it->is_string()) return Status::Corruption(std::string(name) + " is not a string");
+    if (it == object.end()) return Status::corruption(std::string("missing member ") + name);
+    if (!it->is_string()) return Status::corruption(std::string(name) + " is not a string");
     out = it->get_ref<const std::string&>();
-    return Status::Ok();
+    return Status::success();
 }
 
-Status readWhole(const json& object, const char* name, int& out) {
+Status read_whole(const json& object, const char* name, int& out) {
     const auto it = object.find(name);
-    if (it == object.end()) return Status::Ok();
+    if (it == object.end()) return Status::success();
     constexpr auto kMin = std::numeric_limits<int>::min();
     constexpr auto kMax = std::numeric_limits<int>::max();
     bool whole = false;
@@ -41,22 +41,22 @@ Status readWhole(const json& object, const char* name, int& out) {
         const double value = it->get<double>();
         whole = std::trunc(value) == value && value >= kMin && value <= kMax;
     }
-    if (!whole) return Status::Corruption(std::string(name) + " is not a whole number in range");
+    if (!whole) return Status::corruption(std::string(name) + " is not a whole number in range");
     out = static_cast<int>(it->get<double>());
-    return Status::Ok();
+    return Status::success();
 }
 
-Status readNumber(const json& object, const char* name, double& out) {
+Status read_number(const json& object, const char* name, double& out) {
     const auto it = object.find(name);
-    if (it == object.end()) return Status::Ok();
-    if (!it->is_number()) return Status::Corruption(std::string(name) + " is not a number");
+    if (it == object.end()) return Status::success();
+    if (!it->is_number()) return Status::corruption(std::string(name) + " is not a number");
     out = it->get<double>();
-    return Status::Ok();
+    return Status::success();
 }
 
 }  // namespace
 
-std::string toJson(const PuzzleRecord& record) {
+std::string to_json(const PuzzleRecord& record) {
     nlohmann::ordered_json object;
     object[kRawPuzzle] = record.rawPuzzle;
     object[kRawList] = record.rawList;
@@ -69,22 +69,22 @@ std::string toJson(const PuzzleRecord& record) {
     return object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-Status fromJson(std::string_view text, PuzzleRecord& out) {
+Status from_json(std::string_view text, PuzzleRecord& out) {
     const json object = json::parse(text, nullptr, false);
-    if (object.is_discarded()) return Status::Corruption("not valid JSON");
-    if (!object.is_object()) return Status::Corruption("not a JSON object");
+    if (object.is_discarded()) return Status::corruption("not valid JSON");
+    if (!object.is_object()) return Status::corruption("not a JSON object");
     PuzzleRecord record;
     for (const Status& step :
-         {readText(object, kRawPuzzle, record.rawPuzzle),
-          readText(object, kRawList, record.rawList), readWhole(object, kRows, record.rows),
-          readWhole(object, kCols, record.cols), readWhole(object, kInRows, record.inRows),
-          readWhole(object, kInCols, record.inCols),
-          readWhole(object, kInDiagonals, record.inDiagonals),
-          readNumber(object, kDifficulty, record.difficulty)}) {
+         {read_text(object, kRawPuzzle, record.rawPuzzle),
+          read_text(object, kRawList, record.rawList), read_whole(object, kRows, record.rows),
+          read_whole(object, kCols, record.cols), read_whole(object, kInRows, record.inRows),
+          read_whole(object, kInCols, record.inCols),
+          read_whole(object, kInDiagonals, record.inDiagonals),
+          read_number(object, kDifficulty, record.difficulty)}) {
         if (!step.ok()) return step;
     }
     out = std::move(record);
-    return Status::Ok();
+    return Status::success();
 }
 
 }  // namespace lumenta::puzzle_json

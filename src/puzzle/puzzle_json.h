@@ -13,12 +13,23 @@ namespace lumenta::puzzle_json {
 
 // The record as compact JSON (no indentation, no line break), members in the record's order.
 // Bytes of the texts that are not valid UTF-8 are written as U+FFFD.
-std::string toJson(const PuzzleRecord& record);
+std::string to_json(const PuzzleRecord& record);
 
 // Reads a record from JSON text. "rawPuzzle" and "rawList" must be strings; the numeric members
 // may be absent (0) but must be numbers when present, and the whole-number ones whole and within
 // int range. Corruption, with a message naming the fault, for anything else; `out` is then left
 // unchanged.
-Status fromJson(std::string_view text, PuzzleRecord& out);
+Status from_json(std::string_view text, PuzzleRecord& out);
+
+// Old spellings of names above, kept only until the callers outside src/base and src/puzzle
+// use the new ones; then this block goes.
+// NOLINTBEGIN(readability-identifier-naming)
+inline std::string toJson(const PuzzleRecord& record) {
+    return to_json(record);
+}
+inline Status fromJson(std::string_view text, PuzzleRecord& out) {
+    return from_json(text, out);
+}
+// NOLINTEND(readability-identifier-naming)
 
 }  // namespace lumenta::puzzle_json

@@ -2,7 +2,7 @@
 
 namespace lumenta::puzzle_text {
 
-std::vector<std::string_view> splitLines(std::string_view text) {
+std::vector<std::string_view> split_lines(std::string_view text) {
     std::vector<std::string_view> pieces;
     if (text.empty()) return pieces;
     for (std::size_t start = 0;;) {
@@ -17,7 +17,7 @@ std::vector<std::string_view> splitLines(std::string_view text) {
     return pieces;
 }
 
-std::string withoutCarriageReturns(std::string_view text) {
+std::string without_carriage_returns(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (const char c : text) {
@@ -34,12 +34,12 @@ std::string_view trim(std::string_view text) {
 }
 
 std::optional<std::string> cleanData(std::string_view text, Spaces spaces) {
-    const std::string plain = withoutCarriageReturns(text);
+    const std::string plain = without_carriage_returns(text);
     std::string out;
     out.reserve(plain.size());
     std::string line;
     bool any = false;
-    for (const std::string_view piece : splitLines(plain)) {
+    for (const std::string_view piece : split_lines(plain)) {
         line.clear();
         for (const char c : piece) {
             if (spaces == Spaces::kRemove && (c == ' ' || c == '\t')) continue;

@@ -14,10 +14,10 @@ enum class Spaces { kRemove, kAllow };
 // The pieces of `text` between "\n" separators, in order, as views into `text`. Two adjacent
 // separators give an empty piece between them; a separator at the very start gives no empty
 // first piece and one at the very end no empty last piece. An empty text gives no pieces.
-std::vector<std::string_view> splitLines(std::string_view text);
+std::vector<std::string_view> split_lines(std::string_view text);
 
 // `text` with every "\r" removed.
-std::string withoutCarriageReturns(std::string_view text);
+std::string without_carriage_returns(std::string_view text);
 
 // `text` without white space (space, tab, line feed, carriage return, vertical tab, form feed)
 // at either end.
@@ -27,5 +27,13 @@ std::string_view trim(std::string_view text);
 // space and tab removed (kRemove) or each tab turned into a space (kAllow), and the line trimmed;
 // the lines left non-empty joined with "\n", none after the last. Nothing when no line is left.
 std::optional<std::string> cleanData(std::string_view text, Spaces spaces);
+
+// Old spellings of names above, kept only until the callers outside src/base and src/puzzle
+// use the new ones; then this block goes.
+// NOLINTBEGIN(readability-identifier-naming)
+inline std::vector<std::string_view> splitLines(std::string_view text) {
+    return split_lines(text);
+}
+// NOLINTEND(readability-identifier-naming)
 
 }  // namespace lumenta::puzzle_text

@@ -36,7 +36,7 @@ class SearchGrid final {
             return std::span<const Cell>(cells_).subspan(starts_[line], end(line) - starts_[line]);
         }
 
-        void startLine() { starts_.push_back(ids_.size()); }
+        void start_line() { starts_.push_back(ids_.size()); }
         void add(CharId id, Cell cell) {
             ids_.push_back(id);
             cells_.push_back(cell);
@@ -57,15 +57,15 @@ class SearchGrid final {
     int cols() const { return cols_; }
 
     // Rows from the top, each read left to right.
-    const Lines& rowLines() const { return rowLines_; }
+    const Lines& row_lines() const { return row_lines_; }
     // Columns from the left, each read top to bottom.
-    const Lines& columnLines() const { return columnLines_; }
+    const Lines& column_lines() const { return column_lines_; }
     // Rising diagonals from (1, 1), (2, 1), ..., (rows, 1), then (rows, 2), ..., (rows, cols),
     // each read from bottom left to top right.
-    const Lines& risingDiagonals() const { return rising_; }
+    const Lines& rising_diagonals() const { return rising_; }
     // Falling diagonals from (rows, 1), (rows - 1, 1), ..., (1, 1), then (1, 2), ..., (1, cols),
     // each read from top left to bottom right.
-    const Lines& fallingDiagonals() const { return falling_; }
+    const Lines& falling_diagonals() const { return falling_; }
 
     // The characters of `word` as letters of this grid; nothing when the word is empty or holds
     // a character that no cell holds (it can then be found nowhere).
@@ -75,22 +75,22 @@ class SearchGrid final {
     // The cleaned text's letters, line after line, and where each line starts in them.
     struct Text {
         std::vector<CharId> letters;
-        std::vector<std::size_t> lineStarts;
-        std::size_t lineLength(std::size_t line) const {
+        std::vector<std::size_t> line_starts;
+        std::size_t line_length(std::size_t line) const {
             const std::size_t end =
-                line + 1 < lineStarts.size() ? lineStarts[line + 1] : letters.size();
-            return end - lineStarts[line];
+                line + 1 < line_starts.size() ? line_starts[line + 1] : letters.size();
+            return end - line_starts[line];
         }
     };
-    void buildRows(const Text& text);
-    void buildColumns(const Text& text);
-    void buildDiagonals(const Text& text);
+    void build_rows(const Text& text);
+    void build_columns(const Text& text);
+    void build_diagonals(const Text& text);
 
     int rows_ = 0;
     int cols_ = 0;
     CharTable chars_;
-    Lines rowLines_;
-    Lines columnLines_;
+    Lines row_lines_;
+    Lines column_lines_;
     Lines rising_;
     Lines falling_;
 };

@@ -11,11 +11,11 @@ namespace {
 // Pass i + 1 weighs 0.5 * (i + 1) * 10 / 32 per word; 32 words found in pass 2 rate 10.
 constexpr double kWeightUnit = 0.5 * 10.0 / 32.0;
 
-std::vector<WordRecord> recordsOf(std::string_view rawList) {
+std::vector<WordRecord> records_of(std::string_view rawList) {
     std::vector<WordRecord> records;
     const auto cleaned = puzzle_text::cleanData(rawList, puzzle_text::Spaces::kRemove);
     if (!cleaned) return records;
-    for (const std::string_view piece : puzzle_text::splitLines(*cleaned)) {
+    for (const std::string_view piece : puzzle_text::split_lines(*cleaned)) {
         const std::string_view word = puzzle_text::trim(piece);
         if (!word.empty()) records.push_back({std::string(word)});
     }
@@ -24,20 +24,20 @@ std::vector<WordRecord> recordsOf(std::string_view rawList) {
 
 }  // namespace
 
-bool Verification::allFound() const {
-    return hasWords() &&
+bool Verification::all_found() const {
+    return has_words() &&
            std::all_of(records.begin(), records.end(), [](const WordRecord& r) { return r.found; });
 }
 
-double difficultyOf(const std::array<int, Verification::kPasses>& foundInPass) {
+double difficulty_of(const std::array<int, Verification::kPasses>& found_in_pass) {
     int weighted = 0;
-    for (std::size_t i = 0; i < foundInPass.size(); ++i) {
-        weighted += static_cast<int>(i + 1) * foundInPass[i];
+    for (std::size_t i = 0; i < found_in_pass.size(); ++i) {
+        weighted += static_cast<int>(i + 1) * found_in_pass[i];
     }
     return kWeightUnit * weighted;
 }
 
-std::string difficultyLine(double difficulty) {
+std::string difficulty_line(double difficulty) {
     char text[64];
     std::snprintf(text, sizeof text, "Difficulty: %1.2f of 10.00", difficulty);
     return text;
@@ -45,7 +45,7 @@ std::string difficultyLine(double difficulty) {
 
 Verification solvePuzzle(std::string_view rawPuzzle, std::string_view rawList) {
     Verification result;
-    result.records = recordsOf(rawList);
+    result.records = records_of(rawList);
     WordSearch search(rawPuzzle);
     result.rows = search.rows();
     result.cols = search.cols();
@@ -85,10 +85,10 @@ Verification solvePuzzle(std::string_view rawPuzzle, std::string_view rawList) {
                 {std::string(Verification::kMissingPrefix) + rec.word, ResultTone::kMissing});
         }
     }
-    if (result.allFound()) {
-        result.difficulty = difficultyOf(result.foundInPass);
+    if (result.all_found()) {
+        result.difficulty = difficulty_of(result.foundInPass);
         result.lines.push_back({std::string(Verification::kSuccess), ResultTone::kSuccess});
-        result.lines.push_back({difficultyLine(result.difficulty), ResultTone::kSuccess});
+        result.lines.push_back({difficulty_line(result.difficulty), ResultTone::kSuccess});
         result.lines.push_back({std::string(Verification::kAllFound), ResultTone::kSuccess});
     }
     return result;

@@ -30,8 +30,9 @@ struct Verification {
 
     // The listed words in list order, each with its found flag.
     std::vector<WordRecord> records;
-    // foundInPass[i] words were found by pass i + 1.
-    std::array<int, kPasses> foundInPass{};
+    // foundInPass[i] words were found by pass i + 1. The tests read it under this old
+    // spelling; it becomes found_in_pass when they move.
+    std::array<int, kPasses> foundInPass{};  // NOLINT(readability-identifier-naming)
     // Where each found word is to be marked, in the order the passes found them.
     std::vector<WordMark> marks;
     SearchCounters counters;
@@ -44,19 +45,26 @@ struct Verification {
     // "SUCCESS!", the difficulty line and "All words found in puzzle!". None without words.
     std::vector<ResultLine> lines;
 
-    bool hasWords() const { return !records.empty(); }
+    bool has_words() const { return !records.empty(); }
     // True when the list holds words and every one of them was found.
-    bool allFound() const;
+    bool all_found() const;
+
+    // Old spellings of names above, kept only until the callers outside src/base and
+    // src/puzzle use the new ones; then this block goes.
+    // NOLINTBEGIN(readability-identifier-naming)
+    bool hasWords() const { return has_words(); }
+    bool allFound() const { return all_found(); }
+    // NOLINTEND(readability-identifier-naming)
 };
 
 // Verifies the puzzle given by its two texts, on a freshly drawn grid (counters at 0). The list
 // is cleaned without spaces, so an entry of two words is searched as one run of letters.
 Verification solvePuzzle(std::string_view rawPuzzle, std::string_view rawList);
 
-// The rating of words found per pass: 0.15625 times the sum of (i + 1) * foundInPass[i].
-double difficultyOf(const std::array<int, Verification::kPasses>& foundInPass);
+// The rating of words found per pass: 0.15625 times the sum of (i + 1) * found_in_pass[i].
+double difficulty_of(const std::array<int, Verification::kPasses>& found_in_pass);
 
 // "Difficulty: %1.2f of 10.00".
-std::string difficultyLine(double difficulty);
+std::string difficulty_line(double difficulty);
 
 }  // namespace lumenta

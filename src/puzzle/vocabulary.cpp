@@ -6,33 +6,33 @@
 
 namespace lumenta {
 
-Vocabulary::Vocabulary(FileSystem& files, std::filesystem::path resourceDir)
-    : files_(files), resourceDir_(std::move(resourceDir)) {}
+Vocabulary::Vocabulary(FileSystem& files, std::filesystem::path resource_dir)
+    : files_(files), resource_dir_(std::move(resource_dir)) {}
 
-std::string Vocabulary::wordListName(Language language) {
-    return std::string(languageCode(language)) + "_words";
+std::string Vocabulary::word_list_name(Language language) {
+    return std::string(language_code(language)) + "_words";
 }
 
-std::string Vocabulary::translationTableName(Language language) {
-    return wordListName(language) + "_translate";
+std::string Vocabulary::translation_table_name(Language language) {
+    return word_list_name(language) + "_translate";
 }
 
-std::filesystem::path Vocabulary::wordListPath(const std::filesystem::path& resourceDir,
-                                               Language language) {
-    return resourceDir / "puzzle" / "words" / (wordListName(language) + ".txt");
+std::filesystem::path Vocabulary::word_list_path(const std::filesystem::path& resource_dir,
+                                                 Language language) {
+    return resource_dir / "puzzle" / "words" / (word_list_name(language) + ".txt");
 }
 
-std::filesystem::path Vocabulary::translationTablePath(const std::filesystem::path& resourceDir,
-                                                       Language language) {
-    return resourceDir / "puzzle" / "words" / (translationTableName(language) + ".tsv");
+std::filesystem::path Vocabulary::translation_table_path(const std::filesystem::path& resource_dir,
+                                                         Language language) {
+    return resource_dir / "puzzle" / "words" / (translation_table_name(language) + ".tsv");
 }
 
 const std::vector<std::string>& Vocabulary::words(Language language) {
     auto& list = lists_[slot(language)];
     if (!list) {
         std::string text;
-        listStatus_[slot(language)] = files_.read(wordListPath(resourceDir_, language), text);
-        if (!listStatus_[slot(language)].ok()) text.clear();
+        list_status_[slot(language)] = files_.read(word_list_path(resource_dir_, language), text);
+        if (!list_status_[slot(language)].ok()) text.clear();
         list = word_list_text::lines(text);
     }
     return *list;
@@ -43,21 +43,21 @@ const TranslationTable& Vocabulary::translations(Language language) {
     if (!table) {
         std::string text;
         if (language != Language::kEn) {
-            tableStatus_[slot(language)] =
-                files_.read(translationTablePath(resourceDir_, language), text);
-            if (!tableStatus_[slot(language)].ok()) text.clear();
+            table_status_[slot(language)] =
+                files_.read(translation_table_path(resource_dir_, language), text);
+            if (!table_status_[slot(language)].ok()) text.clear();
         }
         table = TranslationTable::parse(text);
     }
     return *table;
 }
 
-Status Vocabulary::wordsStatus(Language language) const {
-    return listStatus_[slot(language)];
+Status Vocabulary::words_status(Language language) const {
+    return list_status_[slot(language)];
 }
 
-Status Vocabulary::translationsStatus(Language language) const {
-    return tableStatus_[slot(language)];
+Status Vocabulary::translations_status(Language language) const {
+    return table_status_[slot(language)];
 }
 
 }  // namespace lumenta

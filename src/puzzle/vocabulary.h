@@ -23,7 +23,7 @@ namespace lumenta {
 // the game keeps running. The vocabulary does not own the file system, which must outlive it.
 class Vocabulary final {
   public:
-    Vocabulary(FileSystem& files, std::filesystem::path resourceDir);
+    Vocabulary(FileSystem& files, std::filesystem::path resource_dir);
 
     // The word list of `language`, in file order. The reference stays valid as long as this
     // object lives.
@@ -34,36 +34,47 @@ class Vocabulary final {
 
     // The same for a language code; a code outside the six stands for English.
     const std::vector<std::string>& words(std::string_view code) {
-        return words(languageOrEnglish(code));
+        return words(language_or_english(code));
     }
     const TranslationTable& translations(std::string_view code) {
-        return translations(languageOrEnglish(code));
+        return translations(language_or_english(code));
     }
 
     // How loading the language's list (or table) went; ok before the first request.
-    Status wordsStatus(Language language) const;
-    Status translationsStatus(Language language) const;
+    Status words_status(Language language) const;
+    Status translations_status(Language language) const;
 
     // "es_words", "en_words", ...
-    static std::string wordListName(Language language);
+    static std::string word_list_name(Language language);
     // "es_words_translate", ...; the translation table's name for every language but English.
-    static std::string translationTableName(Language language);
+    static std::string translation_table_name(Language language);
 
     // Where a named word list or translation table lies under a resource directory.
-    static std::filesystem::path wordListPath(const std::filesystem::path& resourceDir,
-                                              Language language);
-    static std::filesystem::path translationTablePath(const std::filesystem::path& resourceDir,
-                                                      Language language);
+    static std::filesystem::path word_list_path(const std::filesystem::path& resource_dir,
+                                                Language language);
+    static std::filesystem::path translation_table_path(const std::filesystem::path& resource_dir,
+                                                        Language language);
+
+    // Old spellings of names above, kept only until the callers outside src/base and
+    // src/puzzle use the new ones; then this block goes.
+    // NOLINTBEGIN(readability-identifier-naming)
+    Status wordsStatus(Language language) const { return words_status(language); }
+    Status translationsStatus(Language language) const { return translations_status(language); }
+    static std::string wordListName(Language language) { return word_list_name(language); }
+    static std::string translationTableName(Language language) {
+        return translation_table_name(language);
+    }
+    // NOLINTEND(readability-identifier-naming)
 
   private:
     static std::size_t slot(Language language) { return static_cast<std::size_t>(language); }
 
     FileSystem& files_;
-    std::filesystem::path resourceDir_;
+    std::filesystem::path resource_dir_;
     std::array<std::optional<std::vector<std::string>>, kAllLanguages.size()> lists_;
     std::array<std::optional<TranslationTable>, kAllLanguages.size()> tables_;
-    std::array<Status, kAllLanguages.size()> listStatus_;
-    std::array<Status, kAllLanguages.size()> tableStatus_;
+    std::array<Status, kAllLanguages.size()> list_status_;
+    std::array<Status, kAllLanguages.size()> table_status_;
 };
 
 }  // namespace lumenta

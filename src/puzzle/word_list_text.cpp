@@ -9,9 +9,9 @@ std::vector<std::string> lines(std::string_view text) {
     if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
         text.remove_prefix(kByteOrderMark.size());
     }
-    const std::string plain = puzzle_text::withoutCarriageReturns(text);
+    const std::string plain = puzzle_text::without_carriage_returns(text);
     std::vector<std::string> out;
-    for (const std::string_view line : puzzle_text::splitLines(plain)) {
+    for (const std::string_view line : puzzle_text::split_lines(plain)) {
         const std::string_view trimmed = puzzle_text::trim(line);
         if (!trimmed.empty()) out.emplace_back(trimmed);
     }

@@ -7,21 +7,21 @@ namespace lumenta {
 std::optional<WordMark> WordSearch::search(LineKind kind, std::span<const SearchGrid::CharId> word,
                                            WordRecord& rec, MarkColour hl) {
     if (word.empty()) return std::nullopt;
-    const SearchGrid::Lines* lines = &grid_.rowLines();
+    const SearchGrid::Lines* lines = &grid_.row_lines();
     int* counter = &counters_.inRows;
     switch (kind) {
         case LineKind::kRows:
             break;
         case LineKind::kColumns:
-            lines = &grid_.columnLines();
+            lines = &grid_.column_lines();
             counter = &counters_.inCols;
             break;
         case LineKind::kRisingDiagonals:
-            lines = &grid_.risingDiagonals();
+            lines = &grid_.rising_diagonals();
             counter = &counters_.inDiagonals;
             break;
         case LineKind::kFallingDiagonals:
-            lines = &grid_.fallingDiagonals();
+            lines = &grid_.falling_diagonals();
             counter = &counters_.inDiagonals;
             break;
     }
@@ -38,8 +38,8 @@ std::optional<WordMark> WordSearch::search(LineKind kind, std::span<const Search
     return std::nullopt;
 }
 
-std::optional<WordMark> WordSearch::searchText(LineKind kind, std::string_view word,
-                                               WordRecord& rec, MarkColour hl) {
+std::optional<WordMark> WordSearch::search_text(LineKind kind, std::string_view word,
+                                                WordRecord& rec, MarkColour hl) {
     const auto letters = grid_.encode(word);
     if (!letters) return std::nullopt;
     return search(kind, *letters, rec, hl);
@@ -47,22 +47,22 @@ std::optional<WordMark> WordSearch::searchText(LineKind kind, std::string_view w
 
 std::optional<WordMark> WordSearch::searchRows(std::string_view word, WordRecord& rec,
                                                MarkColour hl) {
-    return searchText(LineKind::kRows, word, rec, hl);
+    return search_text(LineKind::kRows, word, rec, hl);
 }
 
 std::optional<WordMark> WordSearch::searchColumns(std::string_view word, WordRecord& rec,
                                                   MarkColour hl) {
-    return searchText(LineKind::kColumns, word, rec, hl);
+    return search_text(LineKind::kColumns, word, rec, hl);
 }
 
 std::optional<WordMark> WordSearch::searchDiagonalsRight(std::string_view word, WordRecord& rec,
                                                          MarkColour hl) {
-    return searchText(LineKind::kRisingDiagonals, word, rec, hl);
+    return search_text(LineKind::kRisingDiagonals, word, rec, hl);
 }
 
 std::optional<WordMark> WordSearch::searchDiagonalsLeft(std::string_view word, WordRecord& rec,
                                                         MarkColour hl) {
-    return searchText(LineKind::kFallingDiagonals, word, rec, hl);
+    return search_text(LineKind::kFallingDiagonals, word, rec, hl);
 }
 
 std::optional<WordMark> WordSearch::solveWord(std::string_view word) {

@@ -84,8 +84,8 @@ class WordSearch final {
     int cols() const { return grid_.cols(); }
 
   private:
-    std::optional<WordMark> searchText(LineKind kind, std::string_view word, WordRecord& rec,
-                                       MarkColour hl);
+    std::optional<WordMark> search_text(LineKind kind, std::string_view word, WordRecord& rec,
+                                        MarkColour hl);
 
     SearchGrid grid_;
     SearchCounters counters_;
