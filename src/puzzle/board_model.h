@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "puzzle/board_grid.h"
@@ -54,7 +55,7 @@ class BoardModel final {
     void setLineWidth(float width) { lineWidth_ = width; }
     void setColors(std::span<const std::string> codes) { palette_.setColors(codes); }
     // The editor's font and the default letter font; none is the system font (empty name).
-    void setFont(const std::optional<std::string>& font) { editorFont_ = font.value_or(""); }
+    void setFont(std::optional<std::string> font) { editorFont_ = std::move(font).value_or(""); }
 
     int tileWidth() const { return tileWidth_; }
     int tileHeight() const { return tileHeight_; }
