@@ -11,8 +11,11 @@ packages=(
   xvfb xauth python3
 )
 if [ "${LUMENTA_TEST_DEPS:-0}" = 1 ]; then
-  # Spelling dictionaries the vocabulary check reads, and the clang tools for fuzzing.
-  packages+=(wamerican wspanish wfrench witalian wportuguese wbrazilian wcatalan clang)
+  # Spelling dictionaries the vocabulary check reads; clang with libFuzzer and the sanitizer
+  # runtimes (libclang-rt) for scripts/fuzz-smoke.sh; clang-format and clang-tidy (with
+  # run-clang-tidy) for scripts/lint.sh.
+  packages+=(wamerican wspanish wfrench witalian wportuguese wbrazilian wcatalan
+    clang libclang-rt-14-dev clang-format clang-tidy)
 fi
 
 "$(dirname "$0")/apt-install-missing.sh" "${packages[@]}"
