@@ -46,7 +46,7 @@ void BM_DragMove(benchmark::State& state) {
     std::int64_t i = 0;
     for (auto _ : state) engine.touch(game.move(i++));
     state.SetItemsProcessed(state.iterations());
-    if (game.h.board().dragsInProgress() != 1) state.SkipWithError("the moves reached no drag");
+    if (game.h.board().drags_in_progress() != 1) state.SkipWithError("the moves reached no drag");
 }
 BENCHMARK(BM_DragMove);
 

@@ -22,10 +22,10 @@ void BM_EnterGameAndDraw(benchmark::State& state) {
     MenuApp app;
     SceneManager& scenes = app.h.engine().scenes();
     for (auto _ : state) {
-        scenes.gotoScene("game", SceneEffect::none(), GameParams{"es", GameType::kClassic, 0, {}});
+        scenes.goto_scene("game", SceneEffect::none(), GameParams{"es", GameType::kClassic, 0, {}});
         benchmark::DoNotOptimize(app.h.app().headless().render());
         state.PauseTiming();
-        scenes.gotoScene("menu", SceneEffect::none());
+        scenes.goto_scene("menu", SceneEffect::none());
         state.ResumeTiming();
     }
 }
@@ -35,9 +35,9 @@ void BM_EnterGameWithoutDrawing(benchmark::State& state) {
     MenuApp app;
     SceneManager& scenes = app.h.engine().scenes();
     for (auto _ : state) {
-        scenes.gotoScene("game", SceneEffect::none(), GameParams{"es", GameType::kClassic, 0, {}});
+        scenes.goto_scene("game", SceneEffect::none(), GameParams{"es", GameType::kClassic, 0, {}});
         state.PauseTiming();
-        scenes.gotoScene("menu", SceneEffect::none());
+        scenes.goto_scene("menu", SceneEffect::none());
         state.ResumeTiming();
     }
 }
@@ -46,8 +46,8 @@ BENCHMARK(BM_EnterGameWithoutDrawing)->Unit(benchmark::kMicrosecond);
 // One frame tick while the game stands: the texts are set and the loop checks for changes.
 void BM_PerFrameUpdate(benchmark::State& state) {
     MenuApp app;
-    app.h.engine().scenes().gotoScene("game", SceneEffect::none(),
-                                      GameParams{"es", GameType::kClassic, 0, {}});
+    app.h.engine().scenes().goto_scene("game", SceneEffect::none(),
+                                       GameParams{"es", GameType::kClassic, 0, {}});
     Engine& engine = app.h.engine();
     for (auto _ : state) {
         engine.scheduler().advance_to(engine.scheduler().now() + Scheduler::kFrameMs);

@@ -4,7 +4,10 @@
 
 namespace lumenta {
 
-GameLayout GameLayout::compute(GameKind kind, float w, float h, float safe_top) {
+GameLayout GameLayout::compute(GameKind kind, float visible_width, float visible_height,
+                               float safe_top) {
+    const float w = visible_width;
+    const float h = visible_height;
     GameLayout l;
     const bool no_list = kind == GameKind::kNoList;
     l.rows = no_list ? 15 : 10;

@@ -32,8 +32,8 @@ GameScene::GameScene(Deps deps)
       generator_(deps.generator),
       vocabulary_(deps.vocabulary) {
     // Loaded once, when the scene is first made.
-    wordFoundSound_ = screen_.sound.load(std::string(n::kWordFoundSound));
-    puzzleFinishSound_ = screen_.sound.load(std::string(n::kPuzzleFinishSound));
+    word_found_sound_ = screen_.sound.load(std::string(n::kWordFoundSound));
+    puzzle_finish_sound_ = screen_.sound.load(std::string(n::kPuzzleFinishSound));
 }
 
 GameScene::~GameScene() {
@@ -50,8 +50,8 @@ ColorSetOps GameScene::color_ops() {
 void GameScene::create(Group& view, const SceneParams& /*params*/) {
     view_ = &view;
     // Drawing order: the board, the word buttons, the strip; the background goes behind all.
-    boardLayer_ = view.add(std::make_unique<Group>());
-    wordButtons_ = std::make_unique<WordButtons>(
+    board_layer_ = view.add(std::make_unique<Group>());
+    word_buttons_ = std::make_unique<WordButtons>(
         view, WordButtons::Deps{screen_.text, color_ops(), utils_.random()});
     strip_ = std::make_unique<TopStrip>(
         view, TopStrip::Deps{screen_.text, screen_.assets, screen_.content}, session_.reveals(),
@@ -71,10 +71,10 @@ void GameScene::enter(const GameParams& params) {
     place_background();
 
     // The reveals and the definitions answer through these events.
-    utilEvents_ = utils_.eventDispatcher().subscribe(AppEventName::kUtil, [](const AppEvent&) {});
-    dictionaryEvents_ =
+    util_events_ = utils_.eventDispatcher().subscribe(AppEventName::kUtil, [](const AppEvent&) {});
+    dictionary_events_ =
         utils_.eventDispatcher().subscribe(AppEventName::kDictionary, [](const AppEvent&) {});
-    frame_ = screen_.scheduler.on_frame([this](double) { updateTexts(); });
+    frame_ = screen_.scheduler.on_frame([this](double) { update_texts(); });
 
     session_.enter(params.language, params.type, params.starNumber);
     const Language language = languageOrEnglish(session_.language());
@@ -90,8 +90,8 @@ void GameScene::enter(const GameParams& params) {
     layout_ = GameLayout::compute(session_.kind(), area.visible_width, area.visible_height,
                                   area.safe_top);
     board_.setTileSize(static_cast<double>(layout_.tile_size));
-    newPuzzle(params.words);
-    updateTexts();
+    new_puzzle(params.words);
+    update_texts();
 }
 
 void GameScene::place_background() {
@@ -106,13 +106,13 @@ void GameScene::place_background() {
 
 void GameScene::hide(ScenePhase phase) {
     if (phase != ScenePhase::kWill) return;
-    utilEvents_.reset();
-    dictionaryEvents_.reset();
+    util_events_.reset();
+    dictionary_events_.reset();
     frame_.reset();
 }
 
-void GameScene::newPuzzle(const std::optional<std::vector<std::string>>& words) {
-    wordButtons_->clear();
+void GameScene::new_puzzle(const std::optional<std::vector<std::string>>& words) {
+    word_buttons_->clear();
 
     std::optional<std::span<const std::string>> pool;
     if (words) pool = std::span<const std::string>(*words);
@@ -122,33 +122,33 @@ void GameScene::newPuzzle(const std::optional<std::vector<std::string>>& words) 
         if (!line.empty()) wordList_.emplace_back(line);
     }
 
-    drawBoardFrame();
+    draw_board_frame();
     const bool dark = utils_.isDarkMode();
     BoardParams board_params;
     board_params.tileImg = std::string(BoardParams::kDefaultTileImage);
     board_params.letterColor = dark ? Color{1, 1, 1, 1} : Color{0, 0, 0, 1};
     board_params.letterSize = kLetterSize;
     board_params.letterFont = std::string(n::kLetterFont);
-    board_params.listener = [this](const BoardEvent& e) { onBoardEvent(e); };
+    board_params.listener = [this](const BoardEvent& e) { on_board_event(e); };
     board_params.allWords = generator_._allWords();
     if (const auto& type = session_.gameType())
         board_params.gameType = std::string(game_type_name(*type));
-    board_.createPuzzleViewer(boardLayer_, layout_.board_left, layout_.board_top, info_,
+    board_.createPuzzleViewer(board_layer_, layout_.board_left, layout_.board_top, info_,
                               std::move(board_params));
     // The count and the posted flag start afresh; the score carries on.
     session_.start_puzzle(board_.wordsLeft());
     if (session_.kind() == GameKind::kWithList) {
-        wordButtons_->build(wordList_, session_.starNumber(),
-                            {screen_.content.visible_width, layout_.button_base, dark});
+        word_buttons_->build(wordList_, session_.starNumber(),
+                             {screen_.content.visible_width, layout_.button_base, dark});
     }
 }
 
-void GameScene::drawBoardFrame() {
-    if (Node* old = boardFrame_.get()) old->remove_self();
+void GameScene::draw_board_frame() {
+    if (Node* old = board_frame_.get()) old->remove_self();
     const float w = screen_.content.visible_width;
     const float ts = layout_.tile_size;
     const bool no_list = session_.kind() == GameKind::kNoList;
-    auto* frame = boardLayer_->add(
+    auto* frame = board_layer_->add(
         std::make_unique<Rectangle>(10 * ts + 10, no_list ? 15 * ts : 10 * ts + 10, 6));
     frame->anchor_y = 0;
     frame->x = std::floor(w / 2);
@@ -156,21 +156,21 @@ void GameScene::drawBoardFrame() {
     frame->alpha = 0.6F;
     frame->fill = Color::grey(utils_.isDarkMode() ? 0.1F : 0.9F);
     frame->to_back();
-    boardFrame_ = frame->handle();
+    board_frame_ = frame->handle();
 }
 
-void GameScene::onBoardEvent(const BoardEvent& event) {
+void GameScene::on_board_event(const BoardEvent& event) {
     if (event.phase == BoardEventPhase::kFoundWord) {
-        if (!event.word.empty()) onFoundWord(event.word);
+        if (!event.word.empty()) on_found_word(event.word);
         return;
     }
-    if (playSound_) screen_.sound.play(puzzleFinishSound_);
+    if (playSound_) screen_.sound.play(puzzle_finish_sound_);
     levelEnd();
 }
 
-void GameScene::onFoundWord(const std::string& word) {
-    if (session_.kind() == GameKind::kWithList) wordButtons_->mark_found(word);
-    if (playSound_) screen_.sound.play(wordFoundSound_);
+void GameScene::on_found_word(const std::string& word) {
+    if (session_.kind() == GameKind::kWithList) word_buttons_->mark_found(word);
+    if (playSound_) screen_.sound.play(word_found_sound_);
     session_.found(word);
     if (session_.must_post_now()) endGame();
 }
@@ -198,8 +198,8 @@ void GameScene::endGame() {
 
 void GameScene::nextLevel() {
     session_.next_level(utils_.putUserLevel(session_.language()));
-    newPuzzle(std::nullopt);
-    updateTexts();
+    new_puzzle(std::nullopt);
+    update_texts();
 }
 
 void GameScene::overlayAction(const std::string& id, const std::optional<std::string>& /*subId*/,
@@ -216,7 +216,7 @@ void GameScene::cancelAction(const std::string& /*cancelActionId*/) {}
 
 void GameScene::removeOverlayBackground() {}
 
-void GameScene::updateTexts() {
+void GameScene::update_texts() {
     strip_->set_progress_text(board_.wordsLeftPercentage());
     strip_->set_score_text(utils_.returnLocalString(text_keys::kScore) +
                            std::to_string(session_.score()));
@@ -224,8 +224,8 @@ void GameScene::updateTexts() {
 
 nlohmann::json GameScene::dump_state() const {
     nlohmann::json buttons = nlohmann::json::array();
-    if (wordButtons_) {
-        for (const WordButtons::Button& b : wordButtons_->buttons()) {
+    if (word_buttons_) {
+        for (const WordButtons::Button& b : word_buttons_->buttons()) {
             buttons.push_back({{"id", b.id}, {"label", b.label->text()}, {"found", b.found}});
         }
     }

@@ -67,13 +67,13 @@ class GameScene final : public Scene, public OverlayParent {
   private:
     void enter(const GameParams& params);
     void place_background();
-    void newPuzzle(const std::optional<std::vector<std::string>>& words);
-    void drawBoardFrame();
-    void onBoardEvent(const BoardEvent& event);
-    void onFoundWord(const std::string& word);
+    void new_puzzle(const std::optional<std::vector<std::string>>& words);
+    void draw_board_frame();
+    void on_board_event(const BoardEvent& event);
+    void on_found_word(const std::string& word);
     void levelEnd();
     void endGame();
-    void updateTexts();
+    void update_texts();
     ColorSetOps color_ops();
 
     Globals& utils_;
@@ -93,15 +93,15 @@ class GameScene final : public Scene, public OverlayParent {
 
     // The parts of the view, made when the scene is created.
     NodeHandle background_;
-    NodeHandle boardFrame_;
-    Group* boardLayer_ = nullptr;
-    std::unique_ptr<WordButtons> wordButtons_;
+    NodeHandle board_frame_;
+    Group* board_layer_ = nullptr;
+    std::unique_ptr<WordButtons> word_buttons_;
     std::unique_ptr<TopStrip> strip_;
 
-    int wordFoundSound_ = -1;
-    int puzzleFinishSound_ = -1;
-    Subscription utilEvents_;
-    Subscription dictionaryEvents_;
+    int word_found_sound_ = -1;
+    int puzzle_finish_sound_ = -1;
+    Subscription util_events_;
+    Subscription dictionary_events_;
     Subscription frame_;
 };
 

@@ -29,7 +29,8 @@ void WordButtons::build(const std::vector<std::string>& words, int stars, const 
     for (const std::string& word : words) {
         const std::size_t i = buttons_.size();
         const auto column = static_cast<float>(i % 3);
-        const auto row = static_cast<float>(i / 3 + 1);
+        const std::size_t row_index = i / 3 + 1;
+        const auto row = static_cast<float>(row_index);
         const float cx = w * (1 + 2 * column) / 6;
         const float cy = at.base_line + kRowSpacing * row;
 

@@ -26,7 +26,7 @@ namespace lumenta {
 
 class AppSettings;
 class EventDispatcher;
-class GameSettings;
+struct GameSettings;
 class Group;
 class HttpClient;
 class Look;

@@ -3,7 +3,7 @@
 namespace lumenta {
 
 void Navigation::changeScene(const std::string& name, SceneParams params) {
-    scenes_->gotoScene(name, SceneEffect::fade(kChangeSceneFadeMs), std::move(params));
+    scenes_->goto_scene(name, SceneEffect::fade(kChangeSceneFadeMs), std::move(params));
 }
 
 bool Navigation::onKeyEvent(const KeyEvent& event) {
@@ -12,7 +12,7 @@ bool Navigation::onKeyEvent(const KeyEvent& event) {
     if (!previous) return false;
     const std::string& current = scenes_->current_name();
     if (current == scene_names::kSplash || current == scene_names::kMenu) return false;
-    scenes_->gotoScene(*previous, SceneEffect::none());
+    scenes_->goto_scene(*previous, SceneEffect::none());
     return true;
 }
 

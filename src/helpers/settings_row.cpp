@@ -85,7 +85,7 @@ Status parse_rows(const Json& list, std::vector<SettingsRow>& out, int depth,
     rows.reserve(list.size());
     for (std::size_t i = 0; i < list.size(); ++i) {
         SettingsRow row;
-        const Status s = parse_row(list[i], row, depth, path + std::to_string(i + 1));
+        Status s = parse_row(list[i], row, depth, path + std::to_string(i + 1));
         if (!s.ok()) return s;
         rows.push_back(std::move(row));
     }

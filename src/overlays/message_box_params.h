@@ -10,7 +10,7 @@
 namespace lumenta {
 
 // The parameters of the message boxes `levelEnd` and `defaultv2`, handed over as the
-// SceneParams of `showOverlay`. Every field is optional; the defaults are those below.
+// SceneParams of `show_overlay`. Every field is optional; the defaults are those below.
 struct MessageBoxParams {
     static constexpr float kDefaultBoxHeight = 150;
 

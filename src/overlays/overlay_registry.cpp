@@ -8,7 +8,8 @@
 
 namespace lumenta {
 
-void register_overlays(const ScreenContext& screen, Globals& utils, InventorySource inventory) {
+void register_overlays(const ScreenContext& screen, Globals& utils,
+                       const InventorySource& inventory) {
     Globals* u = &utils;
     SceneManager& scenes = screen.scenes;
     scenes.register_scene(overlay_names::kLevelEnd, [u, screen] {

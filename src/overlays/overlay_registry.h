@@ -10,6 +10,7 @@ namespace lumenta {
 // and `themes`. The themes overlay asks `inventory` for the player's own backgrounds; the
 // scene manager is the context's. REQUIRES: `utils` and the context outlive the manager's use
 // of them. Registering again replaces the factories (a test hands another inventory).
-void register_overlays(const ScreenContext& screen, Globals& utils, InventorySource inventory = {});
+void register_overlays(const ScreenContext& screen, Globals& utils,
+                       const InventorySource& inventory = {});
 
 }  // namespace lumenta

@@ -16,7 +16,7 @@ std::size_t run(std::string_view text, std::size_t pos, Pred ok) {
 
 }  // namespace
 
-bool isValidEmail(std::string_view text) {
+bool is_valid_email(std::string_view text) {
     const std::size_t local_end = run(text, 0, [](char c) { return ascii_alnum(c) || c == '.'; });
     if (local_end == 0 || local_end >= text.size() || text[local_end] != '@') return false;
     const std::size_t name_begin = local_end + 1;
@@ -30,7 +30,7 @@ bool isValidEmail(std::string_view text) {
 Request make(std::string_view message, std::string_view email,
              const std::optional<std::string>& backend_id) {
     Request r;
-    if (isValidEmail(email)) {
+    if (is_valid_email(email)) {
         r.requester_name = std::string(email);
         r.requester_email = std::string(email);
     } else {

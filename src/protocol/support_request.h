@@ -20,7 +20,7 @@ inline constexpr std::string_view kSubjectSuffix = "_lumenta";
 
 // True when the whole text is one or more ASCII letters, digits or dots, the at sign, one or
 // more ASCII letters or digits, one dot, and one or more ASCII letters or digits.
-bool isValidEmail(std::string_view text);
+bool is_valid_email(std::string_view text);
 
 // One request as both sides hold it.
 struct Request {

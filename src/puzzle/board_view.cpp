@@ -8,15 +8,15 @@
 namespace lumenta {
 namespace {
 
-Color toColor(const LineColour& c) {
+Color to_color(const LineColour& c) {
     return {c.r, c.g, c.b, c.a};
 }
 
-nlohmann::json cellJson(Cell cell) {
+nlohmann::json cell_json(Cell cell) {
     return {{"row", cell.row}, {"col", cell.col}};
 }
 
-Point toPoint(BoardPoint p) {
+Point to_point(BoardPoint p) {
     return {p.x, p.y};
 }
 
@@ -30,7 +30,7 @@ const BoardView::Layers* BoardView::layers() const {
     return viewer_ ? &layers_ : nullptr;
 }
 
-const Group* BoardView::boardGroup() const {
+const Group* BoardView::board_group() const {
     const Layers* l = layers();
     return l != nullptr ? l->board : nullptr;
 }
@@ -52,14 +52,14 @@ void BoardView::createPuzzleViewer(Group* group, float x, float y, const PuzzleR
     y_ = y;
 
     params_ = std::move(params);
-    const bool noList = params_.gameType == BoardParams::kNoListGameType;
-    model_.start(loadData, noList ? WordListMode::kNoList : WordListMode::kList,
-                 noList ? std::move(params_.allWords) : std::vector<std::string>{});
+    const bool no_list = params_.gameType == BoardParams::kNoListGameType;
+    model_.start(loadData, no_list ? WordListMode::kNoList : WordListMode::kList,
+                 no_list ? std::move(params_.allWords) : std::vector<std::string>{});
     params_.allWords.clear();
-    buildTiles();
+    build_tiles();
 }
 
-void BoardView::buildTiles() {
+void BoardView::build_tiles() {
     const BoardLayout& layout = model_.layout();
     const auto w = static_cast<float>(layout.tileWidth());
     const auto h = static_cast<float>(layout.tileHeight());
@@ -67,7 +67,7 @@ void BoardView::buildTiles() {
     style.font = params_.letterFont.value_or(model_.editorFont());
     style.size = params_.letterSize.value_or(static_cast<float>(model_.letterFontSize() + 4));
     style.align = TextAlign::kCenter;
-    const Color letterColour{params_.letterColor.r, params_.letterColor.g, params_.letterColor.b,
+    const Color letter_color{params_.letterColor.r, params_.letterColor.g, params_.letterColor.b,
                              1};
     // Column by column from the left, each from the top.
     for (int col = 1; col <= layout.cols(); ++col) {
@@ -80,14 +80,14 @@ void BoardView::buildTiles() {
             tile->fill = Color{1, 1, 1, 1};
             if (!model_.isEditing()) {
                 tile->on_touch = [this, cell](Node&, const TouchEvent& e) {
-                    return onTileTouch(cell, e);
+                    return on_tile_touch(cell, e);
                 };
             }
             auto* letter = layers_.letters->add(
                 std::make_unique<Text>(*text_, std::string(model_.letter(cell)), style));
             letter->x = centre.x;
             letter->y = centre.y;
-            letter->fill = letterColour;
+            letter->fill = letter_color;
         }
     }
 }
@@ -103,7 +103,7 @@ void BoardView::destroyPuzzleViewer() {
 }
 
 void BoardView::solveWord(std::string_view word) {
-    if (const auto line = model_.solveWord(word)) drawLine(*line);
+    if (const auto line = model_.solveWord(word)) draw_line(*line);
 }
 
 void BoardView::changeColor(bool dark) {
@@ -113,63 +113,63 @@ void BoardView::changeColor(bool dark) {
     for (const auto& letter : l->letters->children()) letter->fill = colour;
 }
 
-bool BoardView::onTileTouch(Cell cell, const TouchEvent& event) {
+bool BoardView::on_tile_touch(Cell cell, const TouchEvent& event) {
     const bool last = event.phase == TouchPhase::kEnded || event.phase == TouchPhase::kCancelled;
     if (!model_.gameIsRunning()) {
         // A drag that outlived the end of the puzzle still loses its line.
-        if (last) dropDrag(event.id);
+        if (last) drop_drag(event.id);
         return false;
     }
     const auto drag = drags_.find(event.id);
     switch (event.phase) {
         case TouchPhase::kBegan:
-            beginDrag(cell, event);
+            begin_drag(cell, event);
             return true;
         case TouchPhase::kMoved:
             if (drag == drags_.end()) return false;
-            moveDrag(drag->second, event);
+            move_drag(drag->second, event);
             return true;
         case TouchPhase::kEnded:
         case TouchPhase::kCancelled:
             if (drag == drags_.end()) return false;
-            endDrag(event.id, event);
+            end_drag(event.id, event);
             return true;
     }
     return false;
 }
 
-void BoardView::beginDrag(Cell cell, const TouchEvent& event) {
-    dropDrag(event.id);
+void BoardView::begin_drag(Cell cell, const TouchEvent& event) {
+    drop_drag(event.id);
     Drag drag{cell, model_.nextDragColour(), {}, nullptr, nullptr};
     auto* group = layers_.lines->add(std::make_unique<Group>());
-    drag.startCap = &addCap(*group, model_.layout().centre(cell), drag.colour);
+    drag.start_cap = &add_cap(*group, model_.layout().centre(cell), drag.colour);
     drag.group = group->handle();
     drags_[event.id] = drag;
 }
 
-void BoardView::moveDrag(Drag& drag, const TouchEvent& event) {
+void BoardView::move_drag(Drag& drag, const TouchEvent& event) {
     auto* group = static_cast<Group*>(drag.group.get());
     if (group == nullptr) return;
-    const Point to = toPoint(toBoard(event));
+    const Point to = to_point(to_board(event));
     if (drag.stroke == nullptr) {
         // From the first move the line's own round ends take the place of the start cap.
-        drag.startCap->remove_self();
-        drag.startCap = nullptr;
+        drag.start_cap->remove_self();
+        drag.start_cap = nullptr;
         drag.stroke =
-            &addStroke(*group, toPoint(model_.layout().centre(drag.start)), to, drag.colour);
+            &add_stroke(*group, to_point(model_.layout().centre(drag.start)), to, drag.colour);
     }
     // Only the moving end changes: a move costs one assignment and no allocation.
     drag.stroke->points.back() = to;
 }
 
-void BoardView::endDrag(std::int64_t id, const TouchEvent& event) {
+void BoardView::end_drag(std::int64_t id, const TouchEvent& event) {
     const Drag drag = drags_.at(id);
-    dropDrag(id);
-    const auto end = model_.layout().endTile(toBoard(event), drag.start);
+    drop_drag(id);
+    const auto end = model_.layout().endTile(to_board(event), drag.start);
     if (!end) return;
     auto found = model_.select(drag.start, *end, drag.colour);
     if (!found) return;
-    drawLine(found->line);
+    draw_line(found->line);
     // The listener may replace the board, and its parameters with it: both events go to the
     // listener of this board, and nothing of this board is touched after the first.
     const BoardListener listener = params_.listener;
@@ -178,43 +178,43 @@ void BoardView::endDrag(std::int64_t id, const TouchEvent& event) {
     if (found->complete) listener({BoardEventPhase::kPuzzleComplete, {}});
 }
 
-void BoardView::dropDrag(std::int64_t id) {
+void BoardView::drop_drag(std::int64_t id) {
     const auto it = drags_.find(id);
     if (it == drags_.end()) return;
     if (Node* group = it->second.group.get()) group->remove_self();
     drags_.erase(it);
 }
 
-void BoardView::drawLine(const BoardLine& line) {
+void BoardView::draw_line(const BoardLine& line) {
     const Layers* l = layers();
     if (l == nullptr) return;
     const BoardLayout& layout = model_.layout();
-    addStroke(*l->lines, toPoint(layout.centre(line.from)), toPoint(layout.centre(line.to)),
-              line.colour);
+    add_stroke(*l->lines, to_point(layout.centre(line.from)), to_point(layout.centre(line.to)),
+               line.colour);
     // Drag lines stay above the words already marked.
     for (const auto& [id, drag] : drags_) {
         if (Node* g = drag.group.get()) g->to_front();
     }
 }
 
-Image& BoardView::addCap(Group& into, BoardPoint at, const LineColour& colour) const {
+Image& BoardView::add_cap(Group& into, BoardPoint at, const LineColour& colour) const {
     const float d = model_.lineWidth();
     auto* cap = into.add(std::make_unique<Image>(std::string(kCapImage), d, d));
     cap->x = at.x;
     cap->y = at.y;
-    cap->fill = toColor(colour);
+    cap->fill = to_color(colour);
     return *cap;
 }
 
-Line& BoardView::addStroke(Group& into, Point from, Point to, const LineColour& colour) const {
+Line& BoardView::add_stroke(Group& into, Point from, Point to, const LineColour& colour) const {
     auto* stroke = into.add(std::make_unique<Line>(from, to));
-    stroke->stroke = toColor(colour);
+    stroke->stroke = to_color(colour);
     stroke->stroke_width = model_.lineWidth();
     stroke->round_caps = true;
     return *stroke;
 }
 
-BoardPoint BoardView::toBoard(const TouchEvent& event) const {
+BoardPoint BoardView::to_board(const TouchEvent& event) const {
     const Layers* l = layers();
     if (l == nullptr) return {};
     // The tiles layer lies at the board group's origin, so its parent space is the board's.
@@ -225,9 +225,9 @@ BoardPoint BoardView::toBoard(const TouchEvent& event) const {
 nlohmann::json BoardView::dump_state() const {
     nlohmann::json lines = nlohmann::json::array();
     for (const BoardLine& line : model_.lines()) {
-        lines.push_back({{"from", cellJson(line.from)},
-                         {"to", cellJson(line.to)},
-                         {"color", to_hex(toColor(line.colour))},
+        lines.push_back({{"from", cell_json(line.from)},
+                         {"to", cell_json(line.to)},
+                         {"color", to_hex(to_color(line.colour))},
                          {"alpha", line.colour.a}});
     }
     // The board group's origin in content units, through every parent group.

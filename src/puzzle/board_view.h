@@ -66,15 +66,15 @@ class BoardView final {
     void setLineWidth(float width) { model_.setLineWidth(width); }
     void setColors(std::span<const std::string> codes) { model_.setColors(codes); }
     // The editor font (none: the system font). The editor's text boxes take it at size 18.
-    void setFont(std::optional<std::string> font) { model_.setFont(std::move(font)); }
+    void setFont(const std::optional<std::string>& font) { model_.setFont(font); }
     // Colours every letter of the current board white when `dark`, else black.
     void changeColor(bool dark);
 
     const BoardModel& model() const { return model_; }
     // The group that holds the current board's tiles, lines and letters; null when none is shown.
-    const Group* boardGroup() const;
+    const Group* board_group() const;
     // Drag lines shown now, one per finger.
-    std::size_t dragsInProgress() const { return drags_.size(); }
+    std::size_t drags_in_progress() const { return drags_.size(); }
 
     // The board as the screen dump shows it: `rows`, `cols`, `tileWidth`, `tileHeight`, the
     // grid's top left corner (`left`, `top`, content units), `wordsToFind`, `lines` (each `from`
@@ -96,21 +96,21 @@ class BoardView final {
         Cell start;
         LineColour colour;
         NodeHandle group;
-        Image* startCap = nullptr;
+        Image* start_cap = nullptr;
         Line* stroke = nullptr;
     };
 
     const Layers* layers() const;
-    void buildTiles();
-    bool onTileTouch(Cell cell, const TouchEvent& event);
-    void beginDrag(Cell cell, const TouchEvent& event);
-    void moveDrag(Drag& drag, const TouchEvent& event);
-    void endDrag(std::int64_t id, const TouchEvent& event);
-    void dropDrag(std::int64_t id);
-    void drawLine(const BoardLine& line);
-    Image& addCap(Group& into, BoardPoint at, const LineColour& colour) const;
-    Line& addStroke(Group& into, Point from, Point to, const LineColour& colour) const;
-    BoardPoint toBoard(const TouchEvent& event) const;
+    void build_tiles();
+    bool on_tile_touch(Cell cell, const TouchEvent& event);
+    void begin_drag(Cell cell, const TouchEvent& event);
+    void move_drag(Drag& drag, const TouchEvent& event);
+    void end_drag(std::int64_t id, const TouchEvent& event);
+    void drop_drag(std::int64_t id);
+    void draw_line(const BoardLine& line);
+    Image& add_cap(Group& into, BoardPoint at, const LineColour& colour) const;
+    Line& add_stroke(Group& into, Point from, Point to, const LineColour& colour) const;
+    BoardPoint to_board(const TouchEvent& event) const;
 
     TextMeasurer* text_;
     Group* default_parent_;

@@ -8,7 +8,7 @@ void Startup::launch() {
     menuChange_ = false;
     engine.set_system_event_handler([this](const SystemEvent& e) { onSystemEvent(e); });
     engine.errors().set_hook([this](const std::string& m) { unhandledErrorListener(m); });
-    engine.scenes().gotoScene(scene_names::kSplash, SceneEffect::none(kSplashTransitionMs));
+    engine.scenes().goto_scene(scene_names::kSplash, SceneEffect::none(kSplashTransitionMs));
 }
 
 void Startup::changeMenu() {
@@ -30,7 +30,7 @@ void Startup::onSystemEvent(const SystemEvent& event) {
                 // The menu moves are spent: the player starts where the command line said.
                 menuChange_ = true;
                 engine_->stage().background = utils_->stage_color();
-                engine_->scenes().gotoScene(*first_scene_, SceneEffect::none(), first_params_);
+                engine_->scenes().goto_scene(*first_scene_, SceneEffect::none(), first_params_);
                 break;
             }
             if (!utils_->networkConnection()) changeMenu();

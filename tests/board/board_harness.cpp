@@ -30,7 +30,7 @@ BoardHarness::BoardHarness() : board_(app_.engine().text(), app_.engine().stage(
         kSceneName, [this] { return std::make_unique<BoardHostScene>(board_); });
     app_.start();
     app_.run("wait 400");
-    app_.engine().scenes().gotoScene(kSceneName, SceneEffect::none());
+    app_.engine().scenes().goto_scene(kSceneName, SceneEffect::none());
     app_.run("wait 0");
 }
 

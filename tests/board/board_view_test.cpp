@@ -171,7 +171,7 @@ TEST(BoardView, ADragLineFollowsTheFingerBetweenTheTilesAndTheLetters) {
     const Color colour = Color::hex("#FF24CD", 0.5F);
     engine.touch({42, TouchPhase::kBegan, start.x, start.y, start.x, start.y});
 
-    const Group& board = *h.board().boardGroup();
+    const Group& board = *h.board().board_group();
     ASSERT_EQ(board.children().size(), 3U);  // tiles, lines, letters
     EXPECT_EQ(groupAt(board, 2).children().front()->kind(), NodeKind::kText);
     const Group& lines = groupAt(board, 1);
@@ -287,14 +287,14 @@ TEST(BoardView, ShowsTilesAndLettersAtTheGivenPlaceSizeAndColour) {
     h.board().changeColor(false);
     EXPECT_EQ(text.fill, (Color{0, 0, 0, 1}));
 
-    const Group& tiles = static_cast<const Group&>(*h.board().boardGroup()->children()[0]);
+    const Group& tiles = static_cast<const Group&>(*h.board().board_group()->children()[0]);
     ASSERT_EQ(tiles.children().size(), 100U);
     const auto& tile = static_cast<const Image&>(*tiles.children()[0]);
     EXPECT_EQ(tile.path, "images/fillW.png");
     EXPECT_EQ(tile.content_bounds(), (Rect{10, 60, 32, 32}));
 
     h.board().destroyPuzzleViewer();
-    EXPECT_EQ(h.board().boardGroup(), nullptr);
+    EXPECT_EQ(h.board().board_group(), nullptr);
     EXPECT_EQ(h.app().engine().find_by_text("e"), nullptr);
     state = h.state();
     EXPECT_EQ(state["rows"], 0);
@@ -308,7 +308,7 @@ TEST(BoardView, SurvivesItsGroupBeingRemovedFirst) {
     Group* host = h.view().add(std::move(group));
     h.board().createPuzzleViewer(host, 0, 0, fixturePuzzle(), {});
     host->remove_self();
-    EXPECT_EQ(h.board().boardGroup(), nullptr);
+    EXPECT_EQ(h.board().board_group(), nullptr);
     h.board().solveWord("gato");
     h.board().changeColor(true);
     EXPECT_EQ(h.state()["lines"].size(), 1U);

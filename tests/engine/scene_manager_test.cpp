@@ -50,9 +50,9 @@ struct SceneManagerTest : ::testing::Test {
 };
 
 TEST_F(SceneManagerTest, AFadedChangeRunsThePhasesInOrderAndHandsOnTheParameters) {
-    scenes.gotoScene("a", SceneEffect::none());
+    scenes.goto_scene("a", SceneEffect::none());
     log.clear();
-    scenes.gotoScene("b", SceneEffect::fade(300), 5);
+    scenes.goto_scene("b", SceneEffect::fade(300), 5);
     EXPECT_EQ(log, (std::vector<std::string>{"b:create(5)", "a:hide.will", "b:show.will(5)"}));
     EXPECT_TRUE(scenes.transitioning());
     clock.advance_to(340);  // fades end on the first frame after their time
@@ -64,25 +64,25 @@ TEST_F(SceneManagerTest, AFadedChangeRunsThePhasesInOrderAndHandsOnTheParameters
 }
 
 TEST_F(SceneManagerTest, ScenesAreCreatedOnceAndKept) {
-    scenes.gotoScene("a", SceneEffect::none());
-    scenes.gotoScene("b", SceneEffect::none());
-    scenes.gotoScene("a", SceneEffect::none(), 2);
+    scenes.goto_scene("a", SceneEffect::none());
+    scenes.goto_scene("b", SceneEffect::none());
+    scenes.goto_scene("a", SceneEffect::none(), 2);
     EXPECT_EQ(created, 2);
     EXPECT_EQ(scenes.previous(), "b");
     EXPECT_EQ(log.back(), "a:show.did(2)");
-    scenes.gotoScene("nowhere", SceneEffect::none());
+    scenes.goto_scene("nowhere", SceneEffect::none());
     EXPECT_EQ(scenes.current_name(), "a") << "an unknown scene changes nothing";
 }
 
 TEST_F(SceneManagerTest, AnOverlayLivesFromItsShowingToTheEndOfItsFade) {
-    scenes.gotoScene("a", SceneEffect::none());
+    scenes.goto_scene("a", SceneEffect::none());
     log.clear();
-    scenes.showOverlay("box", 9, true, 400);
+    scenes.show_overlay("box", 9, true, 400);
     EXPECT_EQ(scenes.overlay_name(), "box");
     EXPECT_EQ(scenes.overlay_parent(), scenes.scene("a"));
     EXPECT_TRUE(scenes.overlay_modal());
     clock.advance_to(400);
-    scenes.hideOverlay(400);
+    scenes.hide_overlay(400);
     clock.advance_to(799);
     EXPECT_NE(scenes.overlay(), nullptr) << "still fading out";
     clock.advance_to(800);
@@ -90,15 +90,15 @@ TEST_F(SceneManagerTest, AnOverlayLivesFromItsShowingToTheEndOfItsFade) {
     EXPECT_EQ(log, (std::vector<std::string>{"box:create(9)", "box:show.will(9)", "box:show.did(9)",
                                              "box:hide.will", "box:hide.did", "box:destroy"}));
     EXPECT_TRUE(stage.overlay_layer().children().empty());
-    scenes.showOverlay("box", 1, true, 400);
+    scenes.show_overlay("box", 1, true, 400);
     EXPECT_EQ(created, 3) << "each showing makes a new overlay";
 }
 
 TEST_F(SceneManagerTest, ASecondOverlayReplacesTheFirstAtOnce) {
-    scenes.gotoScene("a", SceneEffect::none());
-    scenes.showOverlay("box", 1, true, 400);
+    scenes.goto_scene("a", SceneEffect::none());
+    scenes.show_overlay("box", 1, true, 400);
     log.clear();
-    scenes.showOverlay("box", 2, false, 400);
+    scenes.show_overlay("box", 2, false, 400);
     EXPECT_EQ(log, (std::vector<std::string>{"box:hide.will", "box:hide.did", "box:destroy",
                                              "box:create(2)", "box:show.will(2)"}));
     EXPECT_EQ(stage.overlay_layer().children().size(), 1U);

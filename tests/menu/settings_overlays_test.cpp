@@ -8,8 +8,8 @@
 #include "menu/menu_app.h"
 #include "overlays/overlay_registry.h"
 #include "overlays/setting/setting_params.h"
-#include "services/event_dispatcher.h"
 #include "overlays/themes/themes_params.h"
+#include "services/event_dispatcher.h"
 
 namespace lumenta {
 namespace {
@@ -39,7 +39,7 @@ SettingsRow switch_row(std::string name, std::vector<std::string> show_for = {})
 }
 
 void show(MenuApp& app, const char* name, SceneParams params) {
-    app.engine().scenes().showOverlay(name, std::move(params), true, 400);
+    app.engine().scenes().show_overlay(name, std::move(params), true, 400);
     app.run("wait 500");
 }
 

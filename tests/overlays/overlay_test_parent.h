@@ -62,7 +62,7 @@ OverlayTestParent& open_test_parent(Harness& h) {
     });
     h.start();
     h.run("wait 2400");
-    h.engine().scenes().gotoScene(OverlayTestParent::kName, SceneEffect::none());
+    h.engine().scenes().goto_scene(OverlayTestParent::kName, SceneEffect::none());
     h.run("wait 0");
     return **made;
 }

@@ -35,7 +35,7 @@ TEST(SupportRequest, EmailRule) {
         {"an\xC3\xA1@mail.com", false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(support_request::isValidEmail(c.address), c.valid) << "\"" << c.address << "\"";
+        EXPECT_EQ(support_request::is_valid_email(c.address), c.valid) << "\"" << c.address << "\"";
     }
 }
 

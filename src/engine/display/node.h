@@ -58,7 +58,7 @@ class Node {
     // The node's rectangle in content units, through every parent group.
     Rect content_bounds() const;
     // Maps a point in content units into this node's parent's coordinates.
-    Point to_parent_space(Point content_point) const;
+    Point to_parent_space(Point p) const;
 
     // Visible and not fully transparent, here and in every parent.
     bool effectively_visible() const;

@@ -26,7 +26,8 @@ Color faded(Color c, float alpha) {
 
 class Pass final {
   public:
-    Pass(const AssetCatalog& assets, std::vector<DrawCommand>& out) : assets_(&assets), out_(&out) {}
+    Pass(const AssetCatalog& assets, std::vector<DrawCommand>& out)
+        : assets_(&assets), out_(&out) {}
 
     void node(const Node& n, const Transform& t) {
         if (!n.visible) return;
@@ -91,7 +92,7 @@ class Pass final {
         r.fill = filled ? faded(n.fill, t.alpha) : Color{0, 0, 0, 0};
         r.stroke_width = stroked ? n.stroke_width * t.sx : 0;
         r.stroke = faded(n.stroke, t.alpha);
-        out_->push_back(std::move(r));
+        out_->push_back(r);
     }
 
     void line(const Line& l, const Transform& t) {

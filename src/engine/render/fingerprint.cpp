@@ -64,7 +64,8 @@ void hash_node(const Node& n, Hasher& h) {
         }
         case NodeKind::kSprite: {
             const auto& s = static_cast<const Sprite&>(n);
-            h.value(s.sheet.get()), h.value(s.frame), h.value(s.size_w), h.value(s.size_h);
+            h.value(reinterpret_cast<std::uintptr_t>(s.sheet.get())), h.value(s.frame),
+                h.value(s.size_w), h.value(s.size_h);
             break;
         }
         case NodeKind::kText: {

@@ -5,7 +5,7 @@
 namespace lumenta {
 
 void OverlayLauncher::show(const std::string& name, SceneParams params) const {
-    scenes_->showOverlay(name, std::move(params), true, overlay_timing::kFadeMs);
+    scenes_->show_overlay(name, std::move(params), true, overlay_timing::kFadeMs);
 }
 
 TimerId OverlayLauncher::show_after_close(std::string name, SceneParams params,
@@ -13,7 +13,7 @@ TimerId OverlayLauncher::show_after_close(std::string name, SceneParams params,
     return scheduler_->after(
         overlay_timing::kFollowUpDelayMs,
         [scenes = scenes_, name = std::move(name), params = std::move(params)] {
-            scenes->showOverlay(name, params, true, overlay_timing::kFadeMs);
+            scenes->show_overlay(name, params, true, overlay_timing::kFadeMs);
         },
         std::move(owner));
 }

@@ -38,7 +38,7 @@ void OverlayScene::hide(ScenePhase phase) {
 bool OverlayScene::begin_close() {
     if (closing_) return false;
     closing_ = true;
-    scenes_->hideOverlay(overlay_timing::kFadeMs);
+    scenes_->hide_overlay(overlay_timing::kFadeMs);
     return true;
 }
 
@@ -46,15 +46,19 @@ void OverlayScene::close_with_action(const std::string& id, const std::optional<
                                      const OverlayEntry& entry) {
     OverlayParent* receiver = parent_;
     // Copies: the parent may end this overlay, and with it whatever the arguments refer to.
+    // NOLINTBEGIN(performance-unnecessary-copy-initialization)
     const std::string action = id;
     const std::optional<std::string> sub = subId;
     const OverlayEntry data = entry;
+    // NOLINTEND(performance-unnecessary-copy-initialization)
     if (!begin_close()) return;
     if (receiver != nullptr) receiver->overlayAction(action, sub, data);
 }
 
 void OverlayScene::close_with_cancel(const std::optional<std::string>& cancel_action_id) {
     OverlayParent* receiver = parent_;
+    // A copy, for the same reason.
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization)
     const std::optional<std::string> cancel = cancel_action_id;
     if (!begin_close()) return;
     if (receiver != nullptr && cancel) receiver->cancelAction(*cancel);

@@ -52,7 +52,7 @@ Scene* SceneManager::ensure_created(const std::string& name, const SceneParams& 
     return s;
 }
 
-void SceneManager::gotoScene(const std::string& name, SceneEffect effect, SceneParams params) {
+void SceneManager::goto_scene(const std::string& name, SceneEffect effect, SceneParams params) {
     if (name == current_ || transitioning_) return;
     Scene* next = ensure_created(name, params);
     if (next == nullptr) return;
@@ -97,8 +97,8 @@ void SceneManager::gotoScene(const std::string& name, SceneEffect effect, SceneP
     }
 }
 
-void SceneManager::showOverlay(const std::string& name, SceneParams params, bool modal,
-                               double fade_ms) {
+void SceneManager::show_overlay(const std::string& name, SceneParams params, bool modal,
+                                double fade_ms) {
     const auto factory = factories_.find(name);
     if (factory == factories_.end()) return;
     if (overlay_) finish_overlay();
@@ -120,7 +120,7 @@ void SceneManager::showOverlay(const std::string& name, SceneParams params, bool
     });
 }
 
-void SceneManager::hideOverlay(double fade_ms) {
+void SceneManager::hide_overlay(double fade_ms) {
     if (!overlay_ || overlay_hiding_) return;
     overlay_hiding_ = true;
     Scene* s = overlay_.get();

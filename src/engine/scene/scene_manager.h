@@ -38,13 +38,13 @@ class SceneManager final {
 
     // Goes to the scene `name`, handing `params` to its show phases. Going to the scene that is
     // already current, or to an unknown name, does nothing.
-    void gotoScene(const std::string& name, SceneEffect effect, SceneParams params = {});
+    void goto_scene(const std::string& name, SceneEffect effect, SceneParams params = {});
 
     // Shows the overlay `name` over the current scene. When one is already shown it is hidden
     // at once first.
-    void showOverlay(const std::string& name, SceneParams params, bool modal, double fade_ms);
+    void show_overlay(const std::string& name, SceneParams params, bool modal, double fade_ms);
     // Fades the overlay out over `fade_ms`, then destroys it.
-    void hideOverlay(double fade_ms);
+    void hide_overlay(double fade_ms);
 
     // The scene that was current before the current one, if any.
     std::optional<std::string> previous() const { return previous_; }

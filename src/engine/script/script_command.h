@@ -20,6 +20,6 @@ struct ScriptCommand {
 
 // Parses one line. Returns nothing for a blank or comment line; sets `error` and returns
 // nothing for a line that is not a command.
-std::optional<ScriptCommand> parse_script_line(std::string_view line, std::string& error);
+std::optional<ScriptCommand> parse_script_line(std::string_view raw, std::string& error);
 
 }  // namespace lumenta

@@ -36,7 +36,7 @@ std::string system_language() {
     }
     for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         if (const char* v = std::getenv(var); v != nullptr) {
-            const std::string lang = two_letters(v);
+            std::string lang = two_letters(v);
             if (!lang.empty() && lang != "c") return lang;
         }
     }

@@ -52,7 +52,8 @@ SdlPainter::SdlPainter(SDL_Renderer* sdl, SdlTextEngine& text, FileSystem& files
             const float edge =
                 std::min(static_cast<float>(y) + 0.5F, 15.5F - static_cast<float>(y));
             const Uint8 a = byte(std::min(1.0F, edge / 1.5F));
-            px[y * (s->pitch / 4)] = (static_cast<Uint32>(a) << 24) | 0x00FFFFFFU;
+            px[static_cast<std::ptrdiff_t>(y) * (s->pitch / 4)] =
+                (static_cast<Uint32>(a) << 24) | 0x00FFFFFFU;
         }
         edge_ = texture_from(sdl_, s.get());
     }

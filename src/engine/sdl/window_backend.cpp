@@ -7,7 +7,7 @@ namespace lumenta {
 
 WindowBackend::WindowBackend(Engine& engine, SdlTextEngine& text, FileSystem& files,
                              Options options)
-    : engine_(&engine), text_(&text), files_(&files), options_(std::move(options)) {
+    : engine_(&engine), options_(std::move(options)) {
     std::ostream& log = engine.log();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         log << "lumenta: cannot start video: " << SDL_GetError() << '\n';

@@ -45,7 +45,7 @@ class WindowBackend final {
     // the keyboard away. Returns true when the key was used for editing.
     bool edit_key(const SDL_KeyboardEvent& key);
     // The platform's text input follows the focus; the on-screen keyboard comes with it.
-    void set_text_input(bool editing, Rect input_rect);
+    void set_text_input(bool editing, Rect r);
     // A field loses the focus when the player closed the on-screen keyboard themselves.
     void check_screen_keyboard();
     // One turn of the engine's loop step, presenting what it painted.
@@ -54,8 +54,6 @@ class WindowBackend final {
     void wake();
 
     Engine* engine_;
-    SdlTextEngine* text_;
-    FileSystem* files_;
     Options options_;
     WindowPtr window_;
     RendererPtr sdl_renderer_;

@@ -42,7 +42,7 @@ class ScrollView final : public Group {
     bool moving() const { return dragging_ || spring_.active(); }
 
     // Whether a point in content units lies in the viewport.
-    bool contains(Point content_point) const;
+    bool contains(Point p) const;
 
     float view_width() const { return width_; }
     float view_height() const { return height_; }

@@ -82,7 +82,7 @@ class TextField final : public Group, public TextInputTarget {
     void edit_key(EditKey key, bool extend_selection) override;
     std::string selected_text() const override { return model_.selected_text(); }
     void delete_selection() override;
-    bool contains(Point content_point) const override;
+    bool contains(Point p) const override;
     Rect input_rect() const override { return background_->content_bounds(); }
     void focus_changed(bool focused) override;
 
@@ -90,7 +90,7 @@ class TextField final : public Group, public TextInputTarget {
     bool multi() const { return options_.lines == TextEditModel::Lines::kMulti; }
     bool touch(const TouchEvent& event);
     void place_caret_at(Point content_point, bool extend);
-    void move_vertically(int lines, bool extend);
+    void move_vertically(int delta, bool extend);
     void line_edge(bool end, bool extend);
     void refresh();
     void draw_line(std::size_t begin, std::size_t end, float top);

@@ -72,7 +72,10 @@ bool CurlTransfer::configure() {
     };
     bool ok = true;
     for (const auto& [name, value] : request_.headers) {
-        ok = ok && append(value.empty() ? name + ";" : name + ": " + value);
+        std::string line = name;
+        line += value.empty() ? ";" : ": ";
+        line += value;
+        ok = ok && append(line);
     }
     ok = ok && append("Expect:");
     headers_.reset(list);

@@ -163,7 +163,8 @@ void SettingOverlay::touch_row(const SettingsRow& row, std::size_t index) {
             return;
         }
         case SettingsRow::Type::kReDirect: {
-            const SettingsRow copy = row;
+            // A copy: closing may end this overlay and the row with it.
+            const SettingsRow copy = row;  // NOLINT(performance-unnecessary-copy-initialization)
             close_with_action(kSettingsAction, std::to_string(index + 1), copy);
             return;
         }

@@ -34,20 +34,20 @@ void ThemesOverlay::show(ScenePhase phase, const SceneParams& /*params*/) {
     // The subscription ends with the overlay, which is destroyed once it has faded out.
     util_events_ =
         utils_->eventDispatcher().subscribe(AppEventName::kUtil, [this](const AppEvent&) {
-            if (!params_.is_background_list() || closing() || !inventory_.accountInventory) return;
-            if (auto items = inventory_.accountInventory()) {
+            if (!params_.is_background_list() || closing() || !inventory_.account_inventory) return;
+            if (auto items = inventory_.account_inventory()) {
                 params_.inventory = std::move(*items);
                 draw_list(0);
             }
         });
-    if (inventory_.requestInventory) inventory_.requestInventory();
+    if (inventory_.request_inventory) inventory_.request_inventory();
 }
 
 std::string ThemesOverlay::chosen_key() const {
     if (params_.is_background_list()) return utils_->currentBackground();
     const auto saved = utils_->getValue(params_.gridItemAction);
     if (saved && saved->is_text()) return saved->text();
-    return params_.fallbackChoice.value_or("");
+    return params_.fallback_choice.value_or("");
 }
 
 float ThemesOverlay::list_scroll() const {

@@ -19,8 +19,8 @@ namespace lumenta {
 // account's inventory once it is known. Either may be empty (no backend): the background list
 // then stays as the parameters gave it.
 struct InventorySource {
-    std::function<void()> requestInventory;
-    std::function<std::optional<std::vector<InventoryItem>>()> accountInventory;
+    std::function<void()> request_inventory;
+    std::function<std::optional<std::vector<InventoryItem>>()> account_inventory;
 };
 
 // The themes overlay `themes`: a chooser in a white panel (ThemesParams). Each touch of a

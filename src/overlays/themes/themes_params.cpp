@@ -23,7 +23,7 @@ nlohmann::json ThemesParams::to_json() const {
     }
     if (shopIconName) j["shopIconName"] = *shopIconName;
     if (cancelText) j["cancelText"] = *cancelText;
-    if (fallbackChoice) j["fallbackChoice"] = *fallbackChoice;
+    if (fallback_choice) j["fallbackChoice"] = *fallback_choice;
     if (boxHeight) j["boxHeight"] = std::round(*boxHeight * 100) / 100;
     return j;
 }

@@ -37,7 +37,7 @@ struct ThemesParams {
     std::optional<std::string> cancelText;
     // The choice in effect while nothing is saved under `gridItemAction` (the colour set or the
     // language that applies by default), so that a first visit shows which one is on.
-    std::optional<std::string> fallbackChoice;
+    std::optional<std::string> fallback_choice;
     // Written by the overlay: the height of its box.
     std::optional<float> boxHeight;
 

@@ -44,7 +44,7 @@ class Builder {
         look.height = MenuLayout::kButtonHeight;
         look.corner_radius = radius;
         look.label_color = label_color;
-        look.label_style = label_style;
+        look.label_style = std::move(label_style);
         return add(std::move(record), centre, look, face);
     }
 
@@ -127,11 +127,11 @@ void build_play(Builder& b, Globals& utils, const MenuLayout::Play& at) {
     b.button(entry(game, utils.returnLocalString(text_keys::kPlay), Action::kStartGame,
                    GameType::kClassic),
              at.play, w, r, bold(20), kBlack);
-    b.badge(entry(game, upper(game), Action::kStartGame, GameType::kLastPlayed), at.playBadge);
+    b.badge(entry(game, upper(game), Action::kStartGame, GameType::kLastPlayed), at.play_badge);
     b.button(entry(game, utils.returnLocalString(text_keys::kNoList), Action::kStartGame,
                    GameType::kNoList),
-             at.noList, w, r, bold(20), kBlack);
-    b.badge(entry(game, upper(game), Action::kStartGame, GameType::kLastPlayed), at.noListBadge);
+             at.no_list, w, r, bold(20), kBlack);
+    b.badge(entry(game, upper(game), Action::kStartGame, GameType::kLastPlayed), at.no_list_badge);
     b.button(
         entry(std::string(n::kDailyChallenge), utils.returnLocalString(text_keys::kDailyChallenge),
               Action::kDailyChallenge, std::nullopt),
@@ -157,7 +157,7 @@ void build_grid(Builder& b, Globals& utils, const MenuLayout::Grid& at) {
         b.button(
             entry(std::string(languages[i].first), utils.returnLocalString(languages[i].second),
                   Action::kStartGame, std::nullopt),
-            at.languages[i], at.buttonWidth, MenuLayout::kGridRadius,
+            at.languages[i], at.button_width, MenuLayout::kGridRadius,
             TextStyle{"", 15, false, TextAlign::kCenter, 0}, kWhite);
     }
     b.button(

@@ -20,19 +20,19 @@ MenuLayout::Play MenuLayout::play(float cx, float logo_y, float logo_height) {
     const float base = logo_y + logo_height / 2;
     Play p;
     p.play = {cx, base + 40};
-    p.noList = {cx, base + 100};
+    p.no_list = {cx, base + 100};
     p.dailyChallenge = {cx, base + 160};
     p.languages = {cx, base + 220};
-    p.playBadge = {cx - kButtonWidth / 2, p.play.y};
-    p.noListBadge = {cx - kButtonWidth / 2, p.noList.y};
+    p.play_badge = {cx - kButtonWidth / 2, p.play.y};
+    p.no_list_badge = {cx - kButtonWidth / 2, p.no_list.y};
     return p;
 }
 
 MenuLayout::Grid MenuLayout::grid(float cx, float logo_y, float logo_height, float logo_width) {
     const float base = logo_y + logo_height / 2;
     Grid g;
-    g.buttonWidth = std::floor(logo_width * kGridShare);
-    const float half = std::floor(g.buttonWidth / 2) + kGridGap;
+    g.button_width = std::floor(logo_width * kGridShare);
+    const float half = std::floor(g.button_width / 2) + kGridGap;
     const float rows[] = {base + 50, base + 105, base + 160};
     for (int i = 0; i < 6; ++i) {
         g.languages[static_cast<std::size_t>(i)] = {i % 2 == 0 ? cx - half : cx + half,

@@ -32,15 +32,15 @@ class MenuLayout final {
 
     struct Play {
         Point play;
-        Point noList;
+        Point no_list;
         Point dailyChallenge;
         Point languages;
         // The badges sit on the left ends of play and no-list.
-        Point playBadge;
-        Point noListBadge;
+        Point play_badge;
+        Point no_list_badge;
     };
     struct Grid {
-        float buttonWidth = 0;
+        float button_width = 0;
         // In the order es, fr, en, pt, it, ca: rows of two, left then right.
         std::array<Point, 6> languages{};
         Point dailyChallenge;

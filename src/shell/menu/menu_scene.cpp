@@ -207,11 +207,11 @@ void MenuScene::open_chooser(const SettingsRow& row) {
     }
     if (row.name == n::kColorAction) {
         utils_->setObjectColor(nullptr, 1);  // resolves the set in use
-        params->fallbackChoice = utils_->currentColor();
+        params->fallback_choice = utils_->currentColor();
     } else if (row.name == n::kGameLanguageAction) {
-        params->fallbackChoice = utils_->returnGameLanguage();
+        params->fallback_choice = utils_->returnGameLanguage();
     } else if (row.name == n::kUiLanguageAction) {
-        params->fallbackChoice = utils_->returnLanguage();
+        params->fallback_choice = utils_->returnLanguage();
     }
     overlays_.show(row.where.value_or(std::string(n::kThemesOverlay)), *params);
 }
