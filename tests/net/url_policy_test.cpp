@@ -1,8 +1,8 @@
-#include "net/curl/checked_url.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "net/curl/checked_url.h"
 
 namespace lumenta {
 namespace {
