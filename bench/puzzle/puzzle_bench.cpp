@@ -35,7 +35,7 @@ struct Words {
     // True when the language's list is there; otherwise the benchmark is skipped.
     bool load(benchmark::State& state, Language language) {
         if (!vocabulary.words(language).empty()) return true;
-        state.SkipWithError(("no word list " + Vocabulary::wordListName(language)).c_str());
+        state.SkipWithError(("no word list " + Vocabulary::word_list_name(language)).c_str());
         return false;
     }
 };
@@ -49,9 +49,9 @@ void BM_CreatePuzzle(benchmark::State& state) {
     Generator generator(random, words.vocabulary);
     for (auto _ : state) {
         benchmark::DoNotOptimize(
-            generator.createPuzzle(languageCode(language), std::nullopt, rows));
+            generator.createPuzzle(language_code(language), std::nullopt, rows));
     }
-    state.SetLabel(std::string(languageCode(language)));
+    state.SetLabel(std::string(language_code(language)));
     state.SetItemsProcessed(state.iterations());
 }
 
@@ -64,9 +64,9 @@ void BM_CreatePuzzlePlain(benchmark::State& state) {
     Random random(1);
     test_support::ReferenceGenerator generator(random);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(generator.createPuzzle(source, letterSet(language), rows));
+        benchmark::DoNotOptimize(generator.createPuzzle(source, letter_set(language), rows));
     }
-    state.SetLabel(std::string(languageCode(language)));
+    state.SetLabel(std::string(language_code(language)));
     state.SetItemsProcessed(state.iterations());
 }
 
@@ -76,11 +76,11 @@ void BM_VerifyPuzzle(benchmark::State& state) {
     if (!words.load(state, language)) return;
     Random random(1);
     Generator generator(random, words.vocabulary);
-    const PuzzleRecord record = generator.createPuzzle(languageCode(language), std::nullopt, 10);
+    const PuzzleRecord record = generator.createPuzzle(language_code(language), std::nullopt, 10);
     for (auto _ : state) {
         benchmark::DoNotOptimize(solvePuzzle(record.rawPuzzle, record.rawList));
     }
-    state.SetLabel(std::string(languageCode(language)));
+    state.SetLabel(std::string(language_code(language)));
     state.SetItemsProcessed(state.iterations());
 }
 

@@ -29,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const PuzzleRecord record =
         generator.createPuzzle(language, std::span<const std::string>(words), rows);
     FUZZ_CHECK(record.rows == rows && record.cols == 10);
-    FUZZ_CHECK(puzzle_text::splitLines(record.rawPuzzle).size() == static_cast<std::size_t>(rows));
-    FUZZ_CHECK(puzzle_text::splitLines(record.rawList).size() == generator.placements().size());
+    FUZZ_CHECK(puzzle_text::split_lines(record.rawPuzzle).size() == static_cast<std::size_t>(rows));
+    FUZZ_CHECK(puzzle_text::split_lines(record.rawList).size() == generator.placements().size());
     FUZZ_CHECK(generator.placements().size() <= 17);
     return 0;
 }

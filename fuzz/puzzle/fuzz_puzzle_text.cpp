@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
 
     std::size_t joined = 0;
-    const auto pieces = puzzle_text::splitLines(text);
+    const auto pieces = puzzle_text::split_lines(text);
     for (const auto piece : pieces) {
         FUZZ_CHECK(piece.find('\n') == std::string_view::npos);
         joined += piece.size();
@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(cleaned->find('\t') == std::string::npos);
         if (spaces == puzzle_text::Spaces::kRemove)
             FUZZ_CHECK(cleaned->find(' ') == std::string::npos);
-        for (const auto line : puzzle_text::splitLines(*cleaned)) {
+        for (const auto line : puzzle_text::split_lines(*cleaned)) {
             FUZZ_CHECK(!line.empty());
             FUZZ_CHECK(puzzle_text::trim(line) == line);
         }
@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(utf8::find(text, characters.back()).has_value());
         FUZZ_CHECK(utf8::replace(text, characters.back(), characters.back()) == text);
     }
-    (void)utf8::isValid(text);
+    (void)utf8::is_valid(text);
 
     for (const auto& entry : word_list_text::lines(text)) {
         FUZZ_CHECK(!entry.empty() && entry.find('\n') == std::string::npos);

@@ -37,8 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(inGrid(mark.end, result.rows, result.cols));
     }
     const std::size_t missing = result.records.size() - static_cast<std::size_t>(found);
-    FUZZ_CHECK(result.lines.size() == (result.allFound() ? 3 : missing));
-    FUZZ_CHECK(result.allFound() || result.difficulty == 0.0);
+    FUZZ_CHECK(result.lines.size() == (result.all_found() ? 3 : missing));
+    FUZZ_CHECK(result.all_found() || result.difficulty == 0.0);
 
     WordSearch search(grid);
     for (const WordRecord& rec : result.records) {

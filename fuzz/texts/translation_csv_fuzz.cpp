@@ -19,10 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     store.load_csv(text);
     const lumenta::TextValues values{{"var", 7}, {"name", text.substr(0, 16)}};
     for (const std::string& key : store.keys()) {
-        if (!lumenta::utf8::isValid(key)) std::abort();
+        if (!lumenta::utf8::is_valid(key)) std::abort();
         for (const auto& language : store.languages()) {
             const auto stored = store.lookup(key, language.code);
-            if (stored && !lumenta::utf8::isValid(*stored)) std::abort();
+            if (stored && !lumenta::utf8::is_valid(*stored)) std::abort();
             (void)store.lookup(key, language.code, values);
         }
     }

@@ -17,16 +17,6 @@ class [[nodiscard]] Status final {
     static Status corruption(std::string m) { return {Code::kCorruption, std::move(m)}; }
     static Status invalid_argument(std::string m) { return {Code::kInvalidArgument, std::move(m)}; }
 
-    // Old spellings of the factories above, kept only until the callers outside src/base and
-    // src/puzzle use the new ones; then this block goes.
-    // NOLINTBEGIN(readability-identifier-naming)
-    static Status Ok() { return success(); }
-    static Status NotFound(std::string m) { return not_found(std::move(m)); }
-    static Status IoError(std::string m) { return io_error(std::move(m)); }
-    static Status Corruption(std::string m) { return corruption(std::move(m)); }
-    static Status InvalidArgument(std::string m) { return invalid_argument(std::move(m)); }
-    // NOLINTEND(readability-identifier-naming)
-
     bool ok() const { return code_ == Code::kOk; }
     Code code() const { return code_; }
     const std::string& message() const { return message_; }

@@ -54,18 +54,4 @@ std::string replace(std::string_view text, std::string_view from, std::string_vi
 // True when `text` is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
 bool is_valid(std::string_view text);
 
-// Old spellings of names above, kept only until the callers outside src/base and src/puzzle
-// use the new ones; then this block goes.
-// NOLINTBEGIN(readability-identifier-naming)
-inline std::size_t charSize(std::string_view text, std::size_t pos) {
-    return char_size(text, pos);
-}
-inline bool isLatinLetter(std::string_view character) {
-    return is_latin_letter(character);
-}
-inline bool isValid(std::string_view text) {
-    return is_valid(text);
-}
-// NOLINTEND(readability-identifier-naming)
-
 }  // namespace lumenta::utf8

@@ -77,7 +77,7 @@ void GameScene::enter(const GameParams& params) {
     frame_ = screen_.scheduler.on_frame([this](double) { update_texts(); });
 
     session_.enter(params.language, params.type, params.starNumber);
-    const Language language = languageOrEnglish(session_.language());
+    const Language language = language_or_english(session_.language());
     translatedWords_ = language == Language::kEn ? nullptr : &vocabulary_.translations(language);
 
     const auto sound = utils_.getValue(saved_keys::kSound);
@@ -118,7 +118,7 @@ void GameScene::new_puzzle(const std::optional<std::vector<std::string>>& words)
     if (words) pool = std::span<const std::string>(*words);
     info_ = generator_.createPuzzle(session_.language(), pool, layout_.rows);
     wordList_.clear();
-    for (const std::string_view line : puzzle_text::splitLines(info_.rawList)) {
+    for (const std::string_view line : puzzle_text::split_lines(info_.rawList)) {
         if (!line.empty()) wordList_.emplace_back(line);
     }
 

@@ -6,7 +6,7 @@ namespace lumenta {
 
 Status AppSettings::parse(std::string_view json_text, AppSettings& out) {
     const auto doc = nlohmann::json::parse(json_text, nullptr, false);
-    if (!doc.is_object()) return Status::Corruption("settings are not a JSON object");
+    if (!doc.is_object()) return Status::corruption("settings are not a JSON object");
     AppSettings parsed;
     for (const auto& [name, value] : doc.items()) {
         if (value.is_string()) {
@@ -14,24 +14,24 @@ Status AppSettings::parse(std::string_view json_text, AppSettings& out) {
         } else if (value.is_number() || value.is_boolean()) {
             parsed.values_[name] = value.dump();
         } else {
-            return Status::Corruption("setting " + name + " is not a text");
+            return Status::corruption("setting " + name + " is not a text");
         }
     }
     out = std::move(parsed);
-    return Status::Ok();
+    return Status::success();
 }
 
 Status AppSettings::set(const std::string& name, std::string value) {
     const auto it = values_.find(name);
-    if (it == values_.end()) return Status::InvalidArgument("unknown setting: " + name);
+    if (it == values_.end()) return Status::invalid_argument("unknown setting: " + name);
     it->second = std::move(value);
-    return Status::Ok();
+    return Status::success();
 }
 
 Status AppSettings::set_from_assignment(std::string_view assignment) {
     const auto eq = assignment.find('=');
     if (eq == std::string_view::npos || eq == 0) {
-        return Status::InvalidArgument("expected NAME=VALUE, got " + std::string(assignment));
+        return Status::invalid_argument("expected NAME=VALUE, got " + std::string(assignment));
     }
     return set(std::string(assignment.substr(0, eq)), std::string(assignment.substr(eq + 1)));
 }

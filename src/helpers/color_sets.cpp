@@ -34,17 +34,17 @@ std::optional<Color> parse_colour(const nlohmann::ordered_json& entry) {
 }  // namespace
 
 Status ColorSets::parse(const nlohmann::ordered_json& table, ColorSets& out) {
-    if (!table.is_object()) return Status::Corruption("colors: not an object");
+    if (!table.is_object()) return Status::corruption("colors: not an object");
     std::vector<Set> sets;
     for (const auto& [name, list] : table.items()) {
         if (!list.is_array() || list.size() != kColorsPerSet) {
-            return Status::Corruption("colors." + name + ": not a list of five colours");
+            return Status::corruption("colors." + name + ": not a list of five colours");
         }
         Set set{name, {}};
         for (std::size_t i = 0; i < list.size(); ++i) {
             const auto colour = parse_colour(list[i]);
             if (!colour) {
-                return Status::Corruption("colors." + name + "[" + std::to_string(i + 1) +
+                return Status::corruption("colors." + name + "[" + std::to_string(i + 1) +
                                           "]: not a colour");
             }
             set.colors[i] = *colour;
@@ -52,7 +52,7 @@ Status ColorSets::parse(const nlohmann::ordered_json& table, ColorSets& out) {
         sets.push_back(std::move(set));
     }
     out.sets_ = std::move(sets);
-    return Status::Ok();
+    return Status::success();
 }
 
 const ColorSets::Set* ColorSets::find(std::string_view name) const {

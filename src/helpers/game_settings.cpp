@@ -12,27 +12,27 @@ constexpr const char* kGameLanguage = "gameLanguage";
 constexpr const char* kUserInventory = "UserInventory";
 
 Status parse_settings(const nlohmann::ordered_json& section, std::vector<SettingsRow>& out) {
-    if (!section.is_object()) return Status::Corruption("settings not an object");
+    if (!section.is_object()) return Status::corruption("settings not an object");
     const auto data = section.find(kSettingsData);
-    if (data == section.end()) return Status::Corruption("settings without data");
+    if (data == section.end()) return Status::corruption("settings without data");
     return SettingsRow::parse_list(*data, out);
 }
 
 Status parse_languages(const nlohmann::ordered_json& section, std::vector<std::string>& out) {
-    if (!section.is_object()) return Status::Corruption("gameLanguage not an object");
+    if (!section.is_object()) return Status::corruption("gameLanguage not an object");
     std::vector<std::string> codes;
     for (const auto& entry : section.items()) codes.push_back(entry.key());
     out = std::move(codes);
-    return Status::Ok();
+    return Status::success();
 }
 
 }  // namespace
 
 Status GameSettings::parse(std::string_view json_text, GameSettings& out) {
     const auto doc = nlohmann::ordered_json::parse(json_text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) return Status::Corruption("not a JSON object");
+    if (doc.is_discarded() || !doc.is_object()) return Status::corruption("not a JSON object");
     const auto colors = doc.find(kColors);
-    if (colors == doc.end()) return Status::Corruption("no colors");
+    if (colors == doc.end()) return Status::corruption("no colors");
     if (Status s = ColorSets::parse(*colors, out.colors); !s.ok()) return s;
     if (const auto it = doc.find(kSettings); it != doc.end()) {
         if (Status s = parse_settings(*it, out.settings); !s.ok()) return s;
@@ -43,7 +43,7 @@ Status GameSettings::parse(std::string_view json_text, GameSettings& out) {
     if (const auto it = doc.find(kUserInventory); it != doc.end()) {
         if (Status s = InventoryItem::parse_list(*it, out.UserInventory); !s.ok()) return s;
     }
-    return Status::Ok();
+    return Status::success();
 }
 
 GameSettings GameSettings::load(FileSystem& files, const std::filesystem::path& resources,

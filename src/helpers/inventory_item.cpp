@@ -42,16 +42,16 @@ std::optional<InventoryItem> InventoryItem::from_json(const nlohmann::ordered_js
 
 Status InventoryItem::parse_list(const nlohmann::ordered_json& list,
                                  std::vector<InventoryItem>& out) {
-    if (!list.is_array()) return Status::Corruption("inventory: not a list");
+    if (!list.is_array()) return Status::corruption("inventory: not a list");
     std::vector<InventoryItem> items;
     items.reserve(list.size());
     for (std::size_t i = 0; i < list.size(); ++i) {
         auto item = from_json(list[i]);
-        if (!item) return Status::Corruption("inventory item " + std::to_string(i + 1) + ": bad");
+        if (!item) return Status::corruption("inventory item " + std::to_string(i + 1) + ": bad");
         items.push_back(std::move(*item));
     }
     out = std::move(items);
-    return Status::Ok();
+    return Status::success();
 }
 
 nlohmann::json InventoryItem::to_json() const {

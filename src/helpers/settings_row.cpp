@@ -19,7 +19,7 @@ constexpr const char* kWhere = "where";
 constexpr const char* kShopIconName = "shopIconName";
 
 Status bad(const std::string& where, const std::string& what) {
-    return Status::Corruption("settings row " + where + ": " + what);
+    return Status::corruption("settings row " + where + ": " + what);
 }
 
 // Reads an optional text field; a present field of another type is an error.
@@ -75,7 +75,7 @@ Status parse_row(const Json& row, SettingsRow& out, int depth, const std::string
         if (depth + 1 > SettingsRow::kMaxDepth) return bad(here, "sub-lists nested too deep");
         return parse_rows(*data, out.data, depth + 1, here + ".");
     }
-    return Status::Ok();
+    return Status::success();
 }
 
 Status parse_rows(const Json& list, std::vector<SettingsRow>& out, int depth,
@@ -90,7 +90,7 @@ Status parse_rows(const Json& list, std::vector<SettingsRow>& out, int depth,
         rows.push_back(std::move(row));
     }
     out = std::move(rows);
-    return Status::Ok();
+    return Status::success();
 }
 
 }  // namespace

@@ -40,15 +40,6 @@ class BoardLayout final {
     // distances); a cell lines up with itself.
     static bool lines_up(Cell a, Cell b);
 
-    // Old spellings of names above, kept only until the callers outside src/base and
-    // src/puzzle use the new ones; then this block goes.
-    // NOLINTBEGIN(readability-identifier-naming)
-    std::optional<Cell> endTile(BoardPoint point, Cell start) const {
-        return end_tile(point, start);
-    }
-    static bool linesUp(Cell a, Cell b) { return lines_up(a, b); }
-    // NOLINTEND(readability-identifier-naming)
-
   private:
     int rows_ = 0;
     int cols_ = 0;

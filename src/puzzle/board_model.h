@@ -124,13 +124,6 @@ class BoardModel final {
     // Every line drawn since the board was drawn, oldest first.
     const std::vector<BoardLine>& lines() const { return lines_; }
 
-    // Old spellings of names above, kept only until the callers outside src/base and
-    // src/puzzle use the new ones; then this block goes.
-    // NOLINTBEGIN(readability-identifier-naming)
-    LineColour nextDragColour() { return next_drag_color(); }
-    void setDifficulty(double difficulty) { set_difficulty(difficulty); }
-    // NOLINTEND(readability-identifier-naming)
-
   private:
     int tileWidth_ = kDefaultTileSize;
     int tileHeight_ = kDefaultTileSize;

@@ -140,7 +140,7 @@ bool BoardView::on_tile_touch(Cell cell, const TouchEvent& event) {
 
 void BoardView::begin_drag(Cell cell, const TouchEvent& event) {
     drop_drag(event.id);
-    Drag drag{cell, model_.nextDragColour(), {}, nullptr, nullptr};
+    Drag drag{cell, model_.next_drag_color(), {}, nullptr, nullptr};
     auto* group = layers_.lines->add(std::make_unique<Group>());
     drag.start_cap = &add_cap(*group, model_.layout().centre(cell), drag.colour);
     drag.group = group->handle();
@@ -165,7 +165,7 @@ void BoardView::move_drag(Drag& drag, const TouchEvent& event) {
 void BoardView::end_drag(std::int64_t id, const TouchEvent& event) {
     const Drag drag = drags_.at(id);
     drop_drag(id);
-    const auto end = model_.layout().endTile(to_board(event), drag.start);
+    const auto end = model_.layout().end_tile(to_board(event), drag.start);
     if (!end) return;
     auto found = model_.select(drag.start, *end, drag.colour);
     if (!found) return;

@@ -49,14 +49,6 @@ class BoardWordList final {
     WordListMode mode() const { return mode_; }
     const std::vector<std::string>& allWords() const { return allWords_; }
 
-    // Old spellings of names above, kept only until the callers outside src/base and
-    // src/puzzle use the new ones; then this block goes.
-    // NOLINTBEGIN(readability-identifier-naming)
-    void setMode(WordListMode mode, std::vector<std::string> allWords) {
-        set_mode(mode, std::move(allWords));
-    }
-    // NOLINTEND(readability-identifier-naming)
-
   private:
     std::vector<std::string> curList_;
     int numberOfWords_ = 0;

@@ -22,18 +22,4 @@ std::optional<Language> language_from_code(std::string_view code);
 // The language of `code`, English for any text that is not one of the six codes.
 Language language_or_english(std::string_view code);
 
-// Old spellings of names above, kept only until the callers outside src/base and src/puzzle
-// use the new ones; then this block goes.
-// NOLINTBEGIN(readability-identifier-naming)
-inline std::string_view languageCode(Language language) {
-    return language_code(language);
-}
-inline std::optional<Language> languageFromCode(std::string_view code) {
-    return language_from_code(code);
-}
-inline Language languageOrEnglish(std::string_view code) {
-    return language_or_english(code);
-}
-// NOLINTEND(readability-identifier-naming)
-
 }  // namespace lumenta

@@ -10,12 +10,4 @@ namespace lumenta {
 // character of the set is equally likely to be drawn.
 std::string_view letter_set(Language language);
 
-// Old spellings of names above, kept only until the callers outside src/base and src/puzzle
-// use the new ones; then this block goes.
-// NOLINTBEGIN(readability-identifier-naming)
-inline std::string_view letterSet(Language language) {
-    return letter_set(language);
-}
-// NOLINTEND(readability-identifier-naming)
-
 }  // namespace lumenta

@@ -40,12 +40,6 @@ class PuzzleFiles final {
     // Where `name` is saved. REQUIRES: is_plain_name(name).
     std::filesystem::path saved_path(std::string_view name) const;
 
-    // Old spellings of names above, kept only until the callers outside src/base and
-    // src/puzzle use the new ones; then this block goes.
-    // NOLINTBEGIN(readability-identifier-naming)
-    static bool isPlainName(std::string_view name) { return is_plain_name(name); }
-    // NOLINTEND(readability-identifier-naming)
-
   private:
     static std::filesystem::path file_in(const std::filesystem::path& dir, std::string_view name);
 

@@ -21,15 +21,4 @@ std::string to_json(const PuzzleRecord& record);
 // unchanged.
 Status from_json(std::string_view text, PuzzleRecord& out);
 
-// Old spellings of names above, kept only until the callers outside src/base and src/puzzle
-// use the new ones; then this block goes.
-// NOLINTBEGIN(readability-identifier-naming)
-inline std::string toJson(const PuzzleRecord& record) {
-    return to_json(record);
-}
-inline Status fromJson(std::string_view text, PuzzleRecord& out) {
-    return from_json(text, out);
-}
-// NOLINTEND(readability-identifier-naming)
-
 }  // namespace lumenta::puzzle_json

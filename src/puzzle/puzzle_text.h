@@ -28,12 +28,4 @@ std::string_view trim(std::string_view text);
 // the lines left non-empty joined with "\n", none after the last. Nothing when no line is left.
 std::optional<std::string> cleanData(std::string_view text, Spaces spaces);
 
-// Old spellings of names above, kept only until the callers outside src/base and src/puzzle
-// use the new ones; then this block goes.
-// NOLINTBEGIN(readability-identifier-naming)
-inline std::vector<std::string_view> splitLines(std::string_view text) {
-    return split_lines(text);
-}
-// NOLINTEND(readability-identifier-naming)
-
 }  // namespace lumenta::puzzle_text

@@ -48,13 +48,6 @@ struct Verification {
     bool has_words() const { return !records.empty(); }
     // True when the list holds words and every one of them was found.
     bool all_found() const;
-
-    // Old spellings of names above, kept only until the callers outside src/base and
-    // src/puzzle use the new ones; then this block goes.
-    // NOLINTBEGIN(readability-identifier-naming)
-    bool hasWords() const { return has_words(); }
-    bool allFound() const { return all_found(); }
-    // NOLINTEND(readability-identifier-naming)
 };
 
 // Verifies the puzzle given by its two texts, on a freshly drawn grid (counters at 0). The list

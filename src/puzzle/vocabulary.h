@@ -55,17 +55,6 @@ class Vocabulary final {
     static std::filesystem::path translation_table_path(const std::filesystem::path& resource_dir,
                                                         Language language);
 
-    // Old spellings of names above, kept only until the callers outside src/base and
-    // src/puzzle use the new ones; then this block goes.
-    // NOLINTBEGIN(readability-identifier-naming)
-    Status wordsStatus(Language language) const { return words_status(language); }
-    Status translationsStatus(Language language) const { return translations_status(language); }
-    static std::string wordListName(Language language) { return word_list_name(language); }
-    static std::string translationTableName(Language language) {
-        return translation_table_name(language);
-    }
-    // NOLINTEND(readability-identifier-naming)
-
   private:
     static std::size_t slot(Language language) { return static_cast<std::size_t>(language); }
 

@@ -55,10 +55,10 @@ TEST(Utf8, UpperCasesLatinLettersOfTheSixLanguages) {
 
 TEST(Utf8, KnowsLatinLetters) {
     for (const char* letter : {"a", "Z", "é", "Ñ", "œ", "ÿ", "Ł"}) {
-        EXPECT_TRUE(utf8::isLatinLetter(letter)) << letter;
+        EXPECT_TRUE(utf8::is_latin_letter(letter)) << letter;
     }
     for (const char* other : {"1", "-", "/", "×", "÷", "’", "😀", "\xc3", ""}) {
-        EXPECT_FALSE(utf8::isLatinLetter(other)) << other;
+        EXPECT_FALSE(utf8::is_latin_letter(other)) << other;
     }
 }
 
@@ -84,11 +84,11 @@ TEST(Utf8, ReplacesEveryPlainOccurrence) {
 
 TEST(Utf8, ValidatesWellFormedText) {
     for (const char* good : {"", "abc", "corazón", "😀", "\xef\xbf\xbf"}) {
-        EXPECT_TRUE(utf8::isValid(good)) << good;
+        EXPECT_TRUE(utf8::is_valid(good)) << good;
     }
     for (const char* bad : {"\x80", "\xc0\xaf", "\xc3", "\xed\xa0\x80", "\xf4\x90\x80\x80",
                             "\xf8\x88\x80\x80\x80", "a\xffz"}) {
-        EXPECT_FALSE(utf8::isValid(bad)) << bad;
+        EXPECT_FALSE(utf8::is_valid(bad)) << bad;
     }
 }
 
@@ -100,7 +100,7 @@ TEST(Utf8, ReversingValidTextTwiceGivesItBack) {
         std::string text;
         for (int i = random.between(0, 12); i > 0; --i) text += pool[random.between(0, 6)];
         ASSERT_EQ(utf8::reverse(utf8::reverse(text)), text);
-        ASSERT_TRUE(utf8::isValid(text));
+        ASSERT_TRUE(utf8::is_valid(text));
     }
 }
 

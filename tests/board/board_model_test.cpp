@@ -82,17 +82,17 @@ TEST(BoardLayout, FindsTheEndTileWithEdgesIncluded) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(c.layout.endTile(c.point, c.start), c.expected);
+        EXPECT_EQ(c.layout.end_tile(c.point, c.start), c.expected);
     }
 }
 
 TEST(BoardLayout, LinesUpAlongRowsColumnsAndBothDiagonals) {
-    EXPECT_TRUE(BoardLayout::linesUp({3, 3}, {3, 9}));
-    EXPECT_TRUE(BoardLayout::linesUp({3, 3}, {1, 3}));
-    EXPECT_TRUE(BoardLayout::linesUp({3, 3}, {6, 6}));
-    EXPECT_TRUE(BoardLayout::linesUp({3, 3}, {1, 5}));
-    EXPECT_FALSE(BoardLayout::linesUp({3, 3}, {5, 4}));
-    EXPECT_FALSE(BoardLayout::linesUp({3, 3}, {4, 6}));
+    EXPECT_TRUE(BoardLayout::lines_up({3, 3}, {3, 9}));
+    EXPECT_TRUE(BoardLayout::lines_up({3, 3}, {1, 3}));
+    EXPECT_TRUE(BoardLayout::lines_up({3, 3}, {6, 6}));
+    EXPECT_TRUE(BoardLayout::lines_up({3, 3}, {1, 5}));
+    EXPECT_FALSE(BoardLayout::lines_up({3, 3}, {5, 4}));
+    EXPECT_FALSE(BoardLayout::lines_up({3, 3}, {4, 6}));
 }
 
 TEST(BoardWordList, MatchesForwardsOrBackwardsInListOrder) {
@@ -118,7 +118,7 @@ TEST(BoardWordList, ReversesByCharactersNotBytes) {
 
 TEST(BoardWordList, TheNoListModeAcceptsFullListWordsWithoutRemovingThem) {
     BoardWordList list;
-    list.setMode(WordListMode::kNoList, {"mesa", "luna", "anul"});
+    list.set_mode(WordListMode::kNoList, {"mesa", "luna", "anul"});
     list.load("gato");
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(list.checkList("anul"), (ListMatch{"luna", false})) << "the first entry wins";
@@ -174,7 +174,7 @@ TEST(BoardModel, MarksSelectedWordsInTheDragColourAndStopsAfterTheLast) {
     BoardModel model;
     model.start(smallPuzzle(), WordListMode::kList, {});
     EXPECT_EQ(model.counters(), SearchCounters{}) << "drawing resets the record's counters";
-    const LineColour colour = model.nextDragColour();
+    const LineColour colour = model.next_drag_color();
     EXPECT_EQ(colour, hexcolor("#7ec696"));
     EXPECT_EQ(model.select({1, 1}, {2, 3}, colour), std::nullopt) << "not lined up";
     EXPECT_EQ(model.select({1, 1}, {1, 1}, colour), std::nullopt) << "one tile";
@@ -223,7 +223,7 @@ TEST(BoardModel, RevealsCountUntilTheBoardIsDrawnAgainOrDestroyed) {
     EXPECT_EQ(model.counters(), SearchCounters{});
     EXPECT_EQ(model.wordsLeft(), 2);
 
-    model.setDifficulty(2.5);
+    model.set_difficulty(2.5);
     model.destroy();
     EXPECT_FALSE(model.gameIsRunning());
     EXPECT_EQ(model.rows(), 0);

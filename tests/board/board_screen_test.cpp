@@ -154,7 +154,7 @@ TEST(BoardScreens, MidGameBoard) {
           kWidth - 103, 20)
         .fill = Color{1, 1, 1, 1};
     std::vector<std::string> listed;
-    for (const auto piece : puzzle_text::splitLines(record.rawList)) listed.emplace_back(piece);
+    for (const auto piece : puzzle_text::split_lines(record.rawList)) listed.emplace_back(piece);
     drawWordButtons(engine, h.view(), listed, h.board().model().curList());
 
     // A finger on its way along "contable".

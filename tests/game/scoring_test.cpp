@@ -64,7 +64,7 @@ TEST(WordLabel, HidesByLetterOccurrenceAndAtMostTheStars) {
             }
         }
         const std::string accented = masked_label("pájaro", 2, random);
-        EXPECT_TRUE(utf8::isValid(accented)) << "letters are hidden whole: " << accented;
+        EXPECT_TRUE(utf8::is_valid(accented)) << "letters are hidden whole: " << accented;
     }
     // Every letter drawn many times: the label ends all hidden, never longer than the word.
     EXPECT_EQ(masked_label("ñu", 50, random), "**");

@@ -32,7 +32,7 @@ struct Tally {
     std::array<std::vector<double>, 4> shares;
 
     void add(const PuzzleRecord& record, const std::vector<Placement>& placements) {
-        const auto words = puzzle_text::splitLines(record.rawList);
+        const auto words = puzzle_text::split_lines(record.rawList);
         ++wordsPlaced[static_cast<int>(words.size())];
         auto grid = test_support::cellsOf(record.rawPuzzle);
         std::array<double, 4> counts{};
@@ -146,12 +146,12 @@ TEST(GeneratorAgainstReference, AgreesDrawForDrawWhileNoCandidateIsHopeless) {
                 Generator fast(fastRandom, vocabulary);
                 test_support::ReferenceGenerator plain(plainRandom);
                 const PuzzleRecord fastRecord =
-                    fast.createPuzzle(languageCode(language), std::nullopt, rows);
+                    fast.createPuzzle(language_code(language), std::nullopt, rows);
                 const PuzzleRecord plainRecord =
-                    plain.createPuzzle(words, letterSet(language), rows);
+                    plain.createPuzzle(words, letter_set(language), rows);
                 if (plain.exhaustedCandidates() > 0) continue;
                 ++compared;
-                const std::string where = std::string(languageCode(language)) + " rows " +
+                const std::string where = std::string(language_code(language)) + " rows " +
                                           std::to_string(rows) + " seed " + std::to_string(seed);
                 ASSERT_EQ(fastRecord, plainRecord) << where;
                 ASSERT_EQ(fast.placements(), plain.placements()) << where;
@@ -172,10 +172,10 @@ TEST_P(GeneratorAgainstReference, FollowsTheSameDistribution) {
     Tally fastTally, plainTally;
     long exhausted = 0;
     for (int i = 0; i < kPuzzles; ++i) {
-        fastTally.add(fast.createPuzzle(languageCode(s.language),
+        fastTally.add(fast.createPuzzle(language_code(s.language),
                                         std::span<const std::string>(words), s.rows),
                       fast.placements());
-        plainTally.add(plain.createPuzzle(words, letterSet(s.language), s.rows),
+        plainTally.add(plain.createPuzzle(words, letter_set(s.language), s.rows),
                        plain.placements());
         exhausted += plain.exhaustedCandidates();
     }
@@ -212,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, GeneratorAgainstReference,
                                            Scenario{"long words, 10 rows", Language::kEn, 10,
                                                     longWords()}),
                          [](const ::testing::TestParamInfo<Scenario>& scenario) {
-                             return std::string(languageCode(scenario.param.language)) + "_" +
+                             return std::string(language_code(scenario.param.language)) + "_" +
                                     std::to_string(scenario.param.rows) + "_" +
                                     std::to_string(scenario.index);
                          });

@@ -22,7 +22,7 @@ using test_support::liesInGrid;
 // The words a record lists.
 std::vector<std::string> listed(const PuzzleRecord& record) {
     std::vector<std::string> words;
-    for (const auto piece : puzzle_text::splitLines(record.rawList)) words.emplace_back(piece);
+    for (const auto piece : puzzle_text::split_lines(record.rawList)) words.emplace_back(piece);
     return words;
 }
 
@@ -57,7 +57,7 @@ std::set<std::pair<int, int>> fillerCells(const Generator& generator, int rows) 
 // generated puzzle must show.
 void checkInvariants(Vocabulary& vocabulary, Generator& generator, int rounds) {
     for (const Language language : kAllLanguages) {
-        const auto letters = utf8::chars(letterSet(language));
+        const auto letters = utf8::chars(letter_set(language));
         const std::set<std::string_view> letterSetOf(letters.begin(), letters.end());
         const auto& source = vocabulary.words(language);
         ASSERT_FALSE(source.empty());
@@ -71,10 +71,10 @@ void checkInvariants(Vocabulary& vocabulary, Generator& generator, int rounds) {
         }
         for (const int rows : {10, 15}) {
             for (int round = 0; round < rounds; ++round) {
-                const std::string where = std::string(languageCode(language)) + " rows " +
+                const std::string where = std::string(language_code(language)) + " rows " +
                                           std::to_string(rows) + " round " + std::to_string(round);
                 const PuzzleRecord record =
-                    generator.createPuzzle(languageCode(language), std::nullopt, rows);
+                    generator.createPuzzle(language_code(language), std::nullopt, rows);
                 ASSERT_EQ(record.rows, rows) << where;
                 ASSERT_EQ(record.cols, 10) << where;
                 ASSERT_EQ(record, (PuzzleRecord{record.rawPuzzle, record.rawList, rows, 10}));
@@ -177,7 +177,7 @@ TEST_F(GeneratorTest, ReversedWordsAreListedInReadingOrderAndLieBackwards) {
 }
 
 TEST_F(GeneratorTest, SuppliedWordsKeepTheLetterSetOfTheLanguage) {
-    const auto letters = utf8::chars(letterSet(Language::kPt));
+    const auto letters = utf8::chars(letter_set(Language::kPt));
     const std::set<std::string_view> allowed(letters.begin(), letters.end());
     for (int round = 0; round < 50; ++round) {
         const PuzzleRecord record = make("pt", {"well-being", "x-ray"}, 10);
@@ -209,7 +209,7 @@ TEST_F(GeneratorTest, WordsThatCannotFitAreDroppedBeforePlacing) {
     for (const Case& c : cases) {
         for (int round = 0; round < 20; ++round) {
             const PuzzleRecord record = make("ca", c.words, c.rows);
-            for (const auto piece : puzzle_text::splitLines(record.rawList)) {
+            for (const auto piece : puzzle_text::split_lines(record.rawList)) {
                 EXPECT_EQ(piece, c.onlyWord) << c.name;
             }
             EXPECT_EQ(record.rawList.empty(), c.onlyWord.empty()) << c.name;
@@ -220,7 +220,7 @@ TEST_F(GeneratorTest, WordsThatCannotFitAreDroppedBeforePlacing) {
 
 TEST_F(GeneratorTest, UnknownLanguagesUseTheEnglishListAndLetters) {
     const auto& english = vocabulary.words(Language::kEn);
-    const auto letters = utf8::chars(letterSet(Language::kEn));
+    const auto letters = utf8::chars(letter_set(Language::kEn));
     const std::set<std::string_view> allowed(letters.begin(), letters.end());
     for (const char* code : {"xx", "", "EN", "es-ES"}) {
         const PuzzleRecord record = generator.createPuzzle(code, std::nullopt, 10);

@@ -32,7 +32,7 @@ CliRun runCli(const std::vector<std::string>& args, const std::string& input = "
 
 std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> lines;
-    for (const auto piece : puzzle_text::splitLines(text)) lines.emplace_back(piece);
+    for (const auto piece : puzzle_text::split_lines(text)) lines.emplace_back(piece);
     return lines;
 }
 
@@ -44,7 +44,7 @@ TEST(PuzzleCli, GeneratesOneRecordALine) {
     ASSERT_EQ(lines.size(), 3U);
     for (const std::string& line : lines) {
         PuzzleRecord record;
-        ASSERT_TRUE(puzzle_json::fromJson(line, record).ok()) << line;
+        ASSERT_TRUE(puzzle_json::from_json(line, record).ok()) << line;
         EXPECT_EQ(record.rows, 15);
         EXPECT_EQ(record.cols, 10);
         EXPECT_EQ(test_support::cellsOf(record.rawPuzzle).size(), 15U);
@@ -62,7 +62,7 @@ TEST(PuzzleCli, GeneratesFromAWordFile) {
     const CliRun run = runCli({"generate", "--lang", "es", "--words", path});
     ASSERT_EQ(run.status, PuzzleCli::kOk) << run.err;
     PuzzleRecord record;
-    ASSERT_TRUE(puzzle_json::fromJson(run.out, record).ok());
+    ASSERT_TRUE(puzzle_json::from_json(run.out, record).ok());
     std::string list;
     ASSERT_TRUE(DiskFileSystem().read(path, list).ok());
     const auto entries = linesOf(list);

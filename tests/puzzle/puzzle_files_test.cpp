@@ -22,7 +22,7 @@ class WriteFailingFileSystem final : public FileSystem {
   public:
     Status read(const fs::path& path, std::string& out) override { return disk.read(path, out); }
     Status write_atomic(const fs::path&, std::string_view) override {
-        return Status::IoError("disk full");
+        return Status::io_error("disk full");
     }
     Status rename(const fs::path& from, const fs::path& to) override {
         return disk.rename(from, to);
@@ -52,7 +52,7 @@ class PuzzleFilesTest : public ::testing::Test {
 
 TEST_F(PuzzleFilesTest, OnlyPlainNamesBecomeFileNames) {
     for (const char* name : {"puzzle_001", "a", "Día-1.v2", "niño", "x.y.z", "CŒUR"}) {
-        EXPECT_TRUE(PuzzleFiles::isPlainName(name)) << name;
+        EXPECT_TRUE(PuzzleFiles::is_plain_name(name)) << name;
     }
     const std::string tooLong(251, 'a');
     for (const std::string& name :
@@ -60,7 +60,7 @@ TEST_F(PuzzleFilesTest, OnlyPlainNamesBecomeFileNames) {
           std::string(".."), std::string("../x"), std::string("a/b"), std::string("a\\b"),
           std::string("a b"), std::string("a\0b", 3), std::string("\xc3"), std::string("a:b"),
           std::string("日本"), tooLong}) {
-        EXPECT_FALSE(PuzzleFiles::isPlainName(name)) << name;
+        EXPECT_FALSE(PuzzleFiles::is_plain_name(name)) << name;
     }
 }
 
@@ -144,7 +144,7 @@ TEST(PuzzleJson, ReadsOnlyWellFormedRecords) {
     };
     for (const Case& c : cases) {
         PuzzleRecord record;
-        EXPECT_EQ(puzzle_json::fromJson(c.text, record).ok(), c.ok) << c.text;
+        EXPECT_EQ(puzzle_json::from_json(c.text, record).ok(), c.ok) << c.text;
     }
 }
 
@@ -159,9 +159,9 @@ TEST(PuzzleJson, WritesAnyTextWithoutFailing) {
         0,
         0,
         0.0};
-    const std::string text = puzzle_json::toJson(record);
+    const std::string text = puzzle_json::to_json(record);
     PuzzleRecord back;
-    ASSERT_TRUE(puzzle_json::fromJson(text, back).ok()) << text;
+    ASSERT_TRUE(puzzle_json::from_json(text, back).ok()) << text;
     EXPECT_EQ(back.rawPuzzle,
               "A\xef\xbf\xbd"
               "B\n");

@@ -17,7 +17,7 @@ inline std::string fixtures() {
 // The grid of a grid text as rows of characters.
 inline std::vector<std::vector<std::string>> cellsOf(std::string_view rawPuzzle) {
     std::vector<std::vector<std::string>> rows;
-    for (const auto line : puzzle_text::splitLines(rawPuzzle)) {
+    for (const auto line : puzzle_text::split_lines(rawPuzzle)) {
         auto& row = rows.emplace_back();
         for (const auto ch : utf8::chars(line)) row.emplace_back(ch);
     }

@@ -11,7 +11,7 @@ namespace {
 
 using puzzle_text::cleanData;
 using puzzle_text::Spaces;
-using puzzle_text::splitLines;
+using puzzle_text::split_lines;
 
 TEST(SplitLines, FollowsTheSeparatorRules) {
     struct Case {
@@ -30,7 +30,7 @@ TEST(SplitLines, FollowsTheSeparatorRules) {
         {"a\r\nb", {"a\r", "b"}},  // "\r" is the caller's to remove
     };
     for (const Case& c : cases)
-        EXPECT_EQ(splitLines(c.text), c.pieces) << ::testing::PrintToString(c.text);
+        EXPECT_EQ(split_lines(c.text), c.pieces) << ::testing::PrintToString(c.text);
 }
 
 TEST(CleanData, NormalisesGridAndListTexts) {

@@ -126,7 +126,7 @@ TEST(Verification, EarlierPassesWin) {
         std::array<int, 8> expected{};
         expected[static_cast<std::size_t>(c.pass - 1)] = 1;
         EXPECT_EQ(result.foundInPass, expected) << c.name;
-        EXPECT_TRUE(result.allFound()) << c.name;
+        EXPECT_TRUE(result.all_found()) << c.name;
     }
 }
 
@@ -135,7 +135,7 @@ TEST(Verification, ReportsMissingWordsInListOrderAndRatesNothing) {
     EXPECT_EQ(result.lines, (std::vector<ResultLine>{{"Missing: BIRD", ResultTone::kMissing},
                                                      {"Missing: FISHFRY", ResultTone::kMissing}}));
     EXPECT_EQ(result.difficulty, 0.0);
-    EXPECT_FALSE(result.allFound());
+    EXPECT_FALSE(result.all_found());
     EXPECT_EQ(result.counters, (SearchCounters{2, 0, 0}));
     ASSERT_EQ(result.marks.size(), 2U);
     EXPECT_EQ(result.marks[0], (WordMark{{2, 1}, {2, 3}}));  // DOG, listed first
@@ -144,8 +144,8 @@ TEST(Verification, ReportsMissingWordsInListOrderAndRatesNothing) {
 TEST(Verification, NeedsAListToRate) {
     for (const char* list : {"", " \n\t\n"}) {
         const Verification result = solvePuzzle("ABC\n", list);
-        EXPECT_FALSE(result.hasWords());
-        EXPECT_FALSE(result.allFound());
+        EXPECT_FALSE(result.has_words());
+        EXPECT_FALSE(result.all_found());
         EXPECT_TRUE(result.lines.empty());
         EXPECT_EQ(result.difficulty, 0.0);
     }
@@ -164,9 +164,9 @@ TEST(Verification, GeneratedPuzzlesVerify) {
     for (int round = 0; round < 600; ++round) {
         const Language language = kAllLanguages[static_cast<std::size_t>(round) % 6];
         const PuzzleRecord record =
-            generator.createPuzzle(languageCode(language), std::nullopt, round % 2 == 0 ? 10 : 15);
+            generator.createPuzzle(language_code(language), std::nullopt, round % 2 == 0 ? 10 : 15);
         const Verification result = solvePuzzle(record.rawPuzzle, record.rawList);
-        ASSERT_TRUE(result.allFound()) << record.rawPuzzle << record.rawList;
+        ASSERT_TRUE(result.all_found()) << record.rawPuzzle << record.rawList;
         const auto& n = result.counters;
         ASSERT_EQ(static_cast<std::size_t>(n.inRows + n.inCols + n.inDiagonals),
                   result.records.size());

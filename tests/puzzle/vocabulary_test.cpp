@@ -14,24 +14,24 @@ TEST(Vocabulary, LoadsEachListOnceFromTheResources) {
     Vocabulary vocabulary(disk, test_support::fixtures());
     for (const Language language : kAllLanguages) {
         const auto& words = vocabulary.words(language);
-        EXPECT_GE(words.size(), 40U) << languageCode(language);
+        EXPECT_GE(words.size(), 40U) << language_code(language);
         EXPECT_EQ(&vocabulary.words(language), &words);
-        EXPECT_TRUE(vocabulary.wordsStatus(language).ok());
+        EXPECT_TRUE(vocabulary.words_status(language).ok());
     }
     EXPECT_EQ(vocabulary.words(Language::kEs).front(), "casa");
     EXPECT_EQ(&vocabulary.words("pt"), &vocabulary.words(Language::kPt));
     EXPECT_EQ(&vocabulary.words("klingon"), &vocabulary.words(Language::kEn));
-    EXPECT_EQ(Vocabulary::wordListName(Language::kCa), "ca_words");
-    EXPECT_EQ(Vocabulary::translationTableName(Language::kPt), "pt_words_translate");
+    EXPECT_EQ(Vocabulary::word_list_name(Language::kCa), "ca_words");
+    EXPECT_EQ(Vocabulary::translation_table_name(Language::kPt), "pt_words_translate");
 }
 
 TEST(Vocabulary, AMissingFileGivesAnEmptyListAndSaysWhy) {
     DiskFileSystem disk;
     Vocabulary vocabulary(disk, test_support::fixtures() + "/nowhere");
     EXPECT_TRUE(vocabulary.words(Language::kFr).empty());
-    EXPECT_EQ(vocabulary.wordsStatus(Language::kFr).code(), Status::Code::kNotFound);
+    EXPECT_EQ(vocabulary.words_status(Language::kFr).code(), Status::Code::kNotFound);
     EXPECT_TRUE(vocabulary.translations(Language::kFr).empty());
-    EXPECT_EQ(vocabulary.translationsStatus(Language::kFr).code(), Status::Code::kNotFound);
+    EXPECT_EQ(vocabulary.translations_status(Language::kFr).code(), Status::Code::kNotFound);
 }
 
 TEST(Vocabulary, TranslationTablesGiveGlosses) {
@@ -45,7 +45,7 @@ TEST(Vocabulary, TranslationTablesGiveGlosses) {
     EXPECT_EQ(es.gloss("Casa"), std::nullopt);
     EXPECT_EQ(es.size(), 4U);
     EXPECT_TRUE(vocabulary.translations(Language::kEn).empty());
-    EXPECT_TRUE(vocabulary.translationsStatus(Language::kEn).ok());
+    EXPECT_TRUE(vocabulary.translations_status(Language::kEn).ok());
 }
 
 TEST(WordListText, ReadsOneEntryALine) {

@@ -8,9 +8,9 @@ namespace lumenta::testing {
 Status ReplacingFileSystem::read(const std::filesystem::path& path, std::string& out) {
     const auto it = replaced.find(path.filename().string());
     if (it == replaced.end()) return disk_.read(path, out);
-    if (!it->second) return Status::NotFound(path.string());
+    if (!it->second) return Status::not_found(path.string());
     out = *it->second;
-    return Status::Ok();
+    return Status::success();
 }
 
 bool ReplacingFileSystem::exists(const std::filesystem::path& path) {

@@ -70,7 +70,7 @@ TEST_F(TextStoreTest, InvalidUtf8BecomesReplacementCharacters) {
         "key,en\nbad,a\xC3(\xFF"
         "b\xE2\x82\n\xC0\xAFkey,x\n");
     const std::string bad = text("bad", "en");
-    EXPECT_TRUE(utf8::isValid(bad));
+    EXPECT_TRUE(utf8::is_valid(bad));
     EXPECT_EQ(bad,
               "a\xEF\xBF\xBD(\xEF\xBF\xBD"
               "b\xEF\xBF\xBD\xEF\xBF\xBD");

@@ -102,7 +102,7 @@ int PuzzleCli::generate(std::span<const std::string> args, std::ostream& out, st
         err << "lumenta-puzzle generate: " << *fault << "\n" << kUsage;
         return kBadInput;
     }
-    if (!languageFromCode(options.language)) {
+    if (!language_from_code(options.language)) {
         err << "lumenta-puzzle generate: unknown language " << options.language
             << ", using the English list and letters\n";
     }
@@ -118,11 +118,11 @@ int PuzzleCli::generate(std::span<const std::string> args, std::ostream& out, st
         }
         words = word_list_text::lines(text);
     } else {
-        const Language language = languageOrEnglish(options.language);
+        const Language language = language_or_english(options.language);
         vocabulary.words(language);
-        if (const Status loaded = vocabulary.wordsStatus(language); !loaded.ok()) {
+        if (const Status loaded = vocabulary.words_status(language); !loaded.ok()) {
             err << "lumenta-puzzle generate: cannot read the word list "
-                << Vocabulary::wordListName(language) << ": " << loaded.message() << "\n";
+                << Vocabulary::word_list_name(language) << ": " << loaded.message() << "\n";
             return kBadInput;
         }
     }
@@ -132,7 +132,7 @@ int PuzzleCli::generate(std::span<const std::string> args, std::ostream& out, st
     std::optional<std::span<const std::string>> wds;
     if (words) wds = std::span<const std::string>(*words);
     for (long long i = 0; i < options.count; ++i) {
-        out << puzzle_json::toJson(generator.createPuzzle(options.language, wds, options.rows))
+        out << puzzle_json::to_json(generator.createPuzzle(options.language, wds, options.rows))
             << "\n";
     }
     out.flush();
@@ -155,13 +155,13 @@ int PuzzleCli::verify(std::span<const std::string> args, std::istream& in, std::
         return kBadInput;
     }
     PuzzleRecord record;
-    if (const Status parsed = puzzle_json::fromJson(text, record); !parsed.ok()) {
+    if (const Status parsed = puzzle_json::from_json(text, record); !parsed.ok()) {
         err << "lumenta-puzzle verify: " << source << " is not a puzzle: " << parsed.message()
             << "\n";
         return kBadInput;
     }
     const Verification result = solvePuzzle(record.rawPuzzle, record.rawList);
-    if (!result.hasWords()) {
+    if (!result.has_words()) {
         err << "lumenta-puzzle verify: " << source << " lists no words\n";
         return kBadInput;
     }
@@ -173,7 +173,7 @@ int PuzzleCli::verify(std::span<const std::string> args, std::istream& in, std::
     summary["difficulty"] = result.difficulty;
     out << summary.dump() << "\n";
     out.flush();
-    return result.allFound() ? kOk : kMissingWords;
+    return result.all_found() ? kOk : kMissingWords;
 }
 
 }  // namespace lumenta

@@ -21,7 +21,7 @@ std::string TextEditModel::clean(std::string_view utf8) const {
     const auto pieces = utf8::chars(utf8);
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         const std::string_view ch = pieces[i];
-        if (!utf8::isValid(ch)) {
+        if (!utf8::is_valid(ch)) {
             out += kReplacement;
             continue;
         }
@@ -66,7 +66,7 @@ std::size_t TextEditModel::previous_boundary(std::size_t pos) const {
 
 std::size_t TextEditModel::next_boundary(std::size_t pos) const {
     if (pos >= text_.size()) return text_.size();
-    return pos + utf8::charSize(text_, pos);
+    return pos + utf8::char_size(text_, pos);
 }
 
 void TextEditModel::set_caret(std::size_t pos, bool extend) {

@@ -67,9 +67,9 @@ void TextLayout::wrap_paragraph(std::size_t begin, std::size_t end) {
             continue;
         }
         // One word longer than the line: as many characters as fit, at least one.
-        std::size_t cut = pos + utf8::charSize(text_, pos);
+        std::size_t cut = pos + utf8::char_size(text_, pos);
         while (cut < end) {
-            const std::size_t next = cut + utf8::charSize(text_, cut);
+            const std::size_t next = cut + utf8::char_size(text_, cut);
             if (width_of(pos, next) > wrap_width_) break;
             cut = next;
         }
@@ -108,7 +108,7 @@ std::size_t TextLayout::index_at(std::size_t line, float x) const {
     float best_distance = std::fabs(x);
     std::size_t pos = l.begin;
     while (pos < l.end) {
-        pos += utf8::charSize(text_, pos);
+        pos += utf8::char_size(text_, pos);
         const float d = std::fabs(width_of(l.begin, pos) - x);
         if (d < best_distance) {
             best = pos;

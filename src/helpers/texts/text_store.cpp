@@ -14,12 +14,12 @@ constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
 
 // `text` with every byte that does not begin a well-formed character replaced by U+FFFD.
 std::string valid_utf8(std::string_view text) {
-    if (utf8::isValid(text)) return std::string(text);
+    if (utf8::is_valid(text)) return std::string(text);
     std::string out;
     std::size_t pos = 0;
     while (pos < text.size()) {
-        const std::string_view character = text.substr(pos, utf8::charSize(text, pos));
-        if (utf8::isValid(character)) {
+        const std::string_view character = text.substr(pos, utf8::char_size(text, pos));
+        if (utf8::is_valid(character)) {
             out.append(character);
             pos += character.size();
         } else {

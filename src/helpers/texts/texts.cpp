@@ -27,7 +27,7 @@ Status Texts::load_translation_file() {
     Status status = files_->read(resources_ / kTranslationFile, text);
     if (!status.ok()) return status;
     store_.load_csv(text);
-    return Status::Ok();
+    return Status::success();
 }
 
 std::string Texts::device_language() const {
