@@ -9,14 +9,17 @@ LUMENTA_TEST_DEPS=1 ./scripts/install-deps.sh
 
 build_dir=build-test
 sanitize=OFF
+# The benchmarks are built with the plain build only: nobody times an instrumented program.
+bench=ON
 if [ "${LUMENTA_SANITIZE:-0}" = 1 ]; then
   build_dir=build-asan
   sanitize=ON
+  bench=OFF
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 fi
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMENTA_WERROR=ON \
-  -DLUMENTA_SANITIZE="$sanitize" -DLUMENTA_BUILD_TESTS=ON -DLUMENTA_BUILD_BENCH=ON >/dev/null
+  -DLUMENTA_SANITIZE="$sanitize" -DLUMENTA_BUILD_TESTS=ON -DLUMENTA_BUILD_BENCH="$bench" >/dev/null
 cmake --build "$build_dir" -j"$(nproc)"
 cd "$build_dir"
 ctest --output-on-failure -j"$(nproc)" --timeout 600
