@@ -11,15 +11,20 @@ build_dir=build-test
 sanitize=OFF
 # The benchmarks are built with the plain build only: nobody times an instrumented program.
 bench=ON
+flags=()
 if [ "${LUMENTA_SANITIZE:-0}" = 1 ]; then
   build_dir=build-asan
   sanitize=ON
   bench=OFF
+  # Lighter optimisation and line tables only: half the compile time, and the sanitizers'
+  # reports still name file and line.
+  flags=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG")
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 fi
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMENTA_WERROR=ON \
-  -DLUMENTA_SANITIZE="$sanitize" -DLUMENTA_BUILD_TESTS=ON -DLUMENTA_BUILD_BENCH="$bench" >/dev/null
+  -DLUMENTA_SANITIZE="$sanitize" -DLUMENTA_BUILD_TESTS=ON -DLUMENTA_BUILD_BENCH="$bench" \
+  "${flags[@]}" >/dev/null
 cmake --build "$build_dir" -j"$(nproc)"
 cd "$build_dir"
 ctest --output-on-failure -j"$(nproc)" --timeout 600
