@@ -8,7 +8,7 @@ namespace {
 constexpr const char* kRgb = "rgb";
 constexpr const char* kAlpha = "alpha";
 
-bool is_hex_colour(const std::string& text) {
+bool is_hex_color(const std::string& text) {
     if (text.size() != 7 || text[0] != '#') return false;
     for (std::size_t i = 1; i < text.size(); ++i) {
         if (!std::isxdigit(static_cast<unsigned char>(text[i]))) return false;
@@ -16,10 +16,10 @@ bool is_hex_colour(const std::string& text) {
     return true;
 }
 
-std::optional<Color> parse_colour(const nlohmann::ordered_json& entry) {
+std::optional<Color> parse_color(const nlohmann::ordered_json& entry) {
     if (!entry.is_object()) return std::nullopt;
     const auto rgb = entry.find(kRgb);
-    if (rgb == entry.end() || !rgb->is_string() || !is_hex_colour(rgb->get<std::string>())) {
+    if (rgb == entry.end() || !rgb->is_string() || !is_hex_color(rgb->get<std::string>())) {
         return std::nullopt;
     }
     float alpha = 1;
@@ -42,12 +42,12 @@ Status ColorSets::parse(const nlohmann::ordered_json& table, ColorSets& out) {
         }
         Set set{name, {}};
         for (std::size_t i = 0; i < list.size(); ++i) {
-            const auto colour = parse_colour(list[i]);
-            if (!colour) {
+            const auto color = parse_color(list[i]);
+            if (!color) {
                 return Status::corruption("colors." + name + "[" + std::to_string(i + 1) +
                                           "]: not a colour");
             }
-            set.colors[i] = *colour;
+            set.colors[i] = *color;
         }
         sets.push_back(std::move(set));
     }

@@ -52,12 +52,12 @@ void Look::prepare_colors() {
 void Look::setObjectColor(Node* object, int index) {
     prepare_colors();
     if (object == nullptr) return;
-    if (const auto colour = current_color(index)) object->fill = *colour;
+    if (const auto color = current_color(index)) object->fill = *color;
 }
 
 void Look::setObjectStrokeColor(Node* object, int index) const {
     if (object == nullptr) return;
-    if (const auto colour = current_color(index)) object->stroke = *colour;
+    if (const auto color = current_color(index)) object->stroke = *color;
 }
 
 std::optional<Color> Look::current_color(int index) const {

@@ -68,23 +68,23 @@ std::string BoardModel::getWord(Cell start, Cell end) const {
     return word;
 }
 
-std::optional<FoundWord> BoardModel::select(Cell start, Cell end, const LineColour& drag_color) {
+std::optional<FoundWord> BoardModel::select(Cell start, Cell end, const LineColor& drag_color) {
     if (!gameIsRunning_ || start == end || !BoardLayout::lines_up(start, end)) return std::nullopt;
     auto match = words_.checkList(getWord(start, end));
     if (!match) return std::nullopt;
-    const BoardLine& line = markWord(start, end, MarkColour::kNext, drag_color);
+    const BoardLine& line = markWord(start, end, MarkColor::kNext, drag_color);
     if (match->complete) gameIsRunning_ = false;
     return FoundWord{std::move(match->word), match->complete, line};
 }
 
-const BoardLine& BoardModel::markWord(Cell start, Cell end, MarkColour option,
-                                      std::optional<LineColour> colour) {
+const BoardLine& BoardModel::markWord(Cell start, Cell end, MarkColor option,
+                                      std::optional<LineColor> color) {
     const std::size_t position = palette_.advance(BoardPalette::Cycle::kMarking);
-    LineColour chosen = palette_.colour(position);
-    if (option == MarkColour::kGrey) {
+    LineColor chosen = palette_.color(position);
+    if (option == MarkColor::kGrey) {
         chosen = BoardPalette::kRevealGrey;
-    } else if (colour) {
-        chosen = *colour;
+    } else if (color) {
+        chosen = *color;
     }
     lines_.push_back({start, end, chosen});
     return lines_.back();
@@ -94,7 +94,7 @@ std::optional<BoardLine> BoardModel::solveWord(std::string_view word) {
     if (!search_) return std::nullopt;
     const auto mark = search_->solveWord(word);
     if (!mark) return std::nullopt;
-    return markWord(mark->start, mark->end, MarkColour::kGrey);
+    return markWord(mark->start, mark->end, MarkColor::kGrey);
 }
 
 }  // namespace lumenta

@@ -22,7 +22,7 @@ namespace lumenta {
 struct BoardLine {
     Cell from;
     Cell to;
-    LineColour colour;
+    LineColor color;
 
     bool operator==(const BoardLine&) const = default;
 };
@@ -99,8 +99,8 @@ class BoardModel final {
 
     // Selecting.
     // Moves the drag colour one step along its cycle and returns the colour there.
-    LineColour next_drag_color() {
-        return palette_.colour(palette_.advance(BoardPalette::Cycle::kDrag));
+    LineColor next_drag_color() {
+        return palette_.color(palette_.advance(BoardPalette::Cycle::kDrag));
     }
     // The letters from `start` to `end`, both included, stepping one cell at a time towards
     // `end`. REQUIRES: both on the board and lined up (BoardLayout::lines_up).
@@ -109,13 +109,13 @@ class BoardModel final {
     // runs, the cells line up and their letters match a word (BoardWordList::checkList), the
     // word is marked in the drag colour; when it was the last listed word the board stops.
     // Otherwise nothing changes. REQUIRES: both cells on the board.
-    std::optional<FoundWord> select(Cell start, Cell end, const LineColour& drag_color);
+    std::optional<FoundWord> select(Cell start, Cell end, const LineColor& drag_color);
 
     // Marks a word from `start` to `end`: the marking colour moves one step whatever `option`
     // says; the line is grey for kGrey, else `colour` when given, else the marking colour.
     // REQUIRES: both cells on the board.
-    const BoardLine& markWord(Cell start, Cell end, MarkColour option,
-                              std::optional<LineColour> colour = std::nullopt);
+    const BoardLine& markWord(Cell start, Cell end, MarkColor option,
+                              std::optional<LineColor> color = std::nullopt);
     // Reveals `word`: the first of the eight searches that finds it (see WordSearch::solveWord)
     // adds to its counter and the word is marked in grey. The word stays to be found. Nothing
     // when the word is not in the grid.

@@ -23,7 +23,7 @@ float channel(std::string_view digits, std::size_t group) {
 
 }  // namespace
 
-LineColour hexcolor(std::string_view code) {
+LineColor hexcolor(std::string_view code) {
     std::string digits = utf8::replace(code, " ", "");
     digits = utf8::replace(digits, "0x", "");
     digits = utf8::replace(digits, "#", "");

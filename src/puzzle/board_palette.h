@@ -9,13 +9,13 @@
 namespace lumenta {
 
 // A line colour: red, green, blue and alpha as fractions in [0, 1].
-struct LineColour {
+struct LineColor {
     float r = 0;
     float g = 0;
     float b = 0;
     float a = 0.5F;
 
-    bool operator==(const LineColour&) const = default;
+    bool operator==(const LineColor&) const = default;
 };
 
 // Parses a colour code the way the board reads its line colours: spaces, then "0x", then "#"
@@ -23,7 +23,7 @@ struct LineColour {
 // give red, green and blue as fractions of 255. A group that is not two hex digits reads as
 // "FF". The alpha is always 0.5, whatever the code's fourth group says: every drag and
 // found-word line is drawn half transparent.
-LineColour hexcolor(std::string_view code);
+LineColor hexcolor(std::string_view code);
 
 // The board's line colours (`lchex` as given, `lc` parsed) and the two positions along them that
 // outlive boards: the drag colour of the latest drag and the latest default marking colour.
@@ -35,7 +35,7 @@ class BoardPalette final {
     // The 18 colours a freshly started app uses, in cycle order.
     static const std::vector<std::string>& default_codes();
     // The grey of a revealed word: 0.6, 0.6, 0.6, opaque.
-    static constexpr LineColour kRevealGrey{0.6F, 0.6F, 0.6F, 1.0F};
+    static constexpr LineColor kRevealGrey{0.6F, 0.6F, 0.6F, 1.0F};
 
     BoardPalette();
 
@@ -50,14 +50,14 @@ class BoardPalette final {
     std::size_t position(Cycle cycle) const;
 
     // REQUIRES: 1 <= position <= size().
-    const LineColour& colour(std::size_t position) const { return lc_.at(position - 1); }
+    const LineColor& color(std::size_t position) const { return lc_.at(position - 1); }
     std::size_t size() const { return lc_.size(); }
     const std::vector<std::string>& lchex() const { return lchex_; }
-    const std::vector<LineColour>& lc() const { return lc_; }
+    const std::vector<LineColor>& lc() const { return lc_; }
 
   private:
     std::vector<std::string> lchex_;
-    std::vector<LineColour> lc_;
+    std::vector<LineColor> lc_;
     std::size_t drag_ = 0;
     std::size_t marking_ = 0;
 };

@@ -8,7 +8,7 @@
 namespace lumenta {
 namespace {
 
-Color to_color(const LineColour& c) {
+Color to_color(const LineColor& c) {
     return {c.r, c.g, c.b, c.a};
 }
 
@@ -109,8 +109,8 @@ void BoardView::solveWord(std::string_view word) {
 void BoardView::changeColor(bool dark) {
     const Layers* l = layers();
     if (l == nullptr) return;
-    const Color colour = dark ? Color{1, 1, 1, 1} : Color{0, 0, 0, 1};
-    for (const auto& letter : l->letters->children()) letter->fill = colour;
+    const Color color = dark ? Color{1, 1, 1, 1} : Color{0, 0, 0, 1};
+    for (const auto& letter : l->letters->children()) letter->fill = color;
 }
 
 bool BoardView::on_tile_touch(Cell cell, const TouchEvent& event) {
@@ -142,7 +142,7 @@ void BoardView::begin_drag(Cell cell, const TouchEvent& event) {
     drop_drag(event.id);
     Drag drag{cell, model_.next_drag_color(), {}, nullptr, nullptr};
     auto* group = layers_.lines->add(std::make_unique<Group>());
-    drag.start_cap = &add_cap(*group, model_.layout().centre(cell), drag.colour);
+    drag.start_cap = &add_cap(*group, model_.layout().centre(cell), drag.color);
     drag.group = group->handle();
     drags_[event.id] = drag;
 }
@@ -156,7 +156,7 @@ void BoardView::move_drag(Drag& drag, const TouchEvent& event) {
         drag.start_cap->remove_self();
         drag.start_cap = nullptr;
         drag.stroke =
-            &add_stroke(*group, to_point(model_.layout().centre(drag.start)), to, drag.colour);
+            &add_stroke(*group, to_point(model_.layout().centre(drag.start)), to, drag.color);
     }
     // Only the moving end changes: a move costs one assignment and no allocation.
     drag.stroke->points.back() = to;
@@ -167,7 +167,7 @@ void BoardView::end_drag(std::int64_t id, const TouchEvent& event) {
     drop_drag(id);
     const auto end = model_.layout().end_tile(to_board(event), drag.start);
     if (!end) return;
-    auto found = model_.select(drag.start, *end, drag.colour);
+    auto found = model_.select(drag.start, *end, drag.color);
     if (!found) return;
     draw_line(found->line);
     // The listener may replace the board, and its parameters with it: both events go to the
@@ -190,25 +190,25 @@ void BoardView::draw_line(const BoardLine& line) {
     if (l == nullptr) return;
     const BoardLayout& layout = model_.layout();
     add_stroke(*l->lines, to_point(layout.centre(line.from)), to_point(layout.centre(line.to)),
-               line.colour);
+               line.color);
     // Drag lines stay above the words already marked.
     for (const auto& [id, drag] : drags_) {
         if (Node* g = drag.group.get()) g->to_front();
     }
 }
 
-Image& BoardView::add_cap(Group& into, BoardPoint at, const LineColour& colour) const {
+Image& BoardView::add_cap(Group& into, BoardPoint at, const LineColor& color) const {
     const float d = model_.lineWidth();
     auto* cap = into.add(std::make_unique<Image>(std::string(kCapImage), d, d));
     cap->x = at.x;
     cap->y = at.y;
-    cap->fill = to_color(colour);
+    cap->fill = to_color(color);
     return *cap;
 }
 
-Line& BoardView::add_stroke(Group& into, Point from, Point to, const LineColour& colour) const {
+Line& BoardView::add_stroke(Group& into, Point from, Point to, const LineColor& color) const {
     auto* stroke = into.add(std::make_unique<Line>(from, to));
-    stroke->stroke = to_color(colour);
+    stroke->stroke = to_color(color);
     stroke->stroke_width = model_.lineWidth();
     stroke->round_caps = true;
     return *stroke;
@@ -227,8 +227,8 @@ nlohmann::json BoardView::dump_state() const {
     for (const BoardLine& line : model_.lines()) {
         lines.push_back({{"from", cell_json(line.from)},
                          {"to", cell_json(line.to)},
-                         {"color", to_hex(to_color(line.colour))},
-                         {"alpha", line.colour.a}});
+                         {"color", to_hex(to_color(line.color))},
+                         {"alpha", line.color.a}});
     }
     // The board group's origin in content units, through every parent group.
     Point origin{x_, y_};

@@ -94,7 +94,7 @@ class BoardView final {
     // layer holding the start cap until the first move, the stroke from then on).
     struct Drag {
         Cell start;
-        LineColour colour;
+        LineColor color;
         NodeHandle group;
         Image* start_cap = nullptr;
         Line* stroke = nullptr;
@@ -108,8 +108,8 @@ class BoardView final {
     void end_drag(std::int64_t id, const TouchEvent& event);
     void drop_drag(std::int64_t id);
     void draw_line(const BoardLine& line);
-    Image& add_cap(Group& into, BoardPoint at, const LineColour& colour) const;
-    Line& add_stroke(Group& into, Point from, Point to, const LineColour& colour) const;
+    Image& add_cap(Group& into, BoardPoint at, const LineColor& color) const;
+    Line& add_stroke(Group& into, Point from, Point to, const LineColor& color) const;
     BoardPoint to_board(const TouchEvent& event) const;
 
     TextMeasurer* text_;

@@ -70,7 +70,7 @@ Verification solvePuzzle(std::string_view rawPuzzle, std::string_view rawList) {
                 reversed.assign(word.rbegin(), word.rend());
                 word = reversed;
             }
-            if (auto mark = search.search(kind, word, rec, MarkColour::kNext)) {
+            if (auto mark = search.search(kind, word, rec, MarkColor::kNext)) {
                 result.marks.push_back(*mark);
                 ++found;
             }

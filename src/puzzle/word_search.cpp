@@ -5,7 +5,7 @@
 namespace lumenta {
 
 std::optional<WordMark> WordSearch::search(LineKind kind, std::span<const SearchGrid::CharId> word,
-                                           WordRecord& rec, MarkColour hl) {
+                                           WordRecord& rec, MarkColor hl) {
     if (word.empty()) return std::nullopt;
     const SearchGrid::Lines* lines = &grid_.row_lines();
     int* counter = &counters_.inRows;
@@ -39,29 +39,29 @@ std::optional<WordMark> WordSearch::search(LineKind kind, std::span<const Search
 }
 
 std::optional<WordMark> WordSearch::search_text(LineKind kind, std::string_view word,
-                                                WordRecord& rec, MarkColour hl) {
+                                                WordRecord& rec, MarkColor hl) {
     const auto letters = grid_.encode(word);
     if (!letters) return std::nullopt;
     return search(kind, *letters, rec, hl);
 }
 
 std::optional<WordMark> WordSearch::searchRows(std::string_view word, WordRecord& rec,
-                                               MarkColour hl) {
+                                               MarkColor hl) {
     return search_text(LineKind::kRows, word, rec, hl);
 }
 
 std::optional<WordMark> WordSearch::searchColumns(std::string_view word, WordRecord& rec,
-                                                  MarkColour hl) {
+                                                  MarkColor hl) {
     return search_text(LineKind::kColumns, word, rec, hl);
 }
 
 std::optional<WordMark> WordSearch::searchDiagonalsRight(std::string_view word, WordRecord& rec,
-                                                         MarkColour hl) {
+                                                         MarkColor hl) {
     return search_text(LineKind::kRisingDiagonals, word, rec, hl);
 }
 
 std::optional<WordMark> WordSearch::searchDiagonalsLeft(std::string_view word, WordRecord& rec,
-                                                        MarkColour hl) {
+                                                        MarkColor hl) {
     return search_text(LineKind::kFallingDiagonals, word, rec, hl);
 }
 
@@ -72,8 +72,8 @@ std::optional<WordMark> WordSearch::solveWord(std::string_view word) {
     WordRecord rec{std::string(word)};
     for (const LineKind kind : {LineKind::kRows, LineKind::kColumns, LineKind::kRisingDiagonals,
                                 LineKind::kFallingDiagonals}) {
-        if (auto mark = search(kind, *letters, rec, MarkColour::kGrey)) return mark;
-        if (auto mark = search(kind, reversed, rec, MarkColour::kGrey)) return mark;
+        if (auto mark = search(kind, *letters, rec, MarkColor::kGrey)) return mark;
+        if (auto mark = search(kind, reversed, rec, MarkColor::kGrey)) return mark;
     }
     return std::nullopt;
 }

@@ -13,13 +13,13 @@ namespace lumenta {
 
 // How the board is to mark a found word: in the next colour of its marking cycle, or in grey
 // (a revealed word).
-enum class MarkColour { kNext, kGrey };
+enum class MarkColor { kNext, kGrey };
 
 // A found word, to be marked from the cell of its first character to the cell of its last.
 struct WordMark {
     Cell start;
     Cell end;
-    MarkColour colour = MarkColour::kNext;
+    MarkColor color = MarkColor::kNext;
 
     bool operator==(const WordMark&) const = default;
 };
@@ -53,15 +53,15 @@ class WordSearch final {
     explicit WordSearch(std::string_view rawPuzzle) : grid_(rawPuzzle) {}
 
     std::optional<WordMark> searchRows(std::string_view word, WordRecord& rec,
-                                       MarkColour hl = MarkColour::kNext);
+                                       MarkColor hl = MarkColor::kNext);
     std::optional<WordMark> searchColumns(std::string_view word, WordRecord& rec,
-                                          MarkColour hl = MarkColour::kNext);
+                                          MarkColor hl = MarkColor::kNext);
     // Rising diagonals, read from bottom left to top right.
     std::optional<WordMark> searchDiagonalsRight(std::string_view word, WordRecord& rec,
-                                                 MarkColour hl = MarkColour::kNext);
+                                                 MarkColor hl = MarkColor::kNext);
     // Falling diagonals, read from top left to bottom right.
     std::optional<WordMark> searchDiagonalsLeft(std::string_view word, WordRecord& rec,
-                                                MarkColour hl = MarkColour::kNext);
+                                                MarkColor hl = MarkColor::kNext);
 
     // The reveal: rows, rows reversed, columns, columns reversed, rising diagonals (forwards,
     // reversed), falling diagonals (forwards, reversed), stopping at the first search that finds
@@ -71,7 +71,7 @@ class WordSearch final {
     // The same searches for a word given as letters of this grid (see encode), for callers
     // that search one word in many ways.
     std::optional<WordMark> search(LineKind kind, std::span<const SearchGrid::CharId> word,
-                                   WordRecord& rec, MarkColour hl);
+                                   WordRecord& rec, MarkColor hl);
 
     // The word as letters of this grid; nothing when it is empty or holds a character the grid
     // does not (it is then nowhere).
@@ -85,7 +85,7 @@ class WordSearch final {
 
   private:
     std::optional<WordMark> search_text(LineKind kind, std::string_view word, WordRecord& rec,
-                                        MarkColour hl);
+                                        MarkColor hl);
 
     SearchGrid grid_;
     SearchCounters counters_;

@@ -7,15 +7,15 @@
 namespace lumenta {
 namespace {
 
-LineColour rgb(int r, int g, int b) {
+LineColor rgb(int r, int g, int b) {
     return {static_cast<float>(r) / 255.0F, static_cast<float>(g) / 255.0F,
             static_cast<float>(b) / 255.0F, 0.5F};
 }
 
-TEST(BoardPalette, ParsesColourCodes) {
+TEST(BoardPalette, ParsesColorCodes) {
     struct Case {
         const char* code;
-        LineColour expected;
+        LineColor expected;
     };
     const Case cases[] = {
         {"#7ec696", rgb(0x7e, 0xc6, 0x96)},
@@ -32,7 +32,7 @@ TEST(BoardPalette, ParsesColourCodes) {
     }
 }
 
-TEST(BoardPalette, CyclesWrapAndCarryOnAcrossNewColourLists) {
+TEST(BoardPalette, CyclesWrapAndCarryOnAcrossNewColorLists) {
     BoardPalette palette;
     ASSERT_EQ(palette.size(), 18U);
     EXPECT_EQ(palette.lc()[10], palette.lc()[11]);  // the list holds one colour twice
@@ -170,22 +170,22 @@ TEST(BoardModel, ReadsSelectionsStepByStepTowardsTheEndTile) {
     EXPECT_EQ(model.getWord({2, 4}, {3, 3}), "h#");
 }
 
-TEST(BoardModel, MarksSelectedWordsInTheDragColourAndStopsAfterTheLast) {
+TEST(BoardModel, MarksSelectedWordsInTheDragColorAndStopsAfterTheLast) {
     BoardModel model;
     model.start(smallPuzzle(), WordListMode::kList, {});
     EXPECT_EQ(model.counters(), SearchCounters{}) << "drawing resets the record's counters";
-    const LineColour colour = model.next_drag_color();
-    EXPECT_EQ(colour, hexcolor("#7ec696"));
-    EXPECT_EQ(model.select({1, 1}, {2, 3}, colour), std::nullopt) << "not lined up";
-    EXPECT_EQ(model.select({1, 1}, {1, 1}, colour), std::nullopt) << "one tile";
-    EXPECT_EQ(model.select({1, 1}, {1, 3}, colour), std::nullopt) << "not listed";
+    const LineColor color = model.next_drag_color();
+    EXPECT_EQ(color, hexcolor("#7ec696"));
+    EXPECT_EQ(model.select({1, 1}, {2, 3}, color), std::nullopt) << "not lined up";
+    EXPECT_EQ(model.select({1, 1}, {1, 1}, color), std::nullopt) << "one tile";
+    EXPECT_EQ(model.select({1, 1}, {1, 3}, color), std::nullopt) << "not listed";
     EXPECT_TRUE(model.lines().empty());
 
-    auto found = model.select({3, 2}, {1, 4}, colour);
+    auto found = model.select({3, 2}, {1, 4}, color);
     ASSERT_TRUE(found);
     EXPECT_EQ(found->word, "dgj");
     EXPECT_FALSE(found->complete);
-    EXPECT_EQ(found->line, (BoardLine{{3, 2}, {1, 4}, colour}));
+    EXPECT_EQ(found->line, (BoardLine{{3, 2}, {1, 4}, color}));
     EXPECT_TRUE(model.gameIsRunning());
 
     found = model.select({3, 1}, {1, 1}, hexcolor("#000000"));
@@ -197,15 +197,15 @@ TEST(BoardModel, MarksSelectedWordsInTheDragColourAndStopsAfterTheLast) {
     EXPECT_EQ(model.wordsLeftPercentage(), "100 %");
 }
 
-TEST(BoardModel, MarksInGreyInAGivenColourOrInTheNextMarkingColour) {
+TEST(BoardModel, MarksInGreyInAGivenColorOrInTheNextMarkingColor) {
     BoardModel model;
     model.start(smallPuzzle(), WordListMode::kList, {});
-    const LineColour given = hexcolor("#123456");
-    EXPECT_EQ(model.markWord({1, 1}, {1, 2}, MarkColour::kNext).colour, hexcolor("#7ec696"));
-    EXPECT_EQ(model.markWord({1, 1}, {1, 2}, MarkColour::kGrey).colour, BoardPalette::kRevealGrey);
-    EXPECT_EQ(model.markWord({1, 1}, {1, 2}, MarkColour::kNext, given).colour, given);
+    const LineColor given = hexcolor("#123456");
+    EXPECT_EQ(model.markWord({1, 1}, {1, 2}, MarkColor::kNext).color, hexcolor("#7ec696"));
+    EXPECT_EQ(model.markWord({1, 1}, {1, 2}, MarkColor::kGrey).color, BoardPalette::kRevealGrey);
+    EXPECT_EQ(model.markWord({1, 1}, {1, 2}, MarkColor::kNext, given).color, given);
     // The marking colour moved on every time, whatever the option.
-    EXPECT_EQ(model.markWord({1, 1}, {1, 2}, MarkColour::kNext).colour, hexcolor("#df93ed"));
+    EXPECT_EQ(model.markWord({1, 1}, {1, 2}, MarkColor::kNext).color, hexcolor("#df93ed"));
 }
 
 TEST(BoardModel, RevealsCountUntilTheBoardIsDrawnAgainOrDestroyed) {

@@ -12,10 +12,10 @@ namespace {
 using testing::BoardHarness;
 using testing::fixturePuzzle;
 
-nlohmann::json line(Cell from, Cell to, const std::string& colour, double alpha) {
+nlohmann::json line(Cell from, Cell to, const std::string& color, double alpha) {
     return {{"from", {{"row", from.row}, {"col", from.col}}},
             {"to", {{"row", to.row}, {"col", to.col}}},
-            {"color", colour},
+            {"color", color},
             {"alpha", alpha}};
 }
 
@@ -28,7 +28,7 @@ BoardEvent found(const std::string& word) {
 }
 const BoardEvent kComplete{BoardEventPhase::kPuzzleComplete, {}};
 
-TEST(BoardView, FindsAWordDraggedEitherWayAndMarksItInTheDragColour) {
+TEST(BoardView, FindsAWordDraggedEitherWayAndMarksItInTheDragColor) {
     BoardHarness h;
     h.board().setColors(std::vector<std::string>{"#1AFDCC", "#15E5FF", "#FF24CD"});
     h.show(fixturePuzzle());
@@ -168,7 +168,7 @@ TEST(BoardView, ADragLineFollowsTheFingerBetweenTheTilesAndTheLetters) {
     h.show(fixturePuzzle());
     Engine& engine = h.app().engine();
     const Point start = h.centre({2, 2});
-    const Color colour = Color::hex("#FF24CD", 0.5F);
+    const Color color = Color::hex("#FF24CD", 0.5F);
     engine.touch({42, TouchPhase::kBegan, start.x, start.y, start.x, start.y});
 
     const Group& board = *h.board().board_group();
@@ -182,7 +182,7 @@ TEST(BoardView, ADragLineFollowsTheFingerBetweenTheTilesAndTheLetters) {
     const auto& cap = static_cast<const Image&>(*drag.children()[0]);
     EXPECT_EQ(cap.path, "images/circle.png");
     EXPECT_EQ(cap.content_bounds(), (Rect{start.x - 10, start.y - 10, 20, 20}));
-    EXPECT_EQ(cap.fill, colour);
+    EXPECT_EQ(cap.fill, color);
 
     engine.touch({42, TouchPhase::kMoved, 200, 250, start.x, start.y});
     ASSERT_EQ(drag.children().size(), 1U);
@@ -191,7 +191,7 @@ TEST(BoardView, ADragLineFollowsTheFingerBetweenTheTilesAndTheLetters) {
     EXPECT_EQ(stroke.points, (std::vector<Point>{{45, 45}, {190, 190}}));
     EXPECT_TRUE(stroke.round_caps);
     EXPECT_EQ(stroke.stroke_width, 20);
-    EXPECT_EQ(stroke.stroke, colour);
+    EXPECT_EQ(stroke.stroke, color);
     engine.touch({42, TouchPhase::kMoved, 210, 260, start.x, start.y});
     EXPECT_EQ(stroke.points.back(), (Point{200, 200}));
 
@@ -242,7 +242,7 @@ TEST(BoardView, TheNoListModeAcceptsPoolWordsAgainAndAgain) {
     EXPECT_EQ(h.events[h.events.size() - 2], found("gato"));
 }
 
-TEST(BoardView, ColourCyclesCarryOverToTheNextBoard) {
+TEST(BoardView, ColorCyclesCarryOverToTheNextBoard) {
     BoardHarness h;
     const std::vector<std::string> theme{"#D46C42", "#FF824F", "#DEA087", "#FFB89C", "#806065"};
     h.board().setColors(theme);
@@ -260,7 +260,7 @@ TEST(BoardView, ColourCyclesCarryOverToTheNextBoard) {
     EXPECT_EQ(h.board().model().palette().position(BoardPalette::Cycle::kMarking), 3U);
 }
 
-TEST(BoardView, ShowsTilesAndLettersAtTheGivenPlaceSizeAndColour) {
+TEST(BoardView, ShowsTilesAndLettersAtTheGivenPlaceSizeAndColor) {
     BoardHarness h;
     BoardParams params;
     params.letterFont = "fonts/board.ttf";

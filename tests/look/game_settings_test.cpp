@@ -9,11 +9,11 @@
 namespace lumenta {
 namespace {
 
-std::string five(const std::string& colour) {
-    return "[" + colour + "," + colour + "," + colour + "," + colour + "," + colour + "]";
+std::string five(const std::string& color) {
+    return "[" + color + "," + color + "," + color + "," + color + "," + color + "]";
 }
 
-TEST(GameSettingsTest, ReadsColourSetsInTheFilesOrderAndIgnoresOtherSections) {
+TEST(GameSettingsTest, ReadsColorSetsInTheFilesOrderAndIgnoresOtherSections) {
     GameSettings settings;
     const std::string text = R"({"later": {"x": 1}, "colors": {"zeta": )" +
                              five(R"({"rgb": "#FF0000", "alpha": 0.25})") + R"(, "alpha": )" +

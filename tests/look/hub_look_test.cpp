@@ -16,7 +16,7 @@ void write_saved(const std::filesystem::path& docs, const std::string& json) {
     std::ofstream(docs / "savedData.json") << json;
 }
 
-TEST(HubLook, TheStartUpRestoresTheSavedBackgroundAndColourSet) {
+TEST(HubLook, TheStartUpRestoresTheSavedBackgroundAndColorSet) {
     AppHarness h;
     write_saved(h.docs(), R"({"backgroundImageSheetName":"wm_background","color":"llgg1"})");
     Globals& utils = h.utils();

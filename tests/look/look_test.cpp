@@ -53,7 +53,7 @@ TEST_F(LookTest, DarkModeFollowsTheSystemOrTheSwitch) {
     }
 }
 
-TEST_F(LookTest, TheShippedColourSetsHoldTheirFiveColours) {
+TEST_F(LookTest, TheShippedColorSetsHoldTheirFiveColors) {
     const struct {
         const char* set;
         int index;
@@ -109,7 +109,7 @@ TEST_F(LookTest, BadSavedSetsAndIndicesChangeNothing) {
     EXPECT_EQ(look.currentColor(), "llgg1");
 }
 
-TEST_F(LookTest, StrokeColourUsesTheSetLastResolved) {
+TEST_F(LookTest, StrokeColorUsesTheSetLastResolved) {
     save(saved_keys::kColor, "original");
     Rectangle node{10, 10};
     look.setObjectStrokeColor(&node, 2);

@@ -211,7 +211,7 @@ TEST(MenuScene, DarkModeSwitchedOnInTheSettingsRebuildsTheMenuDark) {
     EXPECT_EQ(app.dump()["scene"], "menu");
 }
 
-TEST(MenuScene, TheColourChosenInTheThemesRebuildsTheMenuInIt) {
+TEST(MenuScene, TheColorChosenInTheThemesRebuildsTheMenuInIt) {
     MenuApp app({.saved = {{"color", "llgg1"}}});
     EXPECT_EQ(app.state()["buttons"][0]["color"], "#803945");
 

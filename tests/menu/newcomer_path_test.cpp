@@ -12,7 +12,7 @@ using testing::AppHarness;
 using testing::find_word;
 using testing::words_of;
 
-TEST(NewcomerPath, FromTheSplashToAColourSetOfTheirOwn) {
+TEST(NewcomerPath, FromTheSplashToAColorSetOfTheirOwn) {
     AppHarness h;
     h.start();
     h.run("wait 100");

@@ -17,11 +17,11 @@ std::string shipped_configuration() {
     return text.str();
 }
 
-constexpr const char* kColours = R"("colors": {"s": [{"rgb": "#102030"}, {"rgb": "#102030"},
+constexpr const char* kColors = R"("colors": {"s": [{"rgb": "#102030"}, {"rgb": "#102030"},
     {"rgb": "#102030"}, {"rgb": "#102030"}, {"rgb": "#102030"}]})";
 
 std::string with(const std::string& sections) {
-    return std::string("{") + kColours + (sections.empty() ? "" : ", " + sections) + "}";
+    return std::string("{") + kColors + (sections.empty() ? "" : ", " + sections) + "}";
 }
 
 TEST(SettingsConfig, TheShippedListHasTheRowsOtherScreensRelyOn) {

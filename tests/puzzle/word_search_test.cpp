@@ -100,10 +100,10 @@ TEST(WordSearch, RevealTriesTheSearchesInOrderAndMarksGrey) {
     const Case cases[] = {
         // Down in column 1 and backwards in row 3: the reversed row comes first. A word found
         // reversed is marked from its last letter to its first.
-        {"C..\nA..\nTAC\n", "CAT", WordMark{{3, 1}, {3, 3}, MarkColour::kGrey}, {1, 0, 0}},
-        {"C..\nA..\nT..\n", "CAT", WordMark{{1, 1}, {3, 1}, MarkColour::kGrey}, {0, 1, 0}},
-        {"..T\n.A.\nC..\n", "CAT", WordMark{{3, 1}, {1, 3}, MarkColour::kGrey}, {0, 0, 1}},
-        {"T..\n.A.\n..C\n", "CAT", WordMark{{1, 1}, {3, 3}, MarkColour::kGrey}, {0, 0, 1}},
+        {"C..\nA..\nTAC\n", "CAT", WordMark{{3, 1}, {3, 3}, MarkColor::kGrey}, {1, 0, 0}},
+        {"C..\nA..\nT..\n", "CAT", WordMark{{1, 1}, {3, 1}, MarkColor::kGrey}, {0, 1, 0}},
+        {"..T\n.A.\nC..\n", "CAT", WordMark{{3, 1}, {1, 3}, MarkColor::kGrey}, {0, 0, 1}},
+        {"T..\n.A.\n..C\n", "CAT", WordMark{{1, 1}, {3, 3}, MarkColor::kGrey}, {0, 0, 1}},
         {"ABC\n", "CAT", std::nullopt, {0, 0, 0}},
     };
     for (const Case& c : cases) {

@@ -38,14 +38,14 @@ std::vector<ChooserRow> ChoiceList::draw(Group& layer, DialogKit& kit, const Rec
     std::vector<ChooserRow> drawn;
     float top = box.y + kFirstRowTop;
     for (const ThemeChoice& choice : choices) {
-        const bool coloured = choice.colors.has_value();
+        const bool colored = choice.colors.has_value();
         auto* row = layer.add(std::make_unique<Rectangle>(width, row_height));
         row->anchor_x = row->anchor_y = 0;
         row->x = left;
         row->y = top;
         row->fill = kRowColor;
         row->id = choice.key;
-        if (coloured) row->on_touch = chooser(choose, choice.key);
+        if (colored) row->on_touch = chooser(choose, choice.key);
 
         const std::string label_text = kit.utils().returnLocalString(choice.key);
         Text* label =
@@ -56,7 +56,7 @@ std::vector<ChooserRow> ChoiceList::draw(Group& layer, DialogKit& kit, const Rec
         label->y = top;
 
         const bool on = choice.key == chosen;
-        const float switch_y = coloured ? top + row_height / 2 : top;
+        const float switch_y = colored ? top + row_height / 2 : top;
         if (const auto frame =
                 sheet ? sheet->getFrameIndex(on ? "switchOn" : "switchOff") : std::nullopt) {
             auto* sprite = layer.add(std::make_unique<Sprite>(sheet, *frame));
@@ -67,7 +67,7 @@ std::vector<ChooserRow> ChoiceList::draw(Group& layer, DialogKit& kit, const Rec
             sprite->on_touch = chooser(choose, choice.key);
         }
 
-        if (coloured) {
+        if (colored) {
             for (std::size_t i = 0; i < choice.colors->size(); ++i) {
                 auto* swatch = layer.add(std::make_unique<Rectangle>(side, side, kSwatchRadius));
                 swatch->anchor_x = 0;
@@ -77,8 +77,8 @@ std::vector<ChooserRow> ChoiceList::draw(Group& layer, DialogKit& kit, const Rec
             }
         }
         drawn.push_back({choice.key, label_text, top - box.y, on,
-                         coloured ? static_cast<int>(choice.colors->size()) : 0, coloured});
-        top += coloured ? b / 6 : b / 8;
+                         colored ? static_cast<int>(choice.colors->size()) : 0, colored});
+        top += colored ? b / 6 : b / 8;
     }
     return drawn;
 }

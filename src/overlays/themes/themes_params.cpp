@@ -13,11 +13,11 @@ nlohmann::json ThemesParams::to_json() const {
     } else {
         nlohmann::json table = nlohmann::json::object();
         for (const ThemeChoice& c : choices) {
-            nlohmann::json colours = nlohmann::json::array();
+            nlohmann::json colors = nlohmann::json::array();
             if (c.colors) {
-                for (const Color& colour : *c.colors) colours.push_back(to_hex(colour));
+                for (const Color& color : *c.colors) colors.push_back(to_hex(color));
             }
-            table[c.key] = std::move(colours);
+            table[c.key] = std::move(colors);
         }
         j["gridItems"] = std::move(table);
     }
