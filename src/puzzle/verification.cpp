@@ -75,7 +75,7 @@ Verification solvePuzzle(std::string_view rawPuzzle, std::string_view rawList) {
                 ++found;
             }
         }
-        result.foundInPass[static_cast<std::size_t>(pass)] = found;
+        result.found_in_pass[static_cast<std::size_t>(pass)] = found;
     }
     result.counters = search.counters();
 
@@ -86,7 +86,7 @@ Verification solvePuzzle(std::string_view rawPuzzle, std::string_view rawList) {
         }
     }
     if (result.all_found()) {
-        result.difficulty = difficulty_of(result.foundInPass);
+        result.difficulty = difficulty_of(result.found_in_pass);
         result.lines.push_back({std::string(Verification::kSuccess), ResultTone::kSuccess});
         result.lines.push_back({difficulty_line(result.difficulty), ResultTone::kSuccess});
         result.lines.push_back({std::string(Verification::kAllFound), ResultTone::kSuccess});

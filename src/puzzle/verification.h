@@ -30,9 +30,8 @@ struct Verification {
 
     // The listed words in list order, each with its found flag.
     std::vector<WordRecord> records;
-    // foundInPass[i] words were found by pass i + 1. The tests read it under this old
-    // spelling; it becomes found_in_pass when they move.
-    std::array<int, kPasses> foundInPass{};  // NOLINT(readability-identifier-naming)
+    // found_in_pass[i] words were found by pass i + 1.
+    std::array<int, kPasses> found_in_pass{};
     // Where each found word is to be marked, in the order the passes found them.
     std::vector<WordMark> marks;
     SearchCounters counters;

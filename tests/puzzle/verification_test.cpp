@@ -92,7 +92,7 @@ TEST(Verification, RatesWordsByThePassThatFindsThem) {
             }
         }
         const Verification result = solvePuzzle(grid.text(), list);
-        EXPECT_EQ(result.foundInPass, c.perPass) << c.line;
+        EXPECT_EQ(result.found_in_pass, c.perPass) << c.line;
         EXPECT_DOUBLE_EQ(result.difficulty, c.difficulty) << c.line;
         EXPECT_EQ(result.lines,
                   (std::vector<ResultLine>{{"SUCCESS!", ResultTone::kSuccess},
@@ -125,7 +125,7 @@ TEST(Verification, EarlierPassesWin) {
         const Verification result = solvePuzzle(c.grid, c.list);
         std::array<int, 8> expected{};
         expected[static_cast<std::size_t>(c.pass - 1)] = 1;
-        EXPECT_EQ(result.foundInPass, expected) << c.name;
+        EXPECT_EQ(result.found_in_pass, expected) << c.name;
         EXPECT_TRUE(result.all_found()) << c.name;
     }
 }
@@ -185,7 +185,7 @@ TEST(Verification, GeneratedPuzzlesVerify) {
                 (p.reversed && others.searchDiagonalsLeft(word, scratch));
             if (elsewhere) continue;
             const Verification alone = solvePuzzle(record.rawPuzzle, word);
-            EXPECT_EQ(alone.foundInPass[p.reversed ? 7U : 6U], 1) << word;
+            EXPECT_EQ(alone.found_in_pass[p.reversed ? 7U : 6U], 1) << word;
             ++diagonalChecks;
         }
     }
