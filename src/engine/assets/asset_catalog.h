@@ -24,12 +24,16 @@ class AssetCatalog final {
         : files_(&files), resources_(std::move(resources)), log_(&log) {}
 
     // Whether names resolve to their "@2x" variants (content scale 1.5 or more).
-    void set_use_2x(bool use_2x) { use_2x_ = use_2x; }
+    void set_use_2x(bool use_2x) {
+        if (use_2x != use_2x_) resolved_.clear();
+        use_2x_ = use_2x;
+    }
     bool use_2x() const { return use_2x_; }
     const std::filesystem::path& resources() const { return resources_; }
     FileSystem& files() const { return *files_; }
 
-    // The file actually used for `path` ("images/a.png" or "images/a@2x.png").
+    // The file actually used for `path` ("images/a.png" or "images/a@2x.png"). The answer is
+    // kept, so the draw pass asks the file system once per picture, not once per frame.
     std::string resolve(const std::string& path) const;
 
     // The size in pixels of the plain (not "@2x") picture, which is its size in content units;
@@ -45,6 +49,7 @@ class AssetCatalog final {
     std::filesystem::path resources_;
     std::ostream* log_;
     bool use_2x_ = false;
+    mutable std::map<std::string, std::string, std::less<>> resolved_;
     std::map<std::string, std::optional<std::pair<int, int>>> sizes_;
     std::map<std::string, std::shared_ptr<const SpriteSheet>> sheets_;
 };
