@@ -30,8 +30,8 @@ std::string AssetCatalog::resolve(const std::string& path) const {
     if (!use_2x_) return path;
     if (const auto it = resolved_.find(path); it != resolved_.end()) return it->second;
     std::string hi = with_2x(path);
-    std::string file = files_->exists(resources_ / hi) ? std::move(hi) : path;
-    return resolved_.emplace(path, std::move(file)).first->second;
+    if (!files_->exists(resources_ / hi)) hi = path;
+    return resolved_.emplace(path, std::move(hi)).first->second;
 }
 
 std::optional<std::pair<int, int>> AssetCatalog::natural_size(const std::string& path) {
