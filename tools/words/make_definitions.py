@@ -19,6 +19,7 @@ English comes from WordNet 3.0 and the choices in tools/words/definitions/en/:
 The default sense of a key is its first WordNet sense (the most frequent in
 WordNet's tagged corpus) as a noun, since the lists hold things to find; a
 key that is no noun takes the part of speech most frequent in that corpus.
+Senses that are names (spelt with a capital in WordNet) are passed over.
 
 Spanish, French and Portuguese are written by hand in batches,
 tools/words/definitions/<lang>/NN.tsv, one "key TAB definition" a line; the
@@ -31,6 +32,7 @@ check_definitions.py, which the test suite runs.
 
 import argparse
 import glob
+import re
 import os
 import sys
 import unicodedata
@@ -107,7 +109,17 @@ def default_sense(wordnet, key):
     noun = [c for c in candidates if c[0] == "n"]
     best = noun[0] if noun else max(candidates, key=lambda c: c[2])
     senses = wordnet.senses(best[1], best[0])
-    return senses[0] if senses else None
+    # Senses that WordNet spells with a capital are names (a person, a town),
+    # never what a word list means by a common word.
+    common = [s for s in senses if not is_name(s, best[1])]
+    return (common or senses or [None])[0]
+
+
+def is_name(sense, lemma):
+    for word in sense.lemmas:
+        if word.lower() == lemma.lower():
+            return word != word.lower()
+    return False
 
 
 def parse_sense(wordnet, key, choice):
@@ -122,10 +134,18 @@ def parse_sense(wordnet, key, choice):
     return senses[int(number) - 1]
 
 
+DOMAIN_LABEL = re.compile(r"^\((?!of |usually|often|formerly|especially)[a-z ,]+\) ")
+
+
 def shorten(gloss):
     """A gloss over the limit keeps its first clause when that is enough."""
+    cut = False
+    # A leading field label such as "(astronomy)" means nothing to a player.
+    unlabelled = DOMAIN_LABEL.sub("", gloss)
+    if unlabelled != gloss:
+        gloss, cut = unlabelled, True
     if len(gloss) + 2 <= MAX_LENGTH:
-        return gloss, False
+        return gloss, cut
     first = gloss.split("; ")[0]
     return first, True
 
