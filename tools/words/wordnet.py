@@ -52,6 +52,8 @@ def split_gloss(raw):
             break
         kept.append(part)
     text = "; ".join(kept)
+    # Some examples follow a colon instead: 'control: "the range of a jet"'.
+    text = re.split(r':\s*["`]', text)[0]
     return re.sub(r"\s+", " ", text).strip()
 
 
