@@ -61,7 +61,8 @@ class SourceError(Exception):
 def read_pairs(path):
     """key -> text of a "key TAB text" file; '#' lines are comments."""
     pairs = {}
-    with open(path, encoding="utf-8") as f:
+    # utf-8-sig: a byte order mark some editors write is not part of the first key.
+    with open(path, encoding="utf-8-sig") as f:
         for number, raw in enumerate(f, 1):
             line = raw.rstrip("\n").rstrip("\r")
             if not line.strip() or line.startswith("#"):
@@ -76,9 +77,9 @@ def read_pairs(path):
     return pairs
 
 
-def write_file(lang, entries):
-    os.makedirs(OUTPUT, exist_ok=True)
-    path = os.path.join(OUTPUT, lang + ".tsv")
+def write_file(lang, entries, output=OUTPUT):
+    os.makedirs(output, exist_ok=True)
+    path = os.path.join(output, lang + ".tsv")
     lines = ["%s\t%s\n" % (key, entries[key]) for key in sorted(entries)]
     temporary = path + ".tmp"
     with open(temporary, "w", encoding="utf-8", newline="\n") as f:
@@ -192,9 +193,9 @@ def english_entries(wordnet=None):
     return entries
 
 
-def batch_entries(lang):
+def batch_entries(lang, sources=SOURCES):
     """key -> definition merged from every batch of a hand-written language."""
-    files = sorted(glob.glob(os.path.join(SOURCES, lang, "*.tsv")))
+    files = sorted(glob.glob(os.path.join(sources, lang, "*.tsv")))
     entries = {}
     seen_in = {}
     for path in files:
