@@ -167,9 +167,12 @@ def english_entries(wordnet=None):
         stray = sorted(set(table) - keys)
         if stray:
             raise SourceError("%s.tsv: keys that need no definition: %s" % (name, ", ".join(stray)))
-    both = sorted(set(shortened) & set(written))
-    if both:
-        raise SourceError("both shortened and written: %s" % ", ".join(both))
+    # A written definition replaces WordNet's; a sense or shortening for it
+    # would never be used and only mislead the next reader.
+    for name, table in (("senses", senses), ("shortened", shortened)):
+        both = sorted(set(table) & set(written))
+        if both:
+            raise SourceError("both in %s.tsv and written.tsv: %s" % (name, ", ".join(both)))
     entries = {}
     for key in sorted(keys):
         if key in written:
