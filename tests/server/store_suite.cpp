@@ -83,11 +83,11 @@ TEST_P(StoreTest, LoginCreatesOnceWithItsGrantsThenFinds) {
 }
 
 TEST_P(StoreTest, ConcurrentFirstLoginsMakeOneAccount) {
-    constexpr int kThreads = 12;
+    constexpr std::size_t kThreads = 12;
     std::vector<LoginResult> results(kThreads);
     std::vector<Status> statuses(kThreads);
     std::vector<std::thread> threads;
-    for (int i = 0; i < kThreads; ++i) {
+    for (std::size_t i = 0; i < kThreads; ++i) {
         threads.emplace_back([&, i] {
             statuses[i] = store_->login(LoginKind::kCustomId, "same", true, {{"reveal", 2}}, kNow,
                                         results[i]);
@@ -95,7 +95,7 @@ TEST_P(StoreTest, ConcurrentFirstLoginsMakeOneAccount) {
     }
     for (auto& t : threads) t.join();
     int created = 0;
-    for (int i = 0; i < kThreads; ++i) {
+    for (std::size_t i = 0; i < kThreads; ++i) {
         ASSERT_TRUE(statuses[i].ok()) << statuses[i].message();
         EXPECT_EQ(results[i].account.id, results[0].account.id);
         created += results[i].newly_created ? 1 : 0;
