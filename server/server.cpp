@@ -77,8 +77,11 @@ class Server::Impl {
         BackendRequest request;
         request.path = req.path;
         request.body = req.body;
-        if (req.has_header(std::string(backend_calls::kTokenHeader).c_str())) {
-            request.token = req.get_header_value(std::string(backend_calls::kTokenHeader).c_str());
+        const std::string header(backend_calls::kTokenHeader);
+        std::string token;
+        if (req.has_header(header.c_str())) {
+            token = req.get_header_value(header.c_str());
+            request.token = token;
         }
         request.address = client_address(req.remote_addr, req.get_header_value("X-Forwarded-For"),
                                          settings.trusted_proxies);
