@@ -30,7 +30,7 @@ struct World {
 
     World() {
         dir = std::filesystem::temp_directory_path() /
-                         ("lumenta-fuzz-server-" + std::to_string(getpid()));
+              ("lumenta-fuzz-server-" + std::to_string(getpid()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         if (!open_store("sqlite:" + (dir / "fuzz.db").string() + "?sync=normal", store).ok()) {
@@ -42,10 +42,10 @@ struct World {
         definitions.add_language("es", "a\xC3\xB1o\tPer\xC3\xADodo.\n", "es.tsv", report);
         backend = std::make_unique<Backend>(*store, settings, definitions, nullptr);
         if (!backend->start().ok()) std::abort();
-        const auto login = backend->handle(
-            {"/Client/LoginWithCustomID",
-             R"({"CustomId":"fuzz","TitleId":"4C554D","CreateAccount":true})", std::nullopt,
-             "127.0.0.1"});
+        const auto login =
+            backend->handle({"/Client/LoginWithCustomID",
+                             R"({"CustomId":"fuzz","TitleId":"4C554D","CreateAccount":true})",
+                             std::nullopt, "127.0.0.1"});
         token = nlohmann::json::parse(login.body)["data"]["EntityToken"]["EntityToken"];
     }
     ~World() {
@@ -57,11 +57,16 @@ struct World {
 };
 
 constexpr const char* kPaths[] = {
-    "/Client/LoginWithCustomID",        "/Client/LoginWithIOSDeviceID",
-    "/Client/LoginWithAndroidDeviceID", "/Client/UpdateUserTitleDisplayName",
-    "/Client/ExecuteCloudScript",       "/Client/GetLeaderboardAroundPlayer",
-    "/Client/GetUserInventory",         "/Client/ConsumeItem",
-    "/api/v2/requests.json",            "/Client/Unknown",
+    "/Client/LoginWithCustomID",
+    "/Client/LoginWithIOSDeviceID",
+    "/Client/LoginWithAndroidDeviceID",
+    "/Client/UpdateUserTitleDisplayName",
+    "/Client/ExecuteCloudScript",
+    "/Client/GetLeaderboardAroundPlayer",
+    "/Client/GetUserInventory",
+    "/Client/ConsumeItem",
+    "/api/v2/requests.json",
+    "/Client/Unknown",
 };
 
 }  // namespace

@@ -25,10 +25,10 @@ TEST(BackendCalls, PercentFormsDecodeEveryEscapedByteAndRefuseBrokenOnes) {
         {"%", std::nullopt},
         {"a%4", std::nullopt},
         {"%G1", std::nullopt},
-        {"%C3", std::nullopt},       // a lone lead byte
-        {"%FF", std::nullopt},       // never UTF-8
-        {"%C0%80", std::nullopt},    // overlong
-        {"\xC3", std::nullopt},      // raw invalid UTF-8
+        {"%C3", std::nullopt},     // a lone lead byte
+        {"%FF", std::nullopt},     // never UTF-8
+        {"%C0%80", std::nullopt},  // overlong
+        {"\xC3", std::nullopt},    // raw invalid UTF-8
     };
     for (const Case& c : cases) EXPECT_EQ(decode_percent_forms(c.in), c.out) << c.in;
 }
@@ -67,16 +67,22 @@ TEST(BackendCalls, WholeNumbersAreRefusedWithAFractionOrOutOfRange) {
     EXPECT_FALSE(decode(with_score(18446744073709551615ULL), args).ok());
     EXPECT_FALSE(decode(with_score(1e300), args).ok());
     EXPECT_FALSE(decode(with_score(true), args).ok());
-    EXPECT_EQ(decode(with_score(nullptr), args).message(), "FunctionParameter.value1.score: missing");
+    EXPECT_EQ(decode(with_score(nullptr), args).message(),
+              "FunctionParameter.value1.score: missing");
 }
 
 TEST(BackendCalls, AnswersHaveTheEnvelopesAndFieldNamesOfTheContract) {
     EXPECT_EQ(success({{"a", 1}}), json::parse(R"({"code":200,"status":"OK","data":{"a":1}})"));
-    EXPECT_EQ(failure(400, "BadRequest", "InvalidParams", "x: missing"),
-              json::parse(R"({"code":400,"status":"BadRequest","error":"InvalidParams","errorMessage":"x: missing"})"));
-    EXPECT_EQ(leaderboard_data({{3, "Ana", 120, "00FF"}}),
-              json::parse(R"({"Leaderboard":[{"Position":3,"DisplayName":"Ana","StatValue":120,"Profile":{"PlayerId":"00FF"}}]})"));
-    EXPECT_EQ(cloud_script_data("retrieveDef", std::nullopt), json::parse(R"({"FunctionName":"retrieveDef"})"));
+    EXPECT_EQ(
+        failure(400, "BadRequest", "InvalidParams", "x: missing"),
+        json::parse(
+            R"({"code":400,"status":"BadRequest","error":"InvalidParams","errorMessage":"x: missing"})"));
+    EXPECT_EQ(
+        leaderboard_data({{3, "Ana", 120, "00FF"}}),
+        json::parse(
+            R"({"Leaderboard":[{"Position":3,"DisplayName":"Ana","StatValue":120,"Profile":{"PlayerId":"00FF"}}]})"));
+    EXPECT_EQ(cloud_script_data("retrieveDef", std::nullopt),
+              json::parse(R"({"FunctionName":"retrieveDef"})"));
     LoginAnswer login;
     login.EntityToken = "t";
     login.TokenExpiration = "2030-01-01T00:00:00Z";

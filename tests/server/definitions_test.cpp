@@ -1,10 +1,10 @@
 #include "server/definitions.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace lumenta::server {
 namespace {

@@ -111,13 +111,15 @@ class ProgramTest : public ::testing::TestWithParam<StoreFactory> {
                ("lumenta-program-test-" + std::to_string(getpid()));
         std::filesystem::create_directories(dir_);
         config_ = (dir_ / "config.json").string();
-        std::ofstream(config_) << json{{"per_address_limit", {{"per_second", 0}}},
-                                       {"per_player_limit", {{"per_second", 0}}},
-                                       {"daily_grant", nullptr},
-                                       {"geoip_database", ""},
-                                       {"geoip_database_v6", ""},
-                                       {"new_account_grants", {{{"name", "reveal"}, {"count", 1000000}}}}}
-                                      .dump();
+        std::ofstream(config_) << json{
+            {"per_address_limit", {{"per_second", 0}}},
+            {"per_player_limit", {{"per_second", 0}}},
+            {"daily_grant", nullptr},
+            {"geoip_database", ""},
+            {"geoip_database_v6", ""},
+            {"new_account_grants",
+             {{{"name", "reveal"},
+               {"count", 1000000}}}}}.dump();
     }
     void TearDown() override {
         std::error_code ignored;
@@ -170,7 +172,8 @@ TEST_P(ProgramTest, AKillDuringWritesLosesNoAnsweredWrite) {
     for (int i = 0; i < kWriters; ++i) {
         httplib::Client client("127.0.0.1", port);
         auto res = client.Post("/Client/LoginWithCustomID",
-                               json{{"CustomId", "w" + std::to_string(i)}, {"TitleId", "4C554D"},
+                               json{{"CustomId", "w" + std::to_string(i)},
+                                    {"TitleId", "4C554D"},
                                     {"CreateAccount", true}}
                                    .dump(),
                                "application/json");
@@ -200,19 +203,19 @@ TEST_P(ProgramTest, AKillDuringWritesLosesNoAnsweredWrite) {
                     "application/json");
                 if (!score || score->status != 200) return;
                 w.best_answered = round;
-                auto consume = client.Post(
-                    "/Client/ConsumeItem", auth,
-                    json{{"ItemInstanceId", w.item}, {"ConsumeCount", 1}}.dump(), "application/json");
+                auto consume =
+                    client.Post("/Client/ConsumeItem", auth,
+                                json{{"ItemInstanceId", w.item}, {"ConsumeCount", 1}}.dump(),
+                                "application/json");
                 if (!consume || consume->status != 200) return;
                 ++w.consumes_answered;
-                auto support = client.Post(
-                    "/api/v2/requests.json",
-                    json{{"request",
-                          {{"requester", {{"name", "Anonymous customer"}}},
-                           {"subject", "feedback: " + w.player + "_lumenta"},
-                           {"comment", {{"body", std::to_string(round)}}}}}}
-                        .dump(),
-                    "application/json");
+                auto support = client.Post("/api/v2/requests.json",
+                                           json{{"request",
+                                                 {{"requester", {{"name", "Anonymous customer"}}},
+                                                  {"subject", "feedback: " + w.player + "_lumenta"},
+                                                  {"comment", {{"body", std::to_string(round)}}}}}}
+                                               .dump(),
+                                           "application/json");
                 if (!support || support->status != 201) return;
                 ++w.support_answered;
                 answered += 3;
@@ -270,12 +273,14 @@ TEST_P(ProgramTest, AdminCommandsListGrantAndRank) {
         player = data["OlvarId"];
         const httplib::Headers auth = {
             {"X-Authorization", data["EntityToken"]["EntityToken"].get<std::string>()}};
-        client.Post("/Client/ExecuteCloudScript", auth,
-                    R"({"FunctionName":"updateScore2","FunctionParameter":{"value1":{"leaderboard":"noWordList","score":77}}})",
-                    "application/json");
-        client.Post("/api/v2/requests.json",
-                    R"({"request":{"requester":{"name":"a@b.cc","email":"a@b.cc"},"subject":"feedback: none_lumenta","comment":{"body":"hi\nthere"}}})",
-                    "application/json");
+        client.Post(
+            "/Client/ExecuteCloudScript", auth,
+            R"({"FunctionName":"updateScore2","FunctionParameter":{"value1":{"leaderboard":"noWordList","score":77}}})",
+            "application/json");
+        client.Post(
+            "/api/v2/requests.json",
+            R"({"request":{"requester":{"name":"a@b.cc","email":"a@b.cc"},"subject":"feedback: none_lumenta","comment":{"body":"hi\nthere"}}})",
+            "application/json");
         program.signal(SIGTERM);
         ASSERT_EQ(program.wait(), 0);
     }
@@ -293,10 +298,10 @@ TEST_P(ProgramTest, AdminCommandsListGrantAndRank) {
         return std::string(std::istreambuf_iterator<char>(in), {});
     };
     EXPECT_NE(admin({"players"}).find(player + "\tcustom\t"), std::string::npos);
-    EXPECT_EQ(admin({"grant", player, "cats01_background", "1"}).find("cats01_background\t1"),
-              17u);
-    EXPECT_EQ(admin({"leaderboard", "noWordList", "--top", "5"}).rfind("1\t" + player + "\t\t77\t", 0),
-              0u);
+    EXPECT_EQ(admin({"grant", player, "cats01_background", "1"}).find("cats01_background\t1"), 17u);
+    EXPECT_EQ(
+        admin({"leaderboard", "noWordList", "--top", "5"}).rfind("1\t" + player + "\t\t77\t", 0),
+        0u);
     const std::string requests = admin({"support-requests", "--since", "2000-01-01"});
     EXPECT_NE(requests.find("a@b.cc <a@b.cc>"), std::string::npos);
     EXPECT_NE(requests.find("  | hi\n  | there\n"), std::string::npos);

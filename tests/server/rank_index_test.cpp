@@ -76,7 +76,8 @@ TEST_P(RankIndexFeed, LoadsFromTheStoreAndFollowsItsChanges) {
     std::vector<PlayerId> players;
     for (int i = 0; i < 5; ++i) {
         LoginResult r;
-        ASSERT_TRUE(store_->login(LoginKind::kCustomId, "f" + std::to_string(i), true, {}, 1, r).ok());
+        ASSERT_TRUE(
+            store_->login(LoginKind::kCustomId, "f" + std::to_string(i), true, {}, 1, r).ok());
         players.push_back(r.account.id);
     }
     ScoreUpdate u;

@@ -1,4 +1,6 @@
 // The backend over HTTP on loopback, once per store of all_store_factories().
+#include "server/server.h"
+
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -10,7 +12,6 @@
 #include <thread>
 #include <vector>
 
-#include "server/server.h"
 #include "server/store_suite.h"
 
 namespace lumenta::server::testing {
@@ -82,8 +83,9 @@ class ServerTest : public ::testing::TestWithParam<StoreFactory> {
     };
 
     Player login(const std::string& custom_id, bool create = true) {
-        const Answer a = post("/Client/LoginWithCustomID",
-                              {{"CustomId", custom_id}, {"TitleId", kTitle}, {"CreateAccount", create}});
+        const Answer a =
+            post("/Client/LoginWithCustomID",
+                 {{"CustomId", custom_id}, {"TitleId", kTitle}, {"CreateAccount", create}});
         EXPECT_EQ(a.status, 200) << a.body.dump();
         Player p;
         if (a.status != 200) return p;
@@ -103,9 +105,10 @@ class ServerTest : public ::testing::TestWithParam<StoreFactory> {
     }
 
     Answer board(const Player& p, int count, const std::string& statistic = "defaultLeaderboard") {
-        return post("/Client/GetLeaderboardAroundPlayer",
-                    {{"StatisticName", statistic}, {"MaxResultsCount", count}, {"CharacterId", p.id}},
-                    p.token);
+        return post(
+            "/Client/GetLeaderboardAroundPlayer",
+            {{"StatisticName", statistic}, {"MaxResultsCount", count}, {"CharacterId", p.id}},
+            p.token);
     }
 
     // The player ids of a leaderboard answer, in order, with their positions checked.
@@ -154,21 +157,25 @@ TEST_P(ServerTest, LoginCreatesThenFindsTheAccountAndGrantsTheCatalogueOnce) {
     EXPECT_EQ(inventory.body["data"]["Inventory"], items);
 
     // The other login kinds are accounts of their own; without CreateAccount none is made.
-    const Answer ios = post("/Client/LoginWithIOSDeviceID",
-                            {{"DeviceId", "device-A"}, {"TitleId", kTitle}, {"CreateAccount", true}});
+    const Answer ios =
+        post("/Client/LoginWithIOSDeviceID",
+             {{"DeviceId", "device-A"}, {"TitleId", kTitle}, {"CreateAccount", true}});
     ASSERT_EQ(ios.status, 200);
     EXPECT_NE(ios.body["data"]["OlvarId"], first.id);
-    const Answer android =
-        post("/Client/LoginWithAndroidDeviceID",
-             {{"AndroidDeviceId", "a-1"}, {"TitleId", kTitle}, {"OS", 33}, {"CreateAccount", true}});
+    const Answer android = post(
+        "/Client/LoginWithAndroidDeviceID",
+        {{"AndroidDeviceId", "a-1"}, {"TitleId", kTitle}, {"OS", 33}, {"CreateAccount", true}});
     EXPECT_EQ(android.status, 200);
-    const Answer unknown = post("/Client/LoginWithCustomID",
-                                {{"CustomId", "nobody"}, {"TitleId", kTitle}, {"CreateAccount", false}});
+    const Answer unknown =
+        post("/Client/LoginWithCustomID",
+             {{"CustomId", "nobody"}, {"TitleId", kTitle}, {"CreateAccount", false}});
     EXPECT_EQ(unknown.status, 404);
-    const Answer wrong_title = post("/Client/LoginWithCustomID",
-                                    {{"CustomId", "device-A"}, {"TitleId", "FFFF"}, {"CreateAccount", true}});
+    const Answer wrong_title =
+        post("/Client/LoginWithCustomID",
+             {{"CustomId", "device-A"}, {"TitleId", "FFFF"}, {"CreateAccount", true}});
     EXPECT_EQ(wrong_title.status, 400);
-    EXPECT_NE(wrong_title.body["errorMessage"].get<std::string>().find("TitleId"), std::string::npos);
+    EXPECT_NE(wrong_title.body["errorMessage"].get<std::string>().find("TitleId"),
+              std::string::npos);
 }
 
 TEST_P(ServerTest, TokensExpireAndUnknownTokensAreRefused) {
@@ -188,21 +195,30 @@ TEST_P(ServerTest, ATokenActsForItsOwnPlayerOnly) {
     const Player b = login("bob");
     const std::string a_item = a.data["InfoResultPayload"]["UserInventory"][0]["ItemInstanceId"];
 
-    const Answer consume = post("/Client/ConsumeItem", {{"ItemInstanceId", a_item}, {"ConsumeCount", 1}}, b.token);
+    const Answer consume =
+        post("/Client/ConsumeItem", {{"ItemInstanceId", a_item}, {"ConsumeCount", 1}}, b.token);
     EXPECT_EQ(consume.status, 404);
     const Answer read = post("/Client/GetUserInventory", json::object(), b.token);
-    for (const auto& item : read.body["data"]["Inventory"]) EXPECT_NE(item["ItemInstanceId"], a_item);
-    EXPECT_EQ(post("/Client/UpdateUserTitleDisplayName", {{"DisplayName", "Bobby"}}, b.token).status, 200);
-    const Answer a_board = post("/Client/GetLeaderboardAroundPlayer",
-                                {{"StatisticName", "defaultLeaderboard"}, {"MaxResultsCount", 5}, {"CharacterId", a.id}},
-                                b.token);
+    for (const auto& item : read.body["data"]["Inventory"])
+        EXPECT_NE(item["ItemInstanceId"], a_item);
+    EXPECT_EQ(
+        post("/Client/UpdateUserTitleDisplayName", {{"DisplayName", "Bobby"}}, b.token).status,
+        200);
+    const Answer a_board = post(
+        "/Client/GetLeaderboardAroundPlayer",
+        {{"StatisticName", "defaultLeaderboard"}, {"MaxResultsCount", 5}, {"CharacterId", a.id}},
+        b.token);
     EXPECT_EQ(a_board.status, 403);
 
     // Alice's item and name are as they were.
     const Answer mine = post("/Client/GetUserInventory", json::object(), a.token);
     EXPECT_EQ(mine.body["data"]["Inventory"][0]["RemainingUses"], 20);
-    EXPECT_EQ(cloud(a, "updateScore2", {{"leaderboard", "defaultLeaderboard"}, {"score", 10}}).status, 200);
-    EXPECT_EQ(cloud(b, "updateScore2", {{"leaderboard", "defaultLeaderboard"}, {"score", 5}}).status, 200);
+    EXPECT_EQ(
+        cloud(a, "updateScore2", {{"leaderboard", "defaultLeaderboard"}, {"score", 10}}).status,
+        200);
+    EXPECT_EQ(
+        cloud(b, "updateScore2", {{"leaderboard", "defaultLeaderboard"}, {"score", 5}}).status,
+        200);
     const Answer list = board(a, 5);
     ASSERT_EQ(list.body["data"]["Leaderboard"].size(), 2u);
     EXPECT_EQ(list.body["data"]["Leaderboard"][0]["DisplayName"], "");
@@ -216,7 +232,8 @@ TEST_P(ServerTest, ConcurrentConsumesOfTwentyUsesGiveExactlyTwentySuccesses) {
     std::vector<std::thread> threads;
     for (int i = 0; i < 50; ++i) {
         threads.emplace_back([&] {
-            const Answer a = post("/Client/ConsumeItem", {{"ItemInstanceId", item}, {"ConsumeCount", 1}}, p.token);
+            const Answer a = post("/Client/ConsumeItem",
+                                  {{"ItemInstanceId", item}, {"ConsumeCount", 1}}, p.token);
             if (a.status == 200) {
                 ++consumed;
             } else if (a.status == 400 && a.body["error"] == "NoRemainingUses") {
@@ -232,7 +249,8 @@ TEST_P(ServerTest, ConcurrentConsumesOfTwentyUsesGiveExactlyTwentySuccesses) {
     EXPECT_EQ(other.load(), 0);
     const Answer inventory = post("/Client/GetUserInventory", json::object(), p.token);
     EXPECT_EQ(inventory.body["data"]["Inventory"][0]["RemainingUses"], 0);
-    const Answer last = post("/Client/ConsumeItem", {{"ItemInstanceId", item}, {"ConsumeCount", 1}}, p.token);
+    const Answer last =
+        post("/Client/ConsumeItem", {{"ItemInstanceId", item}, {"ConsumeCount", 1}}, p.token);
     EXPECT_EQ(last.status, 400);
 }
 
@@ -250,21 +268,26 @@ TEST_P(ServerTest, LeaderboardWindowsSlideAtTheEndsAndRankTiesByWhoReachedFirst)
     }
     now_ += kSecond;
     const Player tie = login("tie");
-    ASSERT_EQ(cloud(tie, "updateScore2", {{"leaderboard", "defaultLeaderboard"}, {"score", 950}}).status, 200);
+    ASSERT_EQ(
+        cloud(tie, "updateScore2", {{"leaderboard", "defaultLeaderboard"}, {"score", 950}}).status,
+        200);
     // Board: p0..p5 (1000..950), tie (950, later than p5), p6..p10 (940..900): 12 entries.
 
     const auto id = [&](int i) { return players[static_cast<std::size_t>(i)].id; };
     // At the top: the window starts at 0.
-    EXPECT_EQ(ids_of(board(players[0], 5)), (std::vector<std::string>{id(0), id(1), id(2), id(3), id(4)}));
+    EXPECT_EQ(ids_of(board(players[0], 5)),
+              (std::vector<std::string>{id(0), id(1), id(2), id(3), id(4)}));
     const Answer top = board(players[0], 5);
     EXPECT_EQ(top.body["data"]["Leaderboard"][0]["Position"], 0);
     EXPECT_EQ(top.body["data"]["Leaderboard"][0]["StatValue"], 1000);
     // In the middle: the player is in the middle of the window; the tie ranks after p5.
-    EXPECT_EQ(ids_of(board(tie, 5)), (std::vector<std::string>{id(4), id(5), tie.id, id(6), id(7)}));
+    EXPECT_EQ(ids_of(board(tie, 5)),
+              (std::vector<std::string>{id(4), id(5), tie.id, id(6), id(7)}));
     const Answer middle = board(tie, 5);
     EXPECT_EQ(middle.body["data"]["Leaderboard"][2]["Position"], 6);
     // At the bottom: the window slides up so that it stays full.
-    EXPECT_EQ(ids_of(board(players[10], 5)), (std::vector<std::string>{id(6), id(7), id(8), id(9), id(10)}));
+    EXPECT_EQ(ids_of(board(players[10], 5)),
+              (std::vector<std::string>{id(6), id(7), id(8), id(9), id(10)}));
     EXPECT_EQ(board(players[10], 5).body["data"]["Leaderboard"][4]["Position"], 11);
     // A window larger than the board is the whole board.
     EXPECT_EQ(board(players[3], 100).body["data"]["Leaderboard"].size(), 12u);
@@ -276,9 +299,15 @@ TEST_P(ServerTest, LeaderboardWindowsSlideAtTheEndsAndRankTiesByWhoReachedFirst)
     EXPECT_TRUE(empty.body["data"]["Leaderboard"].empty());
 
     // A lower score changes nothing; a higher one moves the player.
-    ASSERT_EQ(cloud(players[10], "updateScore2", {{"leaderboard", "defaultLeaderboard"}, {"score", 1}}).status, 200);
+    ASSERT_EQ(
+        cloud(players[10], "updateScore2", {{"leaderboard", "defaultLeaderboard"}, {"score", 1}})
+            .status,
+        200);
     EXPECT_EQ(board(players[10], 1).body["data"]["Leaderboard"][0]["StatValue"], 900);
-    ASSERT_EQ(cloud(players[10], "updateScore2", {{"leaderboard", "defaultLeaderboard"}, {"score", 5000}}).status, 200);
+    ASSERT_EQ(
+        cloud(players[10], "updateScore2", {{"leaderboard", "defaultLeaderboard"}, {"score", 5000}})
+            .status,
+        200);
     EXPECT_EQ(board(players[10], 1).body["data"]["Leaderboard"][0]["Position"], 0);
 
     // The board reads the same after a restart, rebuilt from the store.
@@ -308,8 +337,10 @@ TEST_P(ServerTest, ScoresOutsideTheRulesAreRefused) {
         EXPECT_NE(a.body["errorMessage"].get<std::string>().find(c.field), std::string::npos)
             << a.body.dump();
     }
-    EXPECT_EQ(cloud(p, "updateScore2", {{"leaderboard", "noWordList"}, {"score", 100000}}).status, 200);
-    EXPECT_EQ(cloud(p, "updateScore2", {{"leaderboard", "noWordList"}, {"score", 7.0}}).status, 200);
+    EXPECT_EQ(cloud(p, "updateScore2", {{"leaderboard", "noWordList"}, {"score", 100000}}).status,
+              200);
+    EXPECT_EQ(cloud(p, "updateScore2", {{"leaderboard", "noWordList"}, {"score", 7.0}}).status,
+              200);
 }
 
 TEST_P(ServerTest, RetrieveDefFindsDefinitionsInEveryLanguageWithPercentForms) {
@@ -357,21 +388,32 @@ TEST_P(ServerTest, DisplayNamesAreTrimmedAndChecked) {
         int status;
     };
     const std::vector<Case> cases = {
-        {"  Ana  ", 200},      {"Ab", 400},           {"   Ab   ", 400},
-        {std::string(25, 'x'), 200}, {std::string(26, 'x'), 400}, {"Jos\xC3\xA9\xC3\xB1o", 200},
-        {"bad\x01name", 400},  {"bad\xC2\x85name", 400}, {42, 400},
+        {"  Ana  ", 200},
+        {"Ab", 400},
+        {"   Ab   ", 400},
+        {std::string(25, 'x'), 200},
+        {std::string(26, 'x'), 400},
+        {"Jos\xC3\xA9\xC3\xB1o", 200},
+        {"bad\x01name", 400},
+        {"bad\xC2\x85name", 400},
+        {42, 400},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(post("/Client/UpdateUserTitleDisplayName", {{"DisplayName", c.name}}, p.token).status,
-                  c.status)
+        EXPECT_EQ(
+            post("/Client/UpdateUserTitleDisplayName", {{"DisplayName", c.name}}, p.token).status,
+            c.status)
             << c.name.dump();
     }
     EXPECT_EQ(post("/Client/UpdateUserTitleDisplayName", {{"DisplayName", "Ana"}}).status, 401)
         << "the rename needs the token";
-    const Answer named = post("/Client/UpdateUserTitleDisplayName", {{"DisplayName", " Ana "}}, p.token);
+    const Answer named =
+        post("/Client/UpdateUserTitleDisplayName", {{"DisplayName", " Ana "}}, p.token);
     EXPECT_EQ(named.body["data"]["DisplayName"], "Ana");
     // Invalid UTF-8 never reaches the store (the JSON parser refuses it first).
-    EXPECT_EQ(post_raw("/Client/UpdateUserTitleDisplayName", "{\"DisplayName\":\"ab\xFF\xFE\"}", p.token).status, 400);
+    EXPECT_EQ(
+        post_raw("/Client/UpdateUserTitleDisplayName", "{\"DisplayName\":\"ab\xFF\xFE\"}", p.token)
+            .status,
+        400);
 }
 
 TEST_P(ServerTest, MalformedRequestsGetTheRightStatusAndTheServerKeepsServing) {
@@ -387,29 +429,53 @@ TEST_P(ServerTest, MalformedRequestsGetTheRightStatusAndTheServerKeepsServing) {
         {"/Client/LoginWithCustomID", "{", false, 400, "body"},
         {"/Client/LoginWithCustomID", "[]", false, 400, "body"},
         {"/Client/LoginWithCustomID", R"({"TitleId":"4C554D"})", false, 400, "CustomId"},
-        {"/Client/LoginWithCustomID", R"({"CustomId":5,"TitleId":"4C554D"})", false, 400, "CustomId"},
+        {"/Client/LoginWithCustomID", R"({"CustomId":5,"TitleId":"4C554D"})", false, 400,
+         "CustomId"},
         {"/Client/LoginWithCustomID", R"({"CustomId":"x"})", false, 400, "TitleId"},
-        {"/Client/LoginWithCustomID", R"({"CustomId":"x","TitleId":"4C554D","CreateAccount":"yes"})", false, 400, "CreateAccount"},
-        {"/Client/LoginWithAndroidDeviceID", R"({"AndroidDeviceId":"x","TitleId":"4C554D","OS":"33"})", false, 400, "OS"},
+        {"/Client/LoginWithCustomID",
+         R"({"CustomId":"x","TitleId":"4C554D","CreateAccount":"yes"})", false, 400,
+         "CreateAccount"},
+        {"/Client/LoginWithAndroidDeviceID",
+         R"({"AndroidDeviceId":"x","TitleId":"4C554D","OS":"33"})", false, 400, "OS"},
         {"/Client/ConsumeItem", R"({"ItemInstanceId":"1"})", true, 400, "ConsumeCount"},
-        {"/Client/ConsumeItem", R"({"ItemInstanceId":"1","ConsumeCount":0})", true, 400, "ConsumeCount"},
-        {"/Client/ConsumeItem", R"({"ItemInstanceId":["1"],"ConsumeCount":1})", true, 400, "ItemInstanceId"},
-        {"/Client/ConsumeItem", R"({"ItemInstanceId":"zz","ConsumeCount":1})", true, 404, "ItemInstanceId"},
-        {"/Client/GetLeaderboardAroundPlayer", R"({"StatisticName":"defaultLeaderboard","MaxResultsCount":0})", true, 400, "MaxResultsCount"},
-        {"/Client/GetLeaderboardAroundPlayer", R"({"StatisticName":"defaultLeaderboard","MaxResultsCount":101})", true, 400, "MaxResultsCount"},
-        {"/Client/GetLeaderboardAroundPlayer", R"({"MaxResultsCount":10})", true, 400, "StatisticName"},
-        {"/Client/GetLeaderboardAroundPlayer", R"({"StatisticName":"nope","MaxResultsCount":10})", true, 400, "StatisticName"},
-        {"/Client/ExecuteCloudScript", R"({"FunctionName":"dropTables","FunctionParameter":{"value1":{}}})", true, 400, "FunctionName"},
-        {"/Client/ExecuteCloudScript", R"({"FunctionParameter":{"value1":{}}})", true, 400, "FunctionName"},
-        {"/Client/ExecuteCloudScript", R"({"FunctionName":"retrieveDef"})", true, 400, "FunctionParameter"},
-        {"/Client/ExecuteCloudScript", R"({"FunctionName":"retrieveDef","FunctionParameter":{"value1":"x"}})", true, 400, "value1"},
-        {"/Client/ExecuteCloudScript", R"({"FunctionName":"retrieveDef","FunctionParameter":{"value1":{"ln":"es"}}})", true, 400, "word"},
-        {"/Client/ExecuteCloudScript", R"({"FunctionName":"retrieveDef","FunctionParameter":{"value1":{"ln":"es","word":"a"}},"GeneratePlayStreamEvent":1})", true, 400, "GeneratePlayStreamEvent"},
+        {"/Client/ConsumeItem", R"({"ItemInstanceId":"1","ConsumeCount":0})", true, 400,
+         "ConsumeCount"},
+        {"/Client/ConsumeItem", R"({"ItemInstanceId":["1"],"ConsumeCount":1})", true, 400,
+         "ItemInstanceId"},
+        {"/Client/ConsumeItem", R"({"ItemInstanceId":"zz","ConsumeCount":1})", true, 404,
+         "ItemInstanceId"},
+        {"/Client/GetLeaderboardAroundPlayer",
+         R"({"StatisticName":"defaultLeaderboard","MaxResultsCount":0})", true, 400,
+         "MaxResultsCount"},
+        {"/Client/GetLeaderboardAroundPlayer",
+         R"({"StatisticName":"defaultLeaderboard","MaxResultsCount":101})", true, 400,
+         "MaxResultsCount"},
+        {"/Client/GetLeaderboardAroundPlayer", R"({"MaxResultsCount":10})", true, 400,
+         "StatisticName"},
+        {"/Client/GetLeaderboardAroundPlayer", R"({"StatisticName":"nope","MaxResultsCount":10})",
+         true, 400, "StatisticName"},
+        {"/Client/ExecuteCloudScript",
+         R"({"FunctionName":"dropTables","FunctionParameter":{"value1":{}}})", true, 400,
+         "FunctionName"},
+        {"/Client/ExecuteCloudScript", R"({"FunctionParameter":{"value1":{}}})", true, 400,
+         "FunctionName"},
+        {"/Client/ExecuteCloudScript", R"({"FunctionName":"retrieveDef"})", true, 400,
+         "FunctionParameter"},
+        {"/Client/ExecuteCloudScript",
+         R"({"FunctionName":"retrieveDef","FunctionParameter":{"value1":"x"}})", true, 400,
+         "value1"},
+        {"/Client/ExecuteCloudScript",
+         R"({"FunctionName":"retrieveDef","FunctionParameter":{"value1":{"ln":"es"}}})", true, 400,
+         "word"},
+        {"/Client/ExecuteCloudScript",
+         R"({"FunctionName":"retrieveDef","FunctionParameter":{"value1":{"ln":"es","word":"a"}},"GeneratePlayStreamEvent":1})",
+         true, 400, "GeneratePlayStreamEvent"},
         {"/Client/GetUserInventory", "null", true, 400, "body"},
         {"/Client/Nothing", "{}", true, 404, ""},
         {"/", "{}", false, 404, ""},
         {"/Client/ConsumeItem", std::string(200, '[') + std::string(200, ']'), true, 400, ""},
-        {"/Client/ConsumeItem", "{\"ItemInstanceId\":\"" + std::string(70 * 1024, 'a') + "\"}", true, 413, ""},
+        {"/Client/ConsumeItem", "{\"ItemInstanceId\":\"" + std::string(70 * 1024, 'a') + "\"}",
+         true, 413, ""},
     };
     for (const Case& c : cases) {
         const Answer a = post_raw(c.path, c.body, c.token ? std::optional(p.token) : std::nullopt);
@@ -431,10 +497,11 @@ TEST_P(ServerTest, MalformedRequestsGetTheRightStatusAndTheServerKeepsServing) {
 }
 
 TEST_P(ServerTest, SupportRequestsAreStoredAndAnsweredWithTheirId) {
-    const json request = {{"request",
-                           {{"requester", {{"name", "me@example.org"}, {"email", "me@example.org"}}},
-                            {"subject", "feedback: 0000000000000001_lumenta"},
-                            {"comment", {{"body", "The reveal button\nis great"}}}}}};
+    const json request = {
+        {"request",
+         {{"requester", {{"name", "me@example.org"}, {"email", "me@example.org"}}},
+          {"subject", "feedback: 0000000000000001_lumenta"},
+          {"comment", {{"body", "The reveal button\nis great"}}}}}};
     const Answer a = post("/api/v2/requests.json", request);
     ASSERT_EQ(a.status, 201);
     const auto id = a.body["request"]["id"].get<std::int64_t>();
@@ -453,7 +520,8 @@ TEST_P(ServerTest, SupportRequestsAreStoredAndAnsweredWithTheirId) {
     broken["request"]["comment"]["body"] = 5;
     const Answer bad = post("/api/v2/requests.json", broken);
     EXPECT_EQ(bad.status, 400);
-    EXPECT_NE(bad.body["errorMessage"].get<std::string>().find("request.comment.body"), std::string::npos);
+    EXPECT_NE(bad.body["errorMessage"].get<std::string>().find("request.comment.body"),
+              std::string::npos);
 }
 
 TEST_P(ServerTest, RateLimitsAnswer429PerAddressAndPerPlayer) {
