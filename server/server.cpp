@@ -3,6 +3,7 @@
 
 #include <arpa/inet.h>
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <chrono>
@@ -18,6 +19,8 @@ namespace {
 
 // Bodies above this get 413 before they are read whole.
 constexpr std::size_t kMaxBody = std::size_t{64} * 1024;
+// Connections waiting to be accepted.
+constexpr int kListenBacklog = 1024;
 
 std::string_view strip(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -186,6 +189,16 @@ Status Server::start(const ListenOptions& listen, std::unique_ptr<Store> store,
             return httplib::Server::HandlerResponse::Handled;
         }));
 
+    // The library listens with a backlog of 5, which drops connections when many clients
+    // connect at once; the socket it binds is noted here and given a real backlog below.
+    // SO_REUSEPORT (the library's default) is left off, so that two servers never share a port.
+    int bound_socket = -1;
+    http.set_socket_options([&bound_socket](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        bound_socket = sock;
+    });
+
     std::string host = listen.host;
     if (host.size() > 2 && host.front() == '[' && host.back() == ']') {
         host = host.substr(1, host.size() - 2);
@@ -199,6 +212,14 @@ Status Server::start(const ListenOptions& listen, std::unique_ptr<Store> store,
                                     std::to_string(listen.port));
         }
         impl->port = listen.port;
+    }
+    if (bound_socket >= 0) {
+        int listening = 0;
+        socklen_t size = sizeof listening;
+        if (getsockopt(bound_socket, SOL_SOCKET, SO_ACCEPTCONN, &listening, &size) == 0 &&
+            listening == 1) {
+            ::listen(bound_socket, kListenBacklog);
+        }
     }
     impl->thread = std::thread([self] {
         self->http->listen_after_bind();
