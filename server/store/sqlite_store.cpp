@@ -610,7 +610,8 @@ class SqliteStore final : public Store {
     // an answered write is durable, while one sync to disk serves many writes.
     template <typename Body>
     Status write(Body&& body) {
-        PendingWrite pending{std::function<Status(Connection&)>(std::forward<Body>(body)), {}, false};
+        PendingWrite pending{
+            std::function<Status(Connection&)>(std::forward<Body>(body)), {}, false};
         std::unique_lock lock(queue_mutex_);
         queue_.push_back(&pending);
         while (!pending.done) {
