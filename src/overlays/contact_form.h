@@ -34,6 +34,7 @@ class ContactForm final : public OverlayScene {
   protected:
     void build(Group& view, const SceneParams& params) override;
     void extra_state(nlohmann::json& state) const override;
+    void cancel_by_back() override { cancel(); }
 
   private:
     TextField* add_field(Group& view, const char* id, const std::string& initial, float top,

@@ -89,6 +89,20 @@ void MessageBox::build(Group& view, const SceneParams& params) {
     }
 }
 
+void MessageBox::cancel_by_back() {
+    if (params_.showCancelButton) {
+        close_with_cancel(params_.cancelActionId);
+        return;
+    }
+    for (const std::string& frame : params_.actionButtons) {
+        if (frame == overlay_icons::kHome) {
+            close_with_action(frame);
+            return;
+        }
+    }
+    close_quietly();
+}
+
 void MessageBox::extra_state(nlohmann::json& state) const {
     state["grown"] = grown_;
 }

@@ -41,6 +41,8 @@ inline constexpr const char* kTileSheet = sheet_names::kTileSheet;
 inline constexpr const char* kSecurity = "security";
 inline constexpr const char* kLifebuoy = "lifebuoy";
 inline constexpr const char* kType = "type";
+inline constexpr const char* kHome = "home";
+inline constexpr const char* kInfo = "info";
 }  // namespace overlay_icons
 
 }  // namespace lumenta

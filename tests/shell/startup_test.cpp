@@ -102,6 +102,19 @@ TEST(Startup, BackKeyReturnsToThePreviousSceneOnlyOutsideSplashAndMenu) {
     EXPECT_FALSE(h.engine().scenes().scene("game")->view()->visible) << "the game's view is hidden";
 }
 
+TEST(Startup, BackKeyInAGameStartedStraightAwayGoesToTheMenu) {
+    AppHarness h;
+    add_game_scene(h);
+    h.app().startup().set_first_scene("game", {});
+    h.start();
+    h.run("wait 100");
+    ASSERT_EQ(scene(h), "game");
+    h.run("key back");
+    EXPECT_EQ(scene(h), "menu") << "not the splash";
+    h.run("wait 100");
+    EXPECT_FALSE(h.engine().key({"back", KeyEvent::Phase::kDown})) << "the menu leaves it";
+}
+
 TEST(Startup, SuspendEndsTheAppOnlyAfterALowMemoryWarning) {
     AppHarness h;
     h.start();

@@ -48,6 +48,8 @@ class SettingOverlay final : public OverlayScene {
     // "rows": the drawn rows in order, {name, kind, label, y, and for switches "on"};
     // "hidden": the names of rows hidden by their rules; "warning": the text shown or null.
     void extra_state(nlohmann::json& state) const override;
+    // As its close button.
+    void cancel_by_back() override { close_with_action(kSettingsAction); }
 
   private:
     struct DrawnRow {
