@@ -151,6 +151,10 @@ Sprite* Globals::returnBackgroundImage(Group& group) {
     return look_->returnBackgroundImage(group);
 }
 
+void Globals::tint_background(Sprite& picture) const {
+    look_->tint_background(picture);
+}
+
 void Globals::updateBackgroundImageSheet(std::string_view name) {
     look_->updateBackgroundImageSheet(name);
 }

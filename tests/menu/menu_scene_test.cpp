@@ -209,6 +209,40 @@ TEST(MenuScene, DarkModeSwitchedOnInTheSettingsRebuildsTheMenuDark) {
     EXPECT_EQ(app.state()["logo"]["color"], "#ffffff");
     EXPECT_EQ(app.state()["builds"], builds + 1);
     EXPECT_EQ(app.dump()["scene"], "menu");
+    EXPECT_EQ(app.state()["backgroundTint"], "#4d4d4d") << "the picture dimmed for the dark";
+
+    app.tap("setting2");
+    app.tap("look");
+    app.tap("darkMode", 100);
+    app.tap("cancelMessage", 600);
+    EXPECT_EQ(app.dump()["stage"], "#e6e6e6");
+    EXPECT_EQ(app.state()["backgroundTint"], "#ffffff") << "and back to light";
+}
+
+TEST(MenuScene, ADelayedOverlayIsDroppedWhenTheMenuIsLeftFirst) {
+    MenuApp app;
+    app.run("tap-id changeLanguage");
+    app.run("wait 100");
+    tap_button(app, 0);  // play, within the 500 ms
+    app.run("wait 1000");
+    EXPECT_EQ(app.dump()["scene"], "game");
+    EXPECT_EQ(app.dump()["overlay"], nullptr) << "no settings over the game";
+}
+
+TEST(MenuScene, TheBackKeyClosesTheOverlayOnTopAndLeavesTheMenuBelow) {
+    MenuApp app;
+    for (const char* opener : {"setting2", "privacy", "help", "dailyChallenge"}) {
+        SCOPED_TRACE(opener);
+        app.tap(opener);
+        ASSERT_NE(app.dump()["overlay"], nullptr);
+        app.run("key back");
+        EXPECT_TRUE(app.overlay()["closing"]);
+        app.run("key back");  // a second press while it fades is taken and does nothing
+        app.run("wait 600");
+        EXPECT_EQ(app.dump()["overlay"], nullptr);
+        EXPECT_EQ(app.dump()["scene"], "menu");
+    }
+    EXPECT_EQ(app.errors(), "");
 }
 
 TEST(MenuScene, TheColorChosenInTheThemesRebuildsTheMenuInIt) {

@@ -81,6 +81,8 @@ void MenuScene::apply_dark_mode() {
     const bool dark = utils_->isDarkMode();
     context_.stage.background = utils_->stage_color();
     if (auto* logo = static_cast<Text*>(logo_.get())) logo->fill = MainGroup::logo_color(dark);
+    // The picture keeps its frame and takes the tint of the mode.
+    if (auto* picture = static_cast<Sprite*>(background_.get())) utils_->tint_background(*picture);
 }
 
 void MenuScene::build_main_group() {
@@ -291,6 +293,9 @@ nlohmann::json MenuScene::dump_state() const {
             {"buttons", std::move(buttons)},
             {"topRow", std::move(top)},
             {"background", background_.get() != nullptr},
+            {"backgroundTint", background_.get() != nullptr
+                                   ? nlohmann::json(to_hex(background_.get()->fill))
+                                   : nlohmann::json()},
             {"dailyChallenge", std::move(challenge)},
             {"builds", builds_}};
 }

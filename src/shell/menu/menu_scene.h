@@ -36,7 +36,8 @@ class MenuScene final : public Scene, public OverlayParent {
     void show(ScenePhase phase, const SceneParams& params) override;
     // {"layout": "play" | "languageGrid", "gameLanguage", "uiLanguage", "logo": {text, color,
     //  x, y, width, height}, "buttons": [{id, label, color, gameTypeId?, starNumber?, x, y,
-    //  width, height}], "topRow": [{id, frame}], "background": bool, "dailyChallenge": {index,
+    //  width, height}], "topRow": [{id, frame}], "background": bool, "backgroundTint": colour or
+    //  null, "dailyChallenge": {index,
     //  stars, description} or null, "builds": how often the main group was built}.
     nlohmann::json dump_state() const override;
 
