@@ -74,6 +74,20 @@ TEST(SettingOverlay, SwitchesAreSavedAtOnceAndAWarningFollowsTurningOneOn) {
     EXPECT_EQ(app.dump()["overlay"], "setting") << "a switch does not close the overlay";
 }
 
+TEST(SettingOverlay, OnAFreshInstallThePrivacySwitchesShowWhatTheGameDoes) {
+    MenuApp app;
+    app.tap("setting2");
+    app.tap("privacy");
+    ASSERT_EQ(app.dump()["overlay"], "setting");
+    auto overlay = app.overlay();
+    EXPECT_TRUE(row(overlay, "targetedAds")["on"]);
+    EXPECT_FALSE(row(overlay, "doNotSell")["on"]);
+    EXPECT_FALSE(row(overlay, "childDirected")["on"]);
+    app.tap("doNotSell", 100);
+    EXPECT_EQ(app.utils().getValue("doNotSell"), SavedValue(1)) << "one touch turns it on";
+    EXPECT_TRUE(row(app.overlay(), "doNotSell")["on"]);
+}
+
 TEST(SettingOverlay, HideForTakesTheManualDarkModeAwayAsSoonAsAutomaticIsOn) {
     MenuApp app({.saved = {{"autoDarkMode", 0}, {"darkMode", 0}}});
     app.tap("setting2");

@@ -26,7 +26,7 @@ SettingOverlay::SettingOverlay(Globals& utils, const ScreenContext& screen)
     : OverlayScene(screen.scenes), utils_(&utils), kit_(utils, screen), panel_(kit_) {}
 
 std::optional<SavedValue> SettingOverlay::saved(std::string_view key) const {
-    return utils_->getValue(key);
+    return SwitchRules::acted_on(key, [this](std::string_view k) { return utils_->getValue(k); });
 }
 
 void SettingOverlay::build(Group& view, const SceneParams& params) {
