@@ -99,12 +99,12 @@ void ContactForm::build(Group& view, const SceneParams& /*params*/) {
 
     const float button_width = std::floor(0.9F * width);
     PushButton* send_button =
-        kit_.button(view, overlay_ids::kSendMessage, overlay_texts::kSendLabel, button_width,
-                    L::kButtonHeight, {cx, send_y});
+        kit_.button(view, overlay_ids::kSendMessage, kit_.local(overlay_texts::kOkKey),
+                    button_width, L::kButtonHeight, {cx, send_y});
     send_button->on_press = [this](PushButton&) { send(); };
     add_button(*send_button);
     PushButton* cancel_button =
-        kit_.button(view, overlay_ids::kCancelMessage, overlay_texts::kContactCancelLabel,
+        kit_.button(view, overlay_ids::kCancelMessage, kit_.local(overlay_texts::kNoKey),
                     button_width, L::kButtonHeight, {cx, bottom - L::kCancelAboveBottom});
     cancel_button->on_press = [this](PushButton&) { cancel(); };
     add_button(*cancel_button);

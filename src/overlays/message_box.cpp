@@ -75,8 +75,9 @@ void MessageBox::build(Group& view, const SceneParams& params) {
     }
     if (params_.showCancelButton) {
         PushButton* cancel =
-            kit_.button(view, overlay_ids::kCancelMessage, params_.cancelText, layout.button_width,
-                        MessageBoxLayout::kButtonHeight, layout.cancel_button);
+            kit_.button(view, overlay_ids::kCancelMessage,
+                        params_.cancelText.value_or(kit_.local(overlay_texts::kNoKey)),
+                        layout.button_width, MessageBoxLayout::kButtonHeight, layout.cancel_button);
         cancel->on_press = [this](PushButton&) { close_with_cancel(params_.cancelActionId); };
         add_button(*cancel);
     }

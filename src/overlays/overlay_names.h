@@ -29,10 +29,9 @@ inline constexpr const char* kContactUsKey = "contactUs";
 inline constexpr const char* kMakeBetterKey = "makeBetter";
 inline constexpr const char* kEmailKey = "email";
 inline constexpr const char* kTypeHereKey = "typehere";
-inline constexpr const char* kDefaultCancelText = "no";
-inline constexpr const char* kPrivacyOk = "ok";
-inline constexpr const char* kSendLabel = "OK";
-inline constexpr const char* kContactCancelLabel = "no";
+// The keys of the button labels, so that every interface language has them.
+inline constexpr const char* kNoKey = "no";
+inline constexpr const char* kOkKey = "ok";
 }  // namespace overlay_texts
 
 // Tile-sheet frames the overlays draw.
@@ -43,6 +42,7 @@ inline constexpr const char* kLifebuoy = "lifebuoy";
 inline constexpr const char* kType = "type";
 inline constexpr const char* kHome = "home";
 inline constexpr const char* kInfo = "info";
+inline constexpr const char* kPlay = "play";
 }  // namespace overlay_icons
 
 }  // namespace lumenta

@@ -139,8 +139,10 @@ TEST(MenuScene, TheDailyChallengeFollowsTheInterfaceLanguageAndStaysForTheRun) {
     const auto offer = app.overlay()["params"];
     EXPECT_EQ(offer["header"], "Défi du jour");
     EXPECT_EQ(offer["subHeader"], entry["description_fr"]);
-    EXPECT_EQ(offer["showActionText"], "go");
-    EXPECT_EQ(offer["cancelText"], "no");
+    EXPECT_EQ(offer["showActionText"], "C’est parti") << "the labels in the interface language";
+    EXPECT_EQ(offer["cancelText"], "Non");
+    EXPECT_EQ(offer["icon"], "play");
+    EXPECT_NE(app.engine().find_by_id("play"), nullptr) << "the badge carries its icon";
     EXPECT_EQ(offer["boxHeight"], 200);
 
     // A second offer in the same run shows the same challenge.
@@ -179,7 +181,8 @@ TEST(MenuScene, AnUnreadableChallengeFileShowsTheErrorBoxAndIsTriedAgain) {
         EXPECT_EQ(box["params"]["subHeader"], app.utils().returnLocalString("dailyChallengeError"));
         EXPECT_EQ(box["params"]["boxHeight"], 200);
         ASSERT_EQ(box["buttons"].size(), 1U);
-        EXPECT_EQ(box["buttons"][0]["label"], "Ok");
+        EXPECT_EQ(box["buttons"][0]["label"], "OK");
+        EXPECT_EQ(box["params"]["icon"], "info");
         EXPECT_EQ(app.state()["dailyChallenge"], nullptr);
 
         app.files().replaced.erase("dc.json");
@@ -308,7 +311,9 @@ TEST(MenuScene, OfflineOnlyTheLeaderboardAndTheChoosersAreBlocked) {
     app.tap("cup");
     ASSERT_EQ(app.dump()["overlay"], "levelEnd");
     EXPECT_EQ(app.overlay()["params"]["subHeader"], app.utils().returnLocalString("noConnection"));
-    EXPECT_EQ(app.overlay()["params"]["cancelText"], "Ok");
+    EXPECT_EQ(app.overlay()["params"]["cancelText"], "OK");
+    EXPECT_EQ(app.overlay()["params"]["icon"], "info");
+    EXPECT_NE(app.engine().find_by_id("info"), nullptr) << "the badge carries its icon";
     EXPECT_EQ(app.dump()["scene"], "menu");
     app.tap("cancelMessage");
 

@@ -117,7 +117,8 @@ TEST(SettingOverlay, ShowForNeedsOneOfItsKeysAtOne) {
     EXPECT_TRUE(shown()) << "b at 1";
     app.tap("b", 100);
     EXPECT_FALSE(shown());
-    EXPECT_EQ(app.overlay()["buttons"][0]["label"], "no") << "the label when none is given";
+    EXPECT_EQ(app.overlay()["buttons"][0]["label"], "No")
+        << "the text of \"no\" when none is given";
 }
 
 TEST(SettingOverlay, ACategoryRowOpensItsSubListAfterTheOverlayHasGone) {
@@ -130,7 +131,7 @@ TEST(SettingOverlay, ACategoryRowOpensItsSubListAfterTheOverlayHasGone) {
     ASSERT_EQ(app.dump()["overlay"], "setting");
     EXPECT_EQ(names(app.overlay()),
               (std::vector<std::string>{"targetedAds", "doNotSell", "childDirected"}));
-    EXPECT_EQ(app.overlay()["params"]["cancelText"], "ok");
+    EXPECT_EQ(app.overlay()["params"]["cancelText"], "OK");
 }
 
 ThemesParams backgrounds(std::vector<std::string> names) {

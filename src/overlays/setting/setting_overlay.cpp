@@ -94,7 +94,7 @@ void SettingOverlay::draw(const std::optional<std::string>& warning) {
     }
 
     PushButton* close = panel_.bottom_button(
-        *layer, box, params_.cancelText.value_or(overlay_texts::kDefaultCancelText));
+        *layer, box, params_.cancelText.value_or(kit_.local(overlay_texts::kNoKey)));
     close->on_press = [this](PushButton&) { close_with_action(kSettingsAction); };
     add_button(*close);
 }

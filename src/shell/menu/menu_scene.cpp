@@ -182,7 +182,7 @@ void MenuScene::start_daily_challenge() {
 void MenuScene::open_settings(std::vector<SettingsRow> rows, bool after_close) {
     SettingParams p;
     p.gridItems = std::move(rows);
-    p.cancelText = std::string(n::kOkLower);
+    p.cancelText = utils_->returnLocalString(text_keys::kOk);
     if (after_close) {
         overlays_.show_after_close(SettingOverlay::kName, p, view_->handle());
     } else {
@@ -207,6 +207,7 @@ void MenuScene::open_chooser(const SettingsRow& row) {
         show_no_connection(false);
         return;
     }
+    params->cancelText = utils_->returnLocalString(text_keys::kOk);
     if (row.name == n::kColorAction) {
         utils_->setObjectColor(nullptr, 1);  // resolves the set in use
         params->fallback_choice = utils_->currentColor();
