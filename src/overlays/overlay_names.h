@@ -20,6 +20,8 @@ inline constexpr const char* kEmailField = "emailField";
 inline constexpr const char* kMessageField = "messageField";
 inline constexpr const char* kHideKeyboard = "hideKeyboard";
 inline constexpr const char* kMessageBox = "messageBox";
+inline constexpr const char* kContactStatus = "contactStatus";
+inline constexpr const char* kEmailError = "emailError";
 }  // namespace overlay_ids
 
 // Text keys and the literal labels the overlays draw.
@@ -32,6 +34,11 @@ inline constexpr const char* kTypeHereKey = "typehere";
 // The keys of the button labels, so that every interface language has them.
 inline constexpr const char* kNoKey = "no";
 inline constexpr const char* kOkKey = "ok";
+// The contact form's answers.
+inline constexpr const char* kMessageSentKey = "messageSent";
+inline constexpr const char* kMessageFailedKey = "messageFailed";
+inline constexpr const char* kEmptyMessageKey = "emptyMessage";
+inline constexpr const char* kInvalidEmailKey = "invalidEmail";
 }  // namespace overlay_texts
 
 // Tile-sheet frames the overlays draw.
