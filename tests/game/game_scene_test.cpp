@@ -212,5 +212,28 @@ TEST(GameScene, TheBackKeyOnTheLevelCompleteBoxGoesHome) {
         << "no puzzle built in the hidden game";
 }
 
+TEST(GameScene, AnUnreadableOrEmptyWordListIsAnErrorBoxThatLeadsBackToTheMenu) {
+    for (const std::optional<std::string>& list :
+         {std::optional<std::string>(), std::optional<std::string>(""),
+          std::optional<std::string>("\n  \n")}) {
+        for (const bool by_back_key : {false, true}) {
+            SCOPED_TRACE(std::string(list ? "\"" + *list + "\"" : "missing") +
+                         (by_back_key ? ", back key" : ", button"));
+            AppHarness h;
+            h.files().replaced["es_words.txt"] = list;
+            start_in_game(h, {"es", GameType::kClassic, 0, std::nullopt});
+            h.run("wait 500");
+            ASSERT_EQ(h.dump()["overlay"], "levelEnd");
+            EXPECT_EQ(h.overlay()["params"]["subHeader"],
+                      h.utils().returnLocalString("wordListError"));
+            EXPECT_EQ(state(h)["wordsOnBoard"], 0);
+            h.run(by_back_key ? "key back" : "tap-id cancelMessage");
+            h.run("wait 600");
+            EXPECT_EQ(h.dump()["scene"], "menu");
+            EXPECT_EQ(h.dump()["overlay"], nullptr);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace lumenta
