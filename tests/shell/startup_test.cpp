@@ -166,6 +166,26 @@ TEST(Startup, KeepsTheSavedUserIdAndCopiesTheBackendIdWhenItIsMissing) {
     EXPECT_EQ(h.dump()["stage"], "#1a1a1a") << "dark mode colours the stage";
 }
 
+TEST(Startup, AWrongTypedSavedSwitchNeitherCountsAsAbsentNorResetsTheOthers) {
+    for (const char* dark : {"true", "\"1\"", "[1]"}) {
+        SCOPED_TRACE(dark);
+        testing::TempDir docs;
+        {
+            std::ofstream out(docs.path() / "savedData.json");
+            out << R"({"darkMode":)" << dark
+                << R"(,"autoDarkMode":0,"englishDefinitions":1,"sound":false})";
+        }
+        AppHarness h(720, 1280, docs.path().string());
+        h.start();
+        const bool readable = std::string(dark) != "[1]";
+        EXPECT_EQ(h.utils().getValue("darkMode"), SavedValue(readable ? 1 : 0));
+        EXPECT_EQ(h.utils().getValue("autoDarkMode"), SavedValue(0)) << "kept";
+        EXPECT_EQ(h.utils().getValue("englishDefinitions"), SavedValue(1)) << "kept";
+        EXPECT_EQ(h.utils().getValue("sound"), SavedValue(0));
+        EXPECT_EQ(h.dump()["stage"], readable ? "#1a1a1a" : "#e6e6e6");
+    }
+}
+
 TEST(ContentArea, DumpShowsTheLogicalAreaForCommonScreens) {
     struct Case {
         int w, h, content_w, content_h;
