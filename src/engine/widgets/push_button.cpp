@@ -73,8 +73,10 @@ void PushButton::set_pressed(bool pressed) {
 bool PushButton::touch(const TouchEvent& e) {
     if (!enabled_) return e.phase != TouchPhase::kBegan || content_bounds().contains({e.x, e.y});
     const bool inside = face_->content_bounds().contains({e.x, e.y});
+    if (e.phase != TouchPhase::kBegan && touch_id_ != e.id) return false;
     switch (e.phase) {
         case TouchPhase::kBegan: {
+            touch_id_ = e.id;
             set_pressed(true);
             if (trigger_ == Trigger::kOnPress && on_press) {
                 // Copied: the action may destroy this button, and with it `on_press`.
@@ -88,6 +90,7 @@ bool PushButton::touch(const TouchEvent& e) {
             return true;
         case TouchPhase::kEnded: {
             const bool fire = trigger_ == Trigger::kOnRelease && inside && pressed_;
+            touch_id_.reset();
             set_pressed(false);
             if (fire && on_press) {
                 auto action = on_press;
@@ -96,6 +99,7 @@ bool PushButton::touch(const TouchEvent& e) {
             return true;
         }
         case TouchPhase::kCancelled:
+            touch_id_.reset();
             set_pressed(false);
             return true;
     }

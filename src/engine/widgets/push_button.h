@@ -71,6 +71,9 @@ class PushButton final : public Group {
     Text* label_text_ = nullptr;
     Sprite* icon_ = nullptr;
     bool pressed_ = false;
+    // The touch that began on this button, the only one whose moves change its look; a drag
+    // that began elsewhere and passes over it leaves it alone.
+    std::optional<std::int64_t> touch_id_;
     bool enabled_ = true;
     Color normal_face_;
     Color normal_label_;
