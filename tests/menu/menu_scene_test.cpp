@@ -292,18 +292,55 @@ TEST(MenuScene, TheLanguagesButtonLeadsToTheLanguageChooser) {
         EXPECT_NEAR(
             choices["rows"][i]["top"].get<double>() - choices["rows"][i - 1]["top"].get<double>(),
             b / 8, 0.02);
-        EXPECT_FALSE(choices["rows"][i]["rowTouchable"]);
+        EXPECT_TRUE(choices["rows"][i]["rowTouchable"]);
     }
     EXPECT_TRUE(choices["rows"][1]["on"]) << "English applies while nothing is saved";
 
-    // Only the switch takes touches on a row without swatches.
-    app.tap("fr", 100);
-    EXPECT_FALSE(app.utils().getValue("gameLanguage"));
+    // The whole row takes touches: its name, the band it stands in, and its switch.
+    app.run("tap-text " + choices["rows"][2]["label"].get<std::string>());
+    app.run("wait 100");
+    EXPECT_EQ(app.utils().getValue("gameLanguage"), SavedValue("fr"));
+    app.tap("pt", 100);
+    EXPECT_EQ(app.utils().getValue("gameLanguage"), SavedValue("pt"));
     app.tap("frSwitch", 100);
     EXPECT_EQ(app.utils().getValue("gameLanguage"), SavedValue("fr"));
     app.tap("cancelMessage", 600);
     EXPECT_EQ(app.state()["gameLanguage"], "fr");
     EXPECT_EQ(app.state()["buttons"][1]["label"], "FR");
+}
+
+TEST(MenuScene, SettingsSubPagesHaveATitleAndABackArrowToTheList) {
+    MenuApp app;
+    app.tap("setting2");
+    EXPECT_FALSE(app.overlay()["params"].contains("title")) << "the whole list has none";
+    EXPECT_TRUE(app.dump()["overlayState"]["buttons"].size() == 1U) << "and no back arrow";
+    for (const char* page : {"look", "languages", "privacy"}) {
+        SCOPED_TRACE(page);
+        app.tap(page);
+        ASSERT_EQ(app.dump()["overlay"], "setting");
+        const auto sub = app.overlay();
+        const std::string key = sub["params"]["title"];
+        EXPECT_NE(app.engine().find_by_text(app.utils().returnLocalString(key)), nullptr);
+        EXPECT_NE(app.engine().find_by_id("settingsBack"), nullptr);
+        app.tap("settingsBack");
+        ASSERT_EQ(app.dump()["overlay"], "setting");
+        EXPECT_EQ(app.overlay()["rows"].size(), 6U) << "back at the whole list";
+    }
+
+    // The back key on a sub-page goes up a page too, then closes the list.
+    app.tap("look");
+    app.run("key back");
+    app.run("wait 600");
+    EXPECT_EQ(app.overlay()["rows"].size(), 6U);
+    app.run("key back");
+    app.run("wait 600");
+    EXPECT_EQ(app.dump()["overlay"], nullptr);
+
+    // The languages button opens the languages page, whose arrow leads to the whole list.
+    app.tap("changeLanguage", 1000);
+    ASSERT_EQ(app.overlay()["params"]["title"], "settingLanguages");
+    app.tap("settingsBack");
+    EXPECT_EQ(app.overlay()["rows"].size(), 6U);
 }
 
 TEST(MenuScene, OfflineOnlyTheLeaderboardAndTheChoosersAreBlocked) {

@@ -114,7 +114,7 @@ void MenuScene::on_top_row(const std::string& id) {
             open_leaderboard();
         }
     } else if (id == n::kSetting2) {
-        open_settings(utils_->gameSettings().settings, false);
+        open_settings({utils_->gameSettings().settings, std::nullopt, {}}, false);
     } else if (id == n::kPrivacy) {
         PrivacyParams p;
         p.header = utils_->returnLocalString(text_keys::kPrivacyPolicy);
@@ -144,7 +144,13 @@ void MenuScene::on_button(const MainGroup::Button& button) {
         case MainGroup::Action::kChangeLanguage: {
             const SettingsRow* row =
                 SettingsRow::find(utils_->gameSettings().settings, n::kLanguagesRow);
-            if (row != nullptr) open_settings(row->data, true);
+            // The languages page, with the whole list above it for its back arrow.
+            if (row != nullptr) {
+                open_settings({row->data,
+                               row->nameDescription,
+                               {{utils_->gameSettings().settings, std::nullopt}}},
+                              true);
+            }
             return;
         }
     }
@@ -179,9 +185,11 @@ void MenuScene::start_daily_challenge() {
     utils_->changeScene(scene_names::kGame, p);
 }
 
-void MenuScene::open_settings(std::vector<SettingsRow> rows, bool after_close) {
+void MenuScene::open_settings(SettingsSubList page, bool after_close) {
     SettingParams p;
-    p.gridItems = std::move(rows);
+    p.gridItems = std::move(page.rows);
+    p.title = std::move(page.title);
+    p.above = std::move(page.above);
     p.cancelText = utils_->returnLocalString(text_keys::kOk);
     if (after_close) {
         overlays_.show_after_close(SettingOverlay::kName, p, view_->handle());
@@ -222,7 +230,7 @@ void MenuScene::open_chooser(const SettingsRow& row) {
 void MenuScene::overlayAction(const std::string& id, const std::optional<std::string>& /*subId*/,
                               const OverlayEntry& entry) {
     if (const auto* sub_list = std::any_cast<SettingsSubList>(&entry)) {
-        open_settings(sub_list->rows, true);
+        open_settings(*sub_list, true);
         return;
     }
     if (id == n::kSettingsAction) {
