@@ -76,8 +76,7 @@ void ContactForm::build(Group& view, const SceneParams& /*params*/) {
     const float cx = kit_.screen_centre_x();
     const float width = kWidthShare * screen.width;
     bounds_ = {cx - width / 2, screen.y + screen.height / 2 - kBoxHeight / 2, width, kBoxHeight};
-    Rectangle* box =
-        kit_.box(view, bounds_, dark_ ? dialog_style::kFormDarkColor : dialog_style::kFormColor);
+    Rectangle* box = kit_.box(view, bounds_, form_color());
     box->id = overlay_ids::kMessageBox;
     set_box(*box);
     kit_.badge(view, {cx, bounds_.y}, std::string(overlay_icons::kLifebuoy), L::kCircleRadius,
@@ -117,13 +116,13 @@ void ContactForm::build(Group& view, const SceneParams& /*params*/) {
 
     const float button_width = std::floor(0.9F * width);
     send_button_ = kit_.button(view, overlay_ids::kSendMessage, kit_.local(overlay_texts::kOkKey),
-                               button_width, L::kButtonHeight, {cx, send_y});
+                               button_width, L::kButtonHeight, {cx, send_y}, form_color());
     send_button_->on_press = [this](PushButton&) { send(); };
     add_button(*send_button_);
     add_cancel_button(kit_.local(overlay_texts::kNoKey));
 
     keyboard_button_ = kit_.icon_button(view, overlay_icons::kType, kKeyboardButtonSize,
-                                        {bounds_.right(), title_y});
+                                        {bounds_.right(), title_y}, form_color());
     keyboard_button_->id = overlay_ids::kHideKeyboard;
     keyboard_button_->visible = false;
     keyboard_button_->on_press = [this](PushButton&) { hide_keyboard(); };

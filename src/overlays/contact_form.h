@@ -3,6 +3,7 @@
 #include "engine/scene/overlay_scene.h"
 #include "engine/widgets/text_field.h"
 #include "overlays/dialog_kit.h"
+#include "overlays/dialog_style.h"
 
 namespace lumenta {
 
@@ -52,6 +53,9 @@ class ContactForm final : public OverlayScene {
     void send();
     void cancel();
     void remove_fields();
+    Color form_color() const {
+        return dark_ ? dialog_style::kFormDarkColor : dialog_style::kFormColor;
+    }
     // The desk's answer.
     void sent(bool taken);
     // Shows the line of `status` (none for editing and sending).

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/display/color.h"
+#include "engine/widgets/push_button.h"
 #include "menu/menu_app.h"
 
 namespace lumenta {
@@ -341,6 +343,89 @@ TEST(MenuScene, SettingsSubPagesHaveATitleAndABackArrowToTheList) {
     ASSERT_EQ(app.overlay()["params"]["title"], "settingLanguages");
     app.tap("settingsBack");
     EXPECT_EQ(app.overlay()["rows"].size(), 6U);
+}
+
+// Every visible button under `node`, in drawing order.
+void buttons_under(const Node& node, std::vector<const PushButton*>& out) {
+    if (!node.visible) return;
+    if (const auto* button = dynamic_cast<const PushButton*>(&node)) out.push_back(button);
+    if (node.kind() != NodeKind::kGroup) return;
+    for (const auto& child : static_cast<const Group&>(node).children()) {
+        buttons_under(*child, out);
+    }
+}
+
+// The label's (or the icon's) contrast against the face over `backdrop`, at least 4.5 : 1.
+void expect_readable(const std::vector<const PushButton*>& buttons, Color backdrop,
+                     const std::string& where) {
+    for (const PushButton* b : buttons) {
+        const Color face = over(b->face().fill, backdrop);
+        const Node* ink = b->label_text() != nullptr ? static_cast<const Node*>(b->label_text())
+                                                     : static_cast<const Node*>(b->icon());
+        if (ink == nullptr) continue;
+        EXPECT_GE(contrast_ratio(ink->fill, face), 4.5F)
+            << where << ": " << b->id << " " << to_hex(ink->fill) << " on " << to_hex(face);
+    }
+}
+
+TEST(MenuScene, LabelsAndIconsReadOnTheirFillInEveryColorSetAndMode) {
+    for (const char* set : {"original", "ab1", "llgg1"}) {
+        for (const int dark : {0, 1}) {
+            const std::string where = std::string(set) + (dark ? " dark" : " light");
+            SCOPED_TRACE(where);
+            MenuApp app({.saved = {{"color", set}, {"autoDarkMode", 0}, {"darkMode", dark}}});
+            const Color stage = app.utils().stage_color();
+            std::vector<const PushButton*> menu;
+            buttons_under(app.engine().stage().scene_layer(), menu);
+            ASSERT_GE(menu.size(), 6U);
+            expect_readable(menu, stage, where + ", menu");
+            for (const char* id : {"cup", "setting2", "privacy", "help"}) {
+                const Node* icon = app.engine().find_by_id(id);
+                ASSERT_NE(icon, nullptr);
+                // The disc it stands on is the node just below it.
+                const auto& siblings = icon->parent()->children();
+                const Node* disc = nullptr;
+                for (std::size_t i = 1; i < siblings.size(); ++i) {
+                    if (siblings[i].get() == icon) disc = siblings[i - 1].get();
+                }
+                ASSERT_NE(disc, nullptr);
+                EXPECT_GE(contrast_ratio(icon->fill, over(disc->fill, stage)), 4.5F) << id;
+            }
+
+            app.tap("dailyChallenge");
+            std::vector<const PushButton*> box;
+            buttons_under(app.engine().stage().overlay_layer(), box);
+            ASSERT_EQ(box.size(), 2U);
+            expect_readable(box, Color{1, 1, 1, 1}, where + ", box");
+            const Node* badge_icon = app.engine().find_by_id("play");
+            ASSERT_NE(badge_icon, nullptr);
+            const Node* disc = badge_icon->parent()->children().front().get();
+            EXPECT_GE(contrast_ratio(badge_icon->fill, over(disc->fill, Color{1, 1, 1, 1})), 4.5F);
+            app.tap("cancelMessage");
+
+            // In the game: the back arrow on its square, the reveal icon on its panel.
+            tap_button(app, 0);
+            ASSERT_EQ(app.dump()["scene"], "game");
+            const Color strip = over(Color::grey(0.13F, 0.94F), stage);
+            const Node* back = app.engine().find_by_id("back");
+            ASSERT_NE(back, nullptr);
+            const auto& strip_nodes = back->parent()->children();
+            const Node* square = nullptr;
+            const Node* reveal = nullptr;
+            for (std::size_t i = 0; i < strip_nodes.size(); ++i) {
+                if (strip_nodes[i].get() == back) square = strip_nodes[i - 1].get();
+                if (strip_nodes[i]->id == "solveWord" &&
+                    strip_nodes[i]->kind() == NodeKind::kSprite && reveal == nullptr) {
+                    reveal = strip_nodes[i].get();
+                }
+            }
+            ASSERT_NE(square, nullptr);
+            ASSERT_NE(reveal, nullptr);
+            EXPECT_GE(contrast_ratio(back->fill, over(square->fill, strip)), 4.5F);
+            const Color panel = over(Color::grey(0.32F, 0.96F), strip);
+            EXPECT_GE(contrast_ratio(over(reveal->fill, panel), panel), 4.5F);
+        }
+    }
 }
 
 TEST(MenuScene, OfflineOnlyTheLeaderboardAndTheChoosersAreBlocked) {

@@ -48,6 +48,19 @@ PushButton::PushButton(TextMeasurer& measurer, std::string button_id, std::strin
     on_touch = [this](Node&, const TouchEvent& e) { return touch(e); };
 }
 
+void PushButton::fit_label_to_face(const Color& backdrop) {
+    const Color seen = over(pressed_ ? normal_face_ : face_->fill, over(backdrop, {0, 0, 0, 1}));
+    const Color ink = readable_on(seen);
+    if (label_text_ != nullptr) {
+        if (pressed_) {
+            normal_label_ = ink;
+        } else {
+            label_text_->fill = ink;
+        }
+    }
+    if (icon_ != nullptr) icon_->fill = ink;
+}
+
 void PushButton::set_enabled(bool enabled) {
     enabled_ = enabled;
     alpha = enabled ? 1.0F : 0.45F;
