@@ -138,5 +138,25 @@ TEST(WindowScript, AScriptPlaysInTheWindowAndItsShotIsWhatTheRendererDrew) {
     EXPECT_GT(px[2], 200) << "blue, as drawn after the tap";
 }
 
+TEST(SdlText, CharactersTheFontLacksAreSetInAFallbackFont) {
+    DiskFileSystem files;
+    std::ostringstream log;
+    SdlTextEngine text(files, LUMENTA_RESOURCE_DIR, "fonts/ui-regular.ttf", "fonts/ui-bold.ttf",
+                       log);
+    const TextStyle style{"", 20, false, TextAlign::kLeft, 0};
+    EXPECT_FALSE(text.covers(style, "\xEF\xBF\xBF")) << "no font has this one";
+    for (const char* sample : {"\xE4\xBD\xA0\xE5\xA5\xBD",                      // Chinese
+                               "\xE3\x81\x93\xE3\x82\x93",                      // Japanese
+                               "\xF0\x9F\x98\x80\xF0\x9F\x91\x8D\xE2\x9C\x93",  // emoji
+                               "\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7"}) {   // Arabic
+        SCOPED_TRACE(sample);
+        const std::string mixed = std::string("Hola ") + sample;
+        EXPECT_TRUE(text.covers(style, mixed));
+        EXPECT_GT(text.measure(style, mixed).width, text.measure(style, "Hola ").width);
+        EXPECT_NE(text.render(style, mixed), nullptr);
+    }
+    EXPECT_EQ(log.str(), "") << "every fallback font opened";
+}
+
 }  // namespace
 }  // namespace lumenta
