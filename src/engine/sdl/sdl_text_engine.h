@@ -59,7 +59,7 @@ class SdlTextEngine final : public TextEngine {
     // `line` in runs by font; one run in `main` when it has every character.
     std::vector<Run> runs(TTF_Font* main, const TextStyle& style, const std::string& line);
     // A single line set in several fonts, on the baseline of `main`.
-    SurfacePtr render_runs(TTF_Font* main, const std::vector<Run>& runs);
+    SurfacePtr render_runs(TTF_Font* main, const std::vector<Run>& pieces);
 
     FileSystem* files_;
     std::filesystem::path resources_;
