@@ -1,7 +1,8 @@
 // Puzzles per second for 10 and 15 rows in each language, from the shipped word lists, for the
 // Generator and for the plain transcription of the algorithm kept with the tests; verifications
-// per second of a generated puzzle. The word lists come from the resource directory, or from the
-// directory named by the environment variable LUMENTA_RESOURCE_DIR when it is set.
+// per second of a generated puzzle, and of the largest near-miss input the verify command takes.
+// The word lists come from the resource directory, or from the directory named by the environment
+// variable LUMENTA_RESOURCE_DIR when it is set.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -9,6 +10,7 @@
 
 #include "base/file_system.h"
 #include "base/random.h"
+#include "near_miss_puzzle.h"
 #include "puzzle/generator.h"
 #include "puzzle/letter_sets.h"
 #include "puzzle/verification.h"
@@ -84,10 +86,19 @@ void BM_VerifyPuzzle(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
+// The largest input `lumenta-puzzle verify` takes, at its worst: 1000 rows of 100 letters and
+// 2000 near misses of up to 440 letters, each matching everywhere but in its last letter.
+void BM_VerifyLargestNearMisses(benchmark::State& state) {
+    const auto [grid, list] = test_support::nearMissPuzzle(1000, 100, 2000, 440);
+    for (auto _ : state) benchmark::DoNotOptimize(solvePuzzle(grid, list));
+    state.SetItemsProcessed(state.iterations());
+}
+
 // Language index (es, en, fr, it, pt, ca) and rows.
 BENCHMARK(BM_CreatePuzzle)->ArgsProduct({{0, 1, 2, 3, 4, 5}, {10, 15}});
 BENCHMARK(BM_CreatePuzzlePlain)->ArgsProduct({{0, 1, 2, 3, 4, 5}, {10, 15}});
 BENCHMARK(BM_VerifyPuzzle)->DenseRange(0, 5);
+BENCHMARK(BM_VerifyLargestNearMisses)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace lumenta

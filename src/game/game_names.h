@@ -27,6 +27,8 @@ inline constexpr std::string_view kBaloonsFrame = "baloons";
 inline constexpr std::string_view kPlayAction = "play";
 inline constexpr std::string_view kNextLevelAction = "nextLevel";
 inline constexpr std::string_view kHomeAction = "home";
+// The cancel action of the box that says the word list could not be read.
+inline constexpr std::string_view kWordListErrorAction = "wordListError";
 
 // Sounds, loaded once when the scene is made, and the board's letter font.
 inline constexpr std::string_view kWordFoundSound = "sounds/wordFound.mp3";

@@ -23,6 +23,7 @@ namespace {
 namespace n = game_names;
 
 constexpr float kLevelCompleteBoxHeight = 150;
+constexpr float kWordListErrorBoxHeight = 200;
 
 }  // namespace
 
@@ -124,6 +125,13 @@ void GameScene::new_puzzle(const std::optional<std::vector<std::string>>& words)
     }
 
     draw_board_frame();
+    if (wordList_.empty()) {
+        // Nothing to find would read "100 %" and never end.
+        board_.destroyPuzzleViewer();
+        session_.start_puzzle(0);
+        show_word_list_error();
+        return;
+    }
     const bool dark = utils_.isDarkMode();
     BoardParams board_params;
     board_params.tileImg = std::string(BoardParams::kDefaultTileImage);
@@ -190,6 +198,19 @@ void GameScene::levelEnd() {
     endGame();
 }
 
+void GameScene::show_word_list_error() {
+    MessageBoxParams box;
+    box.header = utils_.returnLocalString(text_keys::kInfo);
+    box.subHeader = utils_.returnLocalString(text_keys::kWordListError);
+    box.icon = std::string(overlay_icons::kInfo);
+    box.showActionButton = false;
+    box.cancelText = utils_.returnLocalString(text_keys::kOk);
+    box.cancelActionId = std::string(n::kWordListErrorAction);
+    box.boxHeight = kWordListErrorBoxHeight;
+    utils_.logError("game: no words to play in \"" + session_.language() + "\"");
+    OverlayLauncher(screen_.scenes, screen_.scheduler).show(overlay_names::kLevelEnd, box);
+}
+
 void GameScene::endGame() {
     if (session_.scorePosted()) return;
     utils_.postScore(session_.score(), session_.leaderboard());
@@ -213,7 +234,9 @@ void GameScene::overlayAction(const std::string& id, const std::optional<std::st
     }
 }
 
-void GameScene::cancelAction(const std::string& /*cancelActionId*/) {}
+void GameScene::cancelAction(const std::string& cancelActionId) {
+    if (cancelActionId == n::kWordListErrorAction) utils_.changeScene(scene_names::kMenu);
+}
 
 void GameScene::removeOverlayBackground() {}
 

@@ -72,6 +72,9 @@ class GameScene final : public Scene, public OverlayParent {
     void on_board_event(const BoardEvent& event);
     void on_found_word(const std::string& word);
     void levelEnd();
+    // A puzzle without a word (the language's list is empty or could not be read): says so in
+    // a box whose button, like the back key, leads back to the menu.
+    void show_word_list_error();
     void endGame();
     void update_texts();
     ColorSetOps color_ops();

@@ -16,6 +16,10 @@ constexpr Color kWhite{1, 1, 1, 1};
 // The progress panel covers the right end; the reveal panel lies over its last part.
 constexpr float kProgressWidth = 124;
 constexpr float kRevealWidth = 64;
+constexpr Color kStripColor = Color::grey(0.13F, 0.94F);
+constexpr Color kRevealPanelColor = Color::grey(0.32F, 0.96F);
+// What a label or an icon needs against what it stands on.
+constexpr float kLeastContrast = 4.5F;
 
 // A square icon of the tile sheet, or null when the sheet or the frame is missing.
 Sprite* add_icon(AssetCatalog& assets, Group& into, std::string_view frame, float size) {
@@ -55,12 +59,13 @@ TopStrip::TopStrip(Group& parent, Deps deps, int reveals, std::function<void()> 
     const float mid = top + kHeight / 2;
     auto* strip = parent.add(std::make_unique<Group>());
 
-    add_panel(*strip, 0, top, w, Color::grey(0.13F, 0.94F));
+    add_panel(*strip, 0, top, w, kStripColor);
 
     back_button_ = strip->add(std::make_unique<Rectangle>(30, 30, 7));
     back_button_->x = 22;
     back_button_->y = mid;
     if (Sprite* back = add_icon(deps.assets, *strip, n::kBack, 22)) {
+        back_icon_ = back;
         back->x = 22;
         back->y = mid;
         back->id = std::string(n::kBack);
@@ -82,7 +87,7 @@ TopStrip::TopStrip(Group& parent, Deps deps, int reveals, std::function<void()> 
     progress_->y = mid;
     progress_->id = std::string(n::kProgressTextId);
 
-    add_panel(*strip, w - kRevealWidth, top, kRevealWidth, Color::grey(0.32F, 0.96F));
+    add_panel(*strip, w - kRevealWidth, top, kRevealWidth, kRevealPanelColor);
     reveal_icon_ = add_icon(deps.assets, *strip, n::kZoomFrame, 24);
     if (reveal_icon_ != nullptr) {
         reveal_icon_->x = w - kRevealWidth + 18;
@@ -105,6 +110,17 @@ TopStrip::TopStrip(Group& parent, Deps deps, int reveals, std::function<void()> 
 void TopStrip::apply_colors(const ColorSetOps& colors) {
     colors.fill(back_button_, kAccent);
     colors.fill(reveal_icon_, kAccent);
+    // Icons must read on what they stand on: the back arrow in black or white on its square,
+    // the reveal icon in the accent unless that is too faint on its panel.
+    if (back_icon_ != nullptr && back_button_ != nullptr) {
+        back_icon_->fill = readable_on(over(back_button_->fill, kStripColor));
+    }
+    if (reveal_icon_ != nullptr) {
+        const Color panel = over(kRevealPanelColor, kStripColor);
+        if (contrast_ratio(over(reveal_icon_->fill, panel), panel) < kLeastContrast) {
+            reveal_icon_->fill = readable_on(panel);
+        }
+    }
 }
 
 }  // namespace lumenta

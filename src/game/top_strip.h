@@ -50,6 +50,7 @@ class TopStrip final {
 
   private:
     Rectangle* back_button_ = nullptr;
+    Sprite* back_icon_ = nullptr;
     Text* score_ = nullptr;
     Text* progress_ = nullptr;
     Sprite* reveal_icon_ = nullptr;

@@ -153,6 +153,10 @@ Sprite* Globals::returnBackgroundImage(Group& group) {
     return look_->returnBackgroundImage(group);
 }
 
+void Globals::tint_background(Sprite& picture) const {
+    look_->tint_background(picture);
+}
+
 void Globals::updateBackgroundImageSheet(std::string_view name) {
     look_->updateBackgroundImageSheet(name);
 }
@@ -251,11 +255,11 @@ void Globals::init(Handler listener, InitOptions /*options*/) {
         olvarUserId_ = std::move(backend_id);
     }
     look_->prepare_colors();
-    if (!saved_->getValue(kDarkMode)) {
-        saved_->setValue(kDarkMode, 0, Save::kNow);
-        saved_->setValue(kAutoDarkMode, 1, Save::kNow);
-        saved_->setValue(kEnglishDefinitions, 0, Save::kNow);
-    }
+    // Each default only where its own key is absent: a darkMode the file held in a form that
+    // cannot be read must not reset the player's other switches with it.
+    save_if_absent(kDarkMode, 0);
+    save_if_absent(kAutoDarkMode, 1);
+    save_if_absent(kEnglishDefinitions, 0);
 }
 
 }  // namespace lumenta

@@ -135,6 +135,8 @@ class Globals final {
     // A background picture inside `group` (centre it at W / 2, H / 2 and send it to the
     // back), or null when the background is "none_background".
     Sprite* returnBackgroundImage(Group& group);
+    // Tints a background picture made earlier for the mode in use now.
+    void tint_background(Sprite& picture) const;
     // Saves and loads the background set `name` ("none_background" for none).
     void updateBackgroundImageSheet(std::string_view name);
     const std::string& currentColor() const;

@@ -79,10 +79,14 @@ Sprite* Look::returnBackgroundImage(Group& group) {
     sprite->size_w = background_sets::kFrameWidth * scale;
     sprite->size_h = background_sets::kFrameHeight * scale;
     sprite->alpha = kBackgroundAlpha;
+    tint_background(*sprite);
+    return group.add(std::move(sprite));
+}
+
+void Look::tint_background(Sprite& picture) const {
     // The pictures are pale; over the dark stage they would wash it out to a mid grey, so in
     // dark mode they are drawn dimmed and keep the screen dark.
-    if (isDarkMode()) sprite->fill = Color::grey(0.3F);
-    return group.add(std::move(sprite));
+    picture.fill = isDarkMode() ? Color::grey(0.3F) : Color{1, 1, 1, 1};
 }
 
 void Look::updateBackgroundImageSheet(std::string_view name) {

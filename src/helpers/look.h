@@ -61,6 +61,8 @@ class Look final {
     // The caller centres it on the screen and sends it to the back. Null for "none_background"
     // or when the set's sheet could not be loaded.
     Sprite* returnBackgroundImage(Group& group);
+    // Tints a background picture for the mode in use: dimmed in dark mode, as it is in light.
+    void tint_background(Sprite& picture) const;
     // Saves "backgroundImageSheetName" = `name` at once, makes it the current set and, unless
     // it is "none_background", loads its sheet. A name that is not a plain file name (letters,
     // digits and "_") loads nothing, so a saved value can never reach outside the images.

@@ -22,9 +22,11 @@ class Navigation final {
     // Nothing else: the scene left is kept as it is.
     void changeScene(const std::string& name, SceneParams params = {});
 
-    // The back key, pressed down, with a previous scene known, outside the splash and the
-    // menu: goes straight to the previous scene (no effect, no parameters) and returns true
-    // (consumed). Otherwise returns false and the platform's default applies.
+    // The back key, pressed down. With an overlay up it closes the overlay by its cancel
+    // meaning (consumed). Otherwise, with a previous scene known, outside the splash and the
+    // menu: goes straight to the previous scene (the menu when that was the splash; no effect,
+    // no parameters) and returns true (consumed). Otherwise returns false and the platform's
+    // default applies.
     bool onKeyEvent(const KeyEvent& event);
 
     // True once a low-memory warning came in this run.

@@ -8,14 +8,30 @@
 #include "overlays/message_box_layout.h"
 #include "overlays/overlay_names.h"
 #include "overlays/support_desk.h"
+#include "protocol/support_request.h"
 
 namespace lumenta {
 namespace {
 
 constexpr float kTitleY = 45;      // below the box's top edge
 constexpr float kIntroGap = 16;    // from the title's centre to the text below it
-constexpr float kFieldGap = 10;    // between the two fields
+constexpr float kFieldGap = 20;    // between the two fields, room for the e-mail's line
 constexpr float kButtonsGap = 14;  // from the message field to the send button's top
+constexpr float kLineSize = 10;    // the lines under the fields
+constexpr Color kErrorColor{0.72F, 0.11F, 0.11F, 1};
+constexpr Color kErrorDarkColor{1.0F, 0.55F, 0.52F, 1};
+constexpr Color kSentColor{0.05F, 0.45F, 0.20F, 1};
+constexpr Color kSentDarkColor{0.55F, 0.86F, 0.62F, 1};
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\n' || s.front() == '\t')) {
+        s.remove_prefix(1);
+    }
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\n' || s.back() == '\t')) {
+        s.remove_suffix(1);
+    }
+    return s;
+}
 
 }  // namespace
 
@@ -55,13 +71,13 @@ TextField* ContactForm::add_field(Group& view, const char* id, const std::string
 void ContactForm::build(Group& view, const SceneParams& /*params*/) {
     using L = MessageBoxLayout;
     dark_ = kit_.utils().isDarkMode();
+    view_ = &view;
     kit_.dim(view);
     const Rect screen = kit_.screen();
     const float cx = kit_.screen_centre_x();
     const float width = kWidthShare * screen.width;
     bounds_ = {cx - width / 2, screen.y + screen.height / 2 - kBoxHeight / 2, width, kBoxHeight};
-    Rectangle* box =
-        kit_.box(view, bounds_, dark_ ? dialog_style::kFormDarkColor : dialog_style::kFormColor);
+    Rectangle* box = kit_.box(view, bounds_, form_color());
     box->id = overlay_ids::kMessageBox;
     set_box(*box);
     kit_.badge(view, {cx, bounds_.y}, std::string(overlay_icons::kLifebuoy), L::kCircleRadius,
@@ -89,8 +105,9 @@ void ContactForm::build(Group& view, const SceneParams& /*params*/) {
     const float message_top = send_y - L::kButtonHeight / 2 - kButtonsGap - kMessageHeight;
     const float email_top = message_top - kFieldGap - kEmailHeight;
     typehere_ = kit_.local(overlay_texts::kTypeHereKey);
-    email_ = add_field(view, overlay_ids::kEmailField, kit_.local(overlay_texts::kEmailKey),
-                       email_top, kEmailHeight, TextEditModel::Lines::kSingle, kMaxEmailChars);
+    email_initial_ = kit_.local(overlay_texts::kEmailKey);
+    email_ = add_field(view, overlay_ids::kEmailField, email_initial_, email_top, kEmailHeight,
+                       TextEditModel::Lines::kSingle, kMaxEmailChars);
     message_ = add_field(view, overlay_ids::kMessageField, typehere_, message_top, kMessageHeight,
                          TextEditModel::Lines::kMulti, kMaxMessageChars);
     // Enter in the e-mail field moves on to the message.
@@ -99,19 +116,14 @@ void ContactForm::build(Group& view, const SceneParams& /*params*/) {
     };
 
     const float button_width = std::floor(0.9F * width);
-    PushButton* send_button =
-        kit_.button(view, overlay_ids::kSendMessage, overlay_texts::kSendLabel, button_width,
-                    L::kButtonHeight, {cx, send_y});
-    send_button->on_press = [this](PushButton&) { send(); };
-    add_button(*send_button);
-    PushButton* cancel_button =
-        kit_.button(view, overlay_ids::kCancelMessage, overlay_texts::kContactCancelLabel,
-                    button_width, L::kButtonHeight, {cx, bottom - L::kCancelAboveBottom});
-    cancel_button->on_press = [this](PushButton&) { cancel(); };
-    add_button(*cancel_button);
+    send_button_ = kit_.button(view, overlay_ids::kSendMessage, kit_.local(overlay_texts::kOkKey),
+                               button_width, L::kButtonHeight, {cx, send_y}, form_color());
+    send_button_->on_press = [this](PushButton&) { send(); };
+    add_button(*send_button_);
+    add_cancel_button(kit_.local(overlay_texts::kNoKey));
 
     keyboard_button_ = kit_.icon_button(view, overlay_icons::kType, kKeyboardButtonSize,
-                                        {bounds_.right(), title_y});
+                                        {bounds_.right(), title_y}, form_color());
     keyboard_button_->id = overlay_ids::kHideKeyboard;
     keyboard_button_->visible = false;
     keyboard_button_->on_press = [this](PushButton&) { hide_keyboard(); };
@@ -138,17 +150,113 @@ void ContactForm::remove_fields() {
     email_ = message_ = nullptr;
 }
 
+void ContactForm::add_cancel_button(const std::string& label) {
+    using L = MessageBoxLayout;
+    if (Node* old = cancel_button_.get()) old->visible = false;
+    PushButton* button =
+        kit_.button(*view_, overlay_ids::kCancelMessage, label, std::floor(0.9F * bounds_.width),
+                    L::kButtonHeight,
+                    {bounds_.x + bounds_.width / 2, bounds_.bottom() - L::kCancelAboveBottom});
+    button->on_press = [this](PushButton&) { cancel(); };
+    add_button(*button);
+    cancel_button_ = button->handle();
+}
+
 void ContactForm::send() {
-    if (closing() || email_ == nullptr || message_ == nullptr) return;
+    if (closing() || status_ == Status::kSending || email_ == nullptr || message_ == nullptr) {
+        return;
+    }
     const std::string message = message_->text();
     const std::string email = email_->text();
-    remove_fields();
-    if (message != typehere_) {
-        Globals& utils = kit_.utils();
-        SupportDesk desk(utils.http(), utils.settings().get(SupportDesk::kHostSetting));
-        sent_ = desk.sendFeedback(message, email, utils.olvarUserId());
+    if (message == typehere_ || trim(message).empty()) {
+        show_status(Status::kEmptyMessage);
+        return;
     }
-    close_quietly();
+    // An e-mail left as it was, or emptied, sends the message anonymously.
+    const bool anonymous = email == email_initial_ || trim(email).empty();
+    if (!anonymous && !support_request::is_valid_email(email)) {
+        show_status(Status::kInvalidEmail);
+        return;
+    }
+    Globals& utils = kit_.utils();
+    SupportDesk desk(utils.http(), utils.settings().get(SupportDesk::kHostSetting));
+    // The answer may come after the form has gone; its view tells.
+    const NodeHandle alive = view_->handle();
+    const bool posted = desk.sendFeedback(message, anonymous ? std::string() : email,
+                                          utils.olvarUserId(), [this, alive](bool taken) {
+                                              if (alive.get() != nullptr) sent(taken);
+                                          });
+    if (!posted) {
+        show_status(Status::kFailed);
+        return;
+    }
+    hide_keyboard();
+    show_status(Status::kSending);
+}
+
+void ContactForm::sent(bool taken) {
+    if (closing()) return;
+    if (!taken) {
+        show_status(Status::kFailed);
+        return;
+    }
+    remove_fields();
+    if (send_button_ != nullptr) send_button_->visible = false;
+    add_cancel_button(kit_.local(overlay_texts::kOkKey));
+    show_status(Status::kSent);
+}
+
+void ContactForm::show_status(Status status) {
+    status_ = status;
+    if (Node* old = status_line_.get()) old->remove_self();
+    if (Node* old = email_line_.get()) old->remove_self();
+    status_line_ = {};
+    email_line_ = {};
+    const char* key = nullptr;
+    switch (status) {
+        case Status::kEditing:
+        case Status::kSending:
+            return;
+        case Status::kSent:
+            key = overlay_texts::kMessageSentKey;
+            break;
+        case Status::kFailed:
+            key = overlay_texts::kMessageFailedKey;
+            break;
+        case Status::kEmptyMessage:
+            key = overlay_texts::kEmptyMessageKey;
+            break;
+        case Status::kInvalidEmail:
+            key = overlay_texts::kInvalidEmailKey;
+            break;
+    }
+    const Color error = dark_ ? kErrorDarkColor : kErrorColor;
+    const float cx = bounds_.x + bounds_.width / 2;
+    const float wrap = std::floor(0.9F * bounds_.width);
+    if (status == Status::kSent) {
+        // In the middle of the box, where the fields were.
+        Text* line = kit_.text(*view_, kit_.local(key), dialog_style::kHeaderSize, true,
+                               TextAlign::kCenter, wrap, dark_ ? kSentDarkColor : kSentColor);
+        line->anchor_y = 0.5F;
+        line->x = cx;
+        line->y = bounds_.y + bounds_.height / 2;
+        line->id = overlay_ids::kContactStatus;
+        status_line_ = line->handle();
+        return;
+    }
+    Text* line =
+        kit_.text(*view_, kit_.local(key), kLineSize, false, TextAlign::kCenter, wrap, error);
+    line->anchor_y = 0.5F;
+    line->x = cx;
+    if (status == Status::kInvalidEmail && email_ != nullptr) {
+        line->y = email_->content_bounds().bottom() + kFieldGap / 2;
+        line->id = overlay_ids::kEmailError;
+        email_line_ = line->handle();
+    } else if (message_ != nullptr) {
+        line->y = message_->content_bounds().bottom() + kButtonsGap / 2;
+        line->id = overlay_ids::kContactStatus;
+        status_line_ = line->handle();
+    }
 }
 
 void ContactForm::cancel() {
@@ -162,7 +270,12 @@ void ContactForm::extra_state(nlohmann::json& state) const {
     state["messageField"] =
         message_ != nullptr ? nlohmann::json(message_->text()) : nlohmann::json();
     state["editing"] = keyboard_button_ != nullptr && keyboard_button_->visible;
-    state["sent"] = sent_;
+    static constexpr const char* kStatusNames[] = {"editing", "sending",      "sent",
+                                                   "failed",  "emptyMessage", "invalidEmail"};
+    state["status"] = kStatusNames[static_cast<int>(status_)];
+    const auto* line = static_cast<const Text*>(status_line_.get());
+    if (line == nullptr) line = static_cast<const Text*>(email_line_.get());
+    state["statusText"] = line != nullptr ? nlohmann::json(line->text()) : nlohmann::json();
 }
 
 }  // namespace lumenta

@@ -3,6 +3,7 @@
 #include "engine/scene/overlay_scene.h"
 #include "engine/widgets/text_field.h"
 #include "overlays/dialog_kit.h"
+#include "overlays/dialog_style.h"
 
 namespace lumenta {
 
@@ -14,9 +15,14 @@ namespace lumenta {
 // edited, the keyboard button ("hideKeyboard", the "type" icon on the box's right edge) is
 // shown; it takes the keyboard away.
 //
-// Send posts the support request (SupportDesk) unless the message is still the initial text;
-// send and cancel both remove the fields, then hide the form. The parent's
-// `removeOverlayBackground` is called as the form starts hiding; nothing else is called.
+// Send checks the form first: a message that is empty or still the initial text, or an
+// e-mail that is neither left as it was (or emptied) nor a valid address, gets a line under
+// its field and nothing is sent. Otherwise it posts the support request (SupportDesk) and
+// waits for the desk: once the desk took it, the fields go and the form says so, with one
+// button left that closes it; when it failed (or no desk is configured) the form says so
+// and keeps the texts for another try. Cancel removes the fields and hides the form. The
+// parent's `removeOverlayBackground` is called as the form starts hiding; nothing else is
+// called.
 class ContactForm final : public OverlayScene {
   public:
     static constexpr float kWidthShare = 0.8F;
@@ -34,8 +40,12 @@ class ContactForm final : public OverlayScene {
   protected:
     void build(Group& view, const SceneParams& params) override;
     void extra_state(nlohmann::json& state) const override;
+    void cancel_by_back() override { cancel(); }
 
   private:
+    // Where the form stands: being filled in, waiting for the desk, sent, or refused.
+    enum class Status { kEditing, kSending, kSent, kFailed, kEmptyMessage, kInvalidEmail };
+
     TextField* add_field(Group& view, const char* id, const std::string& initial, float top,
                          float height, TextEditModel::Lines lines, std::size_t max_chars);
     void editing_changed();
@@ -43,14 +53,29 @@ class ContactForm final : public OverlayScene {
     void send();
     void cancel();
     void remove_fields();
+    Color form_color() const {
+        return dark_ ? dialog_style::kFormDarkColor : dialog_style::kFormColor;
+    }
+    // The desk's answer.
+    void sent(bool taken);
+    // Shows the line of `status` (none for editing and sending).
+    void show_status(Status status);
+    // The cancel button, labelled `label`, in its place.
+    void add_cancel_button(const std::string& label);
 
     DialogKit kit_;
+    Group* view_ = nullptr;
     Rect bounds_;
     TextField* email_ = nullptr;
     TextField* message_ = nullptr;
     PushButton* keyboard_button_ = nullptr;
+    PushButton* send_button_ = nullptr;
+    NodeHandle cancel_button_;
+    NodeHandle status_line_;
+    NodeHandle email_line_;
     std::string typehere_;
-    bool sent_ = false;
+    std::string email_initial_;
+    Status status_ = Status::kEditing;
     bool dark_ = false;
 };
 

@@ -57,7 +57,7 @@ Group* DialogKit::badge(Group& parent, Point centre, const std::optional<std::st
     if (frame) {
         auto* sprite = g->add(std::make_unique<Sprite>(sheet_, *frame));
         sprite->size_w = sprite->size_h = icon_size * dialog_style::kIconShare;
-        sprite->fill = Color{1, 1, 1, 1};
+        sprite->fill = readable_on(over(disc->fill, dialog_style::kBoxColor));
         sprite->id = *icon;
     }
     return g;
@@ -77,7 +77,7 @@ Text* DialogKit::text(Group& parent, const std::string& utf8, float size, bool b
 }
 
 PushButton* DialogKit::button(Group& parent, const std::string& id, const std::string& label,
-                              float width, float height, Point centre) const {
+                              float width, float height, Point centre, Color backdrop) const {
     PushButton::Look look;
     look.width = width;
     look.height = height;
@@ -85,13 +85,14 @@ PushButton* DialogKit::button(Group& parent, const std::string& id, const std::s
     look.label_style = TextStyle{"", dialog_style::kLabelSize, true, TextAlign::kCenter, 0};
     auto* b = parent.add(std::make_unique<PushButton>(screen_.text, id, label, look));
     paint(b->face(), dialog_style::kAccent);
+    b->fit_label_to_face(backdrop);
     b->x = centre.x;
     b->y = centre.y;
     return b;
 }
 
 PushButton* DialogKit::icon_button(Group& parent, const std::string& frame, float size,
-                                   Point centre) const {
+                                   Point centre, Color backdrop) const {
     PushButton::Look look;
     look.shape = PushButton::Shape::kCircle;
     look.width = look.height = size;
@@ -102,6 +103,7 @@ PushButton* DialogKit::icon_button(Group& parent, const std::string& frame, floa
     }
     auto* b = parent.add(std::make_unique<PushButton>(screen_.text, frame, "", look));
     paint(b->face(), dialog_style::kAccent);
+    b->fit_label_to_face(backdrop);
     b->face().stroke = dialog_style::kRingColor;
     b->face().stroke_width = dialog_style::kRingWidth;
     b->x = centre.x;

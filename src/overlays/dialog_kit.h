@@ -30,18 +30,21 @@ class DialogKit final {
     // A rounded box with a shadow under it; returns the box itself.
     Rectangle* box(Group& parent, const Rect& bounds, Color fill) const;
     // The accent circle of `radius` at `centre`, ringed in white, or with `icon` a disc of
-    // `icon_size` diameter carrying that tile-sheet icon. Returns the group that holds it.
+    // `icon_size` diameter carrying that tile-sheet icon in black or white, whichever reads
+    // on the disc. Returns the group that holds it.
     Group* badge(Group& parent, Point centre, const std::optional<std::string>& icon, float radius,
                  float icon_size) const;
     // A text; `wrap` 0 keeps it on one line. Anchored at its top centre unless told otherwise.
     Text* text(Group& parent, const std::string& utf8, float size, bool bold, TextAlign align,
                float wrap, Color color) const;
-    // A pill-shaped button in the accent colour with a white label, centred at `centre`.
+    // A pill-shaped button in the accent colour, centred at `centre`, with a label in black or
+    // white, whichever reads better on the accent over `backdrop` (what the button stands on).
     PushButton* button(Group& parent, const std::string& id, const std::string& label, float width,
-                       float height, Point centre) const;
-    // A round accent button carrying the tile-sheet icon `frame`; its id is the frame name.
-    PushButton* icon_button(Group& parent, const std::string& frame, float size,
-                            Point centre) const;
+                       float height, Point centre, Color backdrop = Color{1, 1, 1, 1}) const;
+    // A round accent button carrying the tile-sheet icon `frame`, coloured as a label is; its
+    // id is the frame name.
+    PushButton* icon_button(Group& parent, const std::string& frame, float size, Point centre,
+                            Color backdrop = Color{1, 1, 1, 1}) const;
 
     // Whether the tile sheet has a frame of this name.
     bool has_icon(const std::string& frame) const {

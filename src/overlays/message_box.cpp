@@ -77,8 +77,9 @@ void MessageBox::build(Group& view, const SceneParams& params) {
     }
     if (params_.showCancelButton) {
         PushButton* cancel =
-            kit_.button(view, overlay_ids::kCancelMessage, params_.cancelText, layout.button_width,
-                        MessageBoxLayout::kButtonHeight, layout.cancel_button);
+            kit_.button(view, overlay_ids::kCancelMessage,
+                        params_.cancelText.value_or(kit_.local(overlay_texts::kNoKey)),
+                        layout.button_width, MessageBoxLayout::kButtonHeight, layout.cancel_button);
         cancel->on_press = [this](PushButton&) { close_with_cancel(params_.cancelActionId); };
         add_button(*cancel);
     }
@@ -89,6 +90,20 @@ void MessageBox::build(Group& view, const SceneParams& params) {
         icon->on_press = [this, frame](PushButton&) { close_with_action(frame); };
         add_button(*icon);
     }
+}
+
+void MessageBox::cancel_by_back() {
+    if (params_.showCancelButton) {
+        close_with_cancel(params_.cancelActionId);
+        return;
+    }
+    for (const std::string& frame : params_.actionButtons) {
+        if (frame == overlay_icons::kHome) {
+            close_with_action(frame);
+            return;
+        }
+    }
+    close_quietly();
 }
 
 void MessageBox::extra_state(nlohmann::json& state) const {

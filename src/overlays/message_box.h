@@ -22,6 +22,9 @@ class MessageBox final : public OverlayScene {
     void build(Group& view, const SceneParams& params) override;
     nlohmann::json params_json() const override;
     void extra_state(nlohmann::json& state) const override;
+    // The cancel button's meaning; a box without one (the level-complete box) goes "home" when
+    // it offers that, else it just closes.
+    void cancel_by_back() override;
 
   private:
     DialogKit kit_;

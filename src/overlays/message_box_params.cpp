@@ -18,7 +18,7 @@ nlohmann::json MessageBoxParams::to_json() const {
     put(out, "icon", icon);
     out["boxHeight"] = boxHeight;
     out["showCancelButton"] = showCancelButton;
-    out["cancelText"] = cancelText;
+    put(out, "cancelText", cancelText);
     put(out, "cancelActionId", cancelActionId);
     out["showActionButton"] = showActionButton;
     put(out, "showActionText", showActionText);

@@ -23,8 +23,9 @@ struct MessageBoxParams {
     // The box's height before it grows for a long body.
     float boxHeight = kDefaultBoxHeight;
     bool showCancelButton = true;
-    // The cancel button's label, drawn exactly as given (not a text key).
-    std::string cancelText = overlay_texts::kDefaultCancelText;
+    // The cancel button's label, drawn exactly as given (not a text key); none: the text of
+    // key "no".
+    std::optional<std::string> cancelText;
     // Passed to the parent's `cancelAction` after the cancel button; none: nothing is called.
     std::optional<std::string> cancelActionId;
     bool showActionButton = true;

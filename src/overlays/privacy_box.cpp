@@ -58,8 +58,9 @@ void PrivacyBox::build(Group& view, const SceneParams& params) {
         body->x = cx - wrap / 2;
         body->y = body_top;
     }
-    PushButton* ok = kit_.button(view, overlay_ids::kCancelMessage, overlay_texts::kPrivacyOk,
-                                 std::floor(0.9F * width), L::kButtonHeight, {cx, button_y});
+    PushButton* ok =
+        kit_.button(view, overlay_ids::kCancelMessage, kit_.local(overlay_texts::kOkKey),
+                    std::floor(0.9F * width), L::kButtonHeight, {cx, button_y});
     ok->on_press = [this](PushButton&) { close_quietly(); };
     add_button(*ok);
 }

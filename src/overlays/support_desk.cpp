@@ -15,12 +15,14 @@ std::string SupportDesk::url() const {
 }
 
 bool SupportDesk::sendFeedback(std::string_view message, std::string_view email,
-                               const std::optional<std::string>& backend_id) {
+                               const std::optional<std::string>& backend_id,
+                               std::function<void(bool taken)> done) {
     const std::string target = url();
     if (http_ == nullptr || target.empty()) return false;
-    // The answer is not read: a failed request goes unnoticed, as the form has closed already.
     http_->post(HttpRequest::json(target, support_request::build(message, email, backend_id)),
-                [](const HttpResponse&) {});
+                [done = std::move(done)](const HttpResponse& answer) {
+                    if (done) done(answer.ok());
+                });
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,8 +11,8 @@ namespace lumenta {
 
 // Sends support requests to the support desk: a POST of the request's JSON text to
 // "/api/v2/requests.json" of the desk's host (the setting `supportDeskHost`, such as
-// "https://help.example.org"). The answer is not read and nothing is retried. While the host
-// is empty, or there is no HTTP client, nothing is sent.
+// "https://help.example.org"). Nothing is retried; the caller hears whether the desk took the
+// request. While the host is empty, or there is no HTTP client, nothing is sent.
 class SupportDesk final {
   public:
     static constexpr std::string_view kHostSetting = "supportDeskHost";
@@ -21,10 +22,12 @@ class SupportDesk final {
 
     // The address requests go to; "" while no host is set.
     std::string url() const;
-    // Builds the request (see support_request::build) and posts it. Returns false when
-    // nothing was sent because no desk is configured.
+    // Builds the request (see support_request::build) and posts it; `done` later hears, on the
+    // event thread, whether the desk answered with success (a 2xx status). Returns false, and
+    // never calls `done`, when nothing was sent because no desk is configured.
     bool sendFeedback(std::string_view message, std::string_view email,
-                      const std::optional<std::string>& backend_id);
+                      const std::optional<std::string>& backend_id,
+                      std::function<void(bool taken)> done = {});
 
   private:
     HttpClient* http_;

@@ -9,24 +9,53 @@ bool ascii_alnum(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
-// One or more characters of `text` from `pos` for which `ok` holds; returns the end.
-template <typename Pred>
-std::size_t run(std::string_view text, std::size_t pos, Pred ok) {
-    while (pos < text.size() && ok(text[pos])) ++pos;
-    return pos;
+// The characters an address's local part may hold besides letters, digits and dots.
+constexpr std::string_view kLocalSpecials = "!#$%&'*+/=?^_`{|}~-";
+// The longest address a mailbox can have.
+constexpr std::size_t kMaxAddress = 254;
+constexpr std::size_t kMaxLocalPart = 64;
+constexpr std::size_t kMaxLabel = 63;
+
+bool local_char(char c) {
+    return ascii_alnum(c) || kLocalSpecials.find(c) != std::string_view::npos;
+}
+
+// Dot-separated pieces, none empty, each made of characters for which `ok` holds and at most
+// `max_piece` long, and `last` holding for every piece.
+template <typename Pred, typename Last>
+bool dotted(std::string_view text, std::size_t max_piece, Pred ok, Last piece_ok) {
+    std::size_t begin = 0;
+    while (true) {
+        const std::size_t dot = text.find('.', begin);
+        const std::string_view piece = text.substr(
+            begin, dot == std::string_view::npos ? std::string_view::npos : dot - begin);
+        if (piece.empty() || piece.size() > max_piece || !piece_ok(piece)) return false;
+        for (const char c : piece) {
+            if (!ok(c)) return false;
+        }
+        if (dot == std::string_view::npos) return true;
+        begin = dot + 1;
+    }
 }
 
 }  // namespace
 
 bool is_valid_email(std::string_view text) {
-    const std::size_t local_end = run(text, 0, [](char c) { return ascii_alnum(c) || c == '.'; });
-    if (local_end == 0 || local_end >= text.size() || text[local_end] != '@') return false;
-    const std::size_t name_begin = local_end + 1;
-    const std::size_t name_end = run(text, name_begin, ascii_alnum);
-    if (name_end == name_begin || name_end >= text.size() || text[name_end] != '.') return false;
-    const std::size_t suffix_begin = name_end + 1;
-    const std::size_t suffix_end = run(text, suffix_begin, ascii_alnum);
-    return suffix_end > suffix_begin && suffix_end == text.size();
+    if (text.size() > kMaxAddress) return false;
+    const std::size_t at = text.find('@');
+    if (at == std::string_view::npos) return false;
+    const std::string_view local = text.substr(0, at);
+    const std::string_view domain = text.substr(at + 1);
+    if (local.size() > kMaxLocalPart) return false;
+    const auto any_piece = [](std::string_view) { return true; };
+    if (!dotted(local, kMaxLocalPart, local_char, any_piece)) return false;
+    // A domain of two labels at least; a label never starts or ends with a hyphen.
+    if (domain.find('.') == std::string_view::npos) return false;
+    const auto label_char = [](char c) { return ascii_alnum(c) || c == '-'; };
+    const auto label_ends = [](std::string_view label) {
+        return label.front() != '-' && label.back() != '-';
+    };
+    return dotted(domain, kMaxLabel, label_char, label_ends);
 }
 
 Request make(std::string_view message, std::string_view email,

@@ -18,8 +18,10 @@ inline constexpr std::string_view kSubjectPrefix = "feedback: ";
 inline constexpr std::string_view kNoBackendId = "none";
 inline constexpr std::string_view kSubjectSuffix = "_lumenta";
 
-// True when the whole text is one or more ASCII letters, digits or dots, the at sign, one or
-// more ASCII letters or digits, one dot, and one or more ASCII letters or digits.
+// True for an address of the usual form: a local part of dot-separated pieces of ASCII
+// letters, digits and !#$%&'*+/=?^_`{|}~-, the at sign, and a domain of two or more
+// dot-separated labels of letters, digits and hyphens (a label neither starts nor ends with
+// a hyphen); at most 254 characters, 64 before the at sign and 63 in a label.
 bool is_valid_email(std::string_view text);
 
 // One request as both sides hold it.

@@ -23,6 +23,7 @@ void BoardWordList::load(std::string_view rawList) {
 void BoardWordList::clear() {
     curList_.clear();
     numberOfWords_ = 0;
+    accepted_.clear();
 }
 
 std::optional<ListMatch> BoardWordList::checkList(std::string_view selection) {
@@ -35,11 +36,14 @@ std::optional<ListMatch> BoardWordList::checkList(std::string_view selection) {
         ListMatch match{std::move(*it), false};
         curList_.erase(it);
         match.complete = curList_.empty();
+        accepted_.push_back(match.word);
         return match;
     }
-    if (mode_ == WordListMode::kNoList) {
+    if (mode_ == WordListMode::kNoList &&
+        std::none_of(accepted_.begin(), accepted_.end(), matches)) {
         if (const auto it = std::find_if(allWords_.begin(), allWords_.end(), matches);
             it != allWords_.end()) {
+            accepted_.push_back(*it);
             return ListMatch{*it, false};
         }
     }

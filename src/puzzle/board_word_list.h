@@ -29,13 +29,14 @@ class BoardWordList final {
     // The words to find become the pieces of `rawList` split at "\n" without those that are
     // empty or white space only; pieces are not otherwise trimmed.
     void load(std::string_view rawList);
-    // No words to find.
+    // No words to find, and none accepted yet.
     void clear();
 
     // Walks the words to find in list order; the first equal to `selection` or to `selection`
     // reversed by characters leaves the list and is the result. Otherwise, in the no-list mode,
     // the first entry of the full list equal to either is the result, with `complete` false and
-    // nothing removed, so it is accepted again each time. Otherwise nothing.
+    // nothing removed, unless a word equal to either was accepted already on this board: each
+    // word counts once per puzzle. Otherwise nothing.
     std::optional<ListMatch> checkList(std::string_view selection);
 
     bool wordAvailable(std::string_view word) const;
@@ -54,6 +55,8 @@ class BoardWordList final {
     int numberOfWords_ = 0;
     WordListMode mode_ = WordListMode::kList;
     std::vector<std::string> allWords_;
+    // The words accepted since the last load, so that a word of the full list scores once.
+    std::vector<std::string> accepted_;
 };
 
 }  // namespace lumenta

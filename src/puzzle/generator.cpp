@@ -102,6 +102,14 @@ PuzzleRecord Generator::createPuzzle(std::string_view language,
             candidate.clear();
             continue;
         }
+        // A word placed already is dropped as one that fits nowhere is: the player would be
+        // asked to find the same letters twice, and a repeat may even lie on the first copy.
+        if (std::any_of(placements_.begin(), placements_.end(), [&](const Placement& p) {
+                return candidates_[p.candidate] == candidate;
+            })) {
+            candidate.clear();
+            continue;
+        }
         grid_.reserve_ids(chars_.size());
         if (reversed) std::reverse(word_.begin(), word_.end());
         if (place_word(i, reversed)) {

@@ -30,7 +30,8 @@ struct Placement {
 
 // Makes word-search puzzles: draws 30 candidate words, places up to 17 of them across, down or
 // along the falling diagonal of a grid 10 columns wide (about a third spelt backwards), fills
-// the other cells with random letters of the language and returns the puzzle record.
+// the other cells with random letters of the language and returns the puzzle record. A
+// candidate equal to a word placed already is dropped, so a puzzle lists each word once.
 //
 // The generator draws every random number from the app's one source and never seeds it. Its
 // state is that of the latest puzzle; each createPuzzle starts afresh. It does not own the

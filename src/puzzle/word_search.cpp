@@ -25,6 +25,17 @@ std::optional<WordMark> WordSearch::search(LineKind kind, std::span<const Search
             counter = &counters_.inDiagonals;
             break;
     }
+    if (static_cast<std::size_t>(grid_.rows()) * static_cast<std::size_t>(grid_.cols()) >=
+        kIndexFromCells) {
+        auto& index = indexes_[static_cast<std::size_t>(kind)];
+        if (!index) index = std::make_unique<LineIndex>(*lines);
+        const auto hit = index->find(word);
+        if (!hit) return std::nullopt;
+        const auto cells = lines->cells(hit->line);
+        rec.found = true;
+        ++*counter;
+        return WordMark{cells[hit->first], cells[hit->first + word.size() - 1], hl};
+    }
     for (std::size_t line = 0; line < lines->size(); ++line) {
         const auto letters = lines->ids(line);
         const auto at = std::search(letters.begin(), letters.end(), word.begin(), word.end());

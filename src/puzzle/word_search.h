@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -7,6 +9,7 @@
 #include <vector>
 
 #include "puzzle/cell.h"
+#include "puzzle/line_index.h"
 #include "puzzle/search_grid.h"
 
 namespace lumenta {
@@ -87,8 +90,14 @@ class WordSearch final {
     std::optional<WordMark> search_text(LineKind kind, std::string_view word, WordRecord& rec,
                                         MarkColor hl);
 
+    // A grid this many cells or larger is searched through a LineIndex per kind of line, built
+    // on first use: walking every line for every word costs words x cells, which a tall grid
+    // with many words turns into minutes. Board-sized grids are walked as they are.
+    static constexpr std::size_t kIndexFromCells = 2048;
+
     SearchGrid grid_;
     SearchCounters counters_;
+    std::array<std::unique_ptr<LineIndex>, 4> indexes_;
 };
 
 }  // namespace lumenta

@@ -1,7 +1,11 @@
 #include "services/saved_data.h"
 
+#include <algorithm>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <utility>
+
+#include "services/saved_keys.h"
 
 namespace lumenta {
 namespace fs = std::filesystem;
@@ -16,8 +20,18 @@ json to_json_value(const SavedValue& value) {
     return value.number();
 }
 
-std::optional<SavedValue> from_json_value(const json& value) {
-    if (value.is_string()) return SavedValue(value.get<std::string>());
+// A value as the game reads it. true and false mean 1 and 0, and so does the text "1" or "0"
+// of an on/off key; anything else that is neither a text nor a number is kept as it stands.
+std::optional<SavedValue> from_json_value(std::string_view key, const json& value) {
+    if (value.is_boolean()) return SavedValue(value.get<bool>() ? 1 : 0);
+    if (value.is_string()) {
+        std::string text = value.get<std::string>();
+        const bool on_off =
+            std::find(std::begin(saved_keys::kOnOffKeys), std::end(saved_keys::kOnOffKeys), key) !=
+            std::end(saved_keys::kOnOffKeys);
+        if (on_off && (text == "1" || text == "0")) return SavedValue(text == "1" ? 1 : 0);
+        return SavedValue(std::move(text));
+    }
     if (value.is_number()) return SavedValue(value.get<double>());
     return std::nullopt;
 }
@@ -69,7 +83,7 @@ void SavedData::load() {
         return;
     }
     for (const auto& [key, value] : table.items()) {
-        if (auto saved = from_json_value(value)) {
+        if (auto saved = from_json_value(key, value)) {
             values_.emplace(key, std::move(*saved));
         } else {
             kept_json_.emplace(key, value.dump());

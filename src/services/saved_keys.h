@@ -32,6 +32,13 @@ inline constexpr std::string_view kTargetedAds = "targetedAds";
 inline constexpr std::string_view kVersion = "version";
 inline constexpr std::string_view kSound = "sound";
 
+// The keys that hold on/off values, 1 or 0. A file that holds one of them as the text "1" or
+// "0" (written by hand or by another tool) is read as the number it plainly means.
+inline constexpr std::string_view kOnOffKeys[] = {
+    kOriginalMenu,  kDarkMode,       kAutoDarkMode, kEnglishDefinitions, kLoginPlay,   kSound,
+    kSubjectToGdpr, kSubjectToCoppa, kDoNotSell,    kChildDirected,      kTargetedAds,
+};
+
 // The key of the saved level of a language: "level_" followed by the language code.
 inline std::string level_key(std::string_view language_code) {
     std::string key(kLevelPrefix);

@@ -184,10 +184,23 @@ int App::run() {
     WindowBackend::Options w;
     w.software_renderer = options_.software_renderer;
     w.exit_after_frames = options_.exit_after_frames;
+    std::ifstream script_file;
+    if (!options_.script.empty() && options_.script != "-") {
+        script_file.open(options_.script);
+        if (!script_file) {
+            *err_ << "lumenta: cannot read the script " << options_.script << '\n';
+            return 1;
+        }
+    }
     WindowBackend window(*engine_, *text_, *files_, w);
     if (!window.ok()) return 1;
     startup_->launch();
-    window.run();
+    if (options_.script.empty()) {
+        window.run();
+    } else {
+        // The same script lines as headless, played on the real clock in the window.
+        window.run_script(options_.script == "-" ? std::cin : script_file, *out_, *err_);
+    }
     return 0;
 }
 

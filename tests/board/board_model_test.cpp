@@ -116,15 +116,21 @@ TEST(BoardWordList, ReversesByCharactersNotBytes) {
     EXPECT_EQ(list.checkList("zíar"), (ListMatch{"raíz", true}));
 }
 
-TEST(BoardWordList, TheNoListModeAcceptsFullListWordsWithoutRemovingThem) {
+TEST(BoardWordList, TheNoListModeAcceptsEachFullListWordOncePerPuzzle) {
     BoardWordList list;
-    list.set_mode(WordListMode::kNoList, {"mesa", "luna", "anul"});
-    list.load("gato");
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(list.checkList("anul"), (ListMatch{"luna", false})) << "the first entry wins";
-    }
-    EXPECT_EQ(list.checkList("gato"), (ListMatch{"gato", true}));
-    EXPECT_EQ(list.checkList("gato"), std::nullopt) << "gone from the list, not in the pool";
+    list.set_mode(WordListMode::kNoList, {"mesa", "luna", "anul", "gato"});
+    list.load("gato\nsol");
+    EXPECT_EQ(list.checkList("anul"), (ListMatch{"luna", false})) << "the first entry wins";
+    EXPECT_EQ(list.checkList("anul"), std::nullopt) << "a second drag scores nothing";
+    EXPECT_EQ(list.checkList("luna"), std::nullopt) << "nor the other way round";
+    EXPECT_EQ(list.checkList("mesa"), (ListMatch{"mesa", false}));
+    EXPECT_EQ(list.checkList("gato"), (ListMatch{"gato", false}));
+    EXPECT_EQ(list.checkList("gato"), std::nullopt)
+        << "found from the list, not again from the pool";
+    EXPECT_EQ(list.wordsLeft(), 1);
+
+    list.load("gato\nsol");
+    EXPECT_EQ(list.checkList("anul"), (ListMatch{"luna", false})) << "a new puzzle starts afresh";
 }
 
 TEST(BoardWordList, GivesTheShareFoundRoundedDown) {

@@ -221,7 +221,7 @@ TEST(BoardView, ARevealedWordIsMarkedGreyAndStaysAvailable) {
     EXPECT_EQ(h.state()["lines"].size(), 3U);
 }
 
-TEST(BoardView, TheNoListModeAcceptsPoolWordsAgainAndAgain) {
+TEST(BoardView, TheNoListModeAcceptsEachPoolWordOnce) {
     BoardHarness h;
     PuzzleRecord record = fixturePuzzle();
     record.rawList = "gato";
@@ -230,11 +230,10 @@ TEST(BoardView, TheNoListModeAcceptsPoolWordsAgainAndAgain) {
     params.allWords = {"amor", "luna", "ram", "perro"};
     h.show(record, params);
     h.drag({3, 2}, {6, 5});  // "luna"
-    h.drag({6, 5}, {3, 2});  // "luna" backwards
+    h.drag({6, 5}, {3, 2});  // "luna" backwards: found already, ignored like a wrong drag
     h.drag({8, 5}, {8, 7});  // "ram" reads forwards here and comes first in the pool
     h.drag({1, 10}, {5, 10});
-    EXPECT_EQ(h.events, (std::vector<BoardEvent>{found("luna"), found("luna"), found("ram"),
-                                                 found("perro")}));
+    EXPECT_EQ(h.events, (std::vector<BoardEvent>{found("luna"), found("ram"), found("perro")}));
     auto state = h.state();
     EXPECT_TRUE(state["running"]);
     EXPECT_TRUE(state["noList"]);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,36 @@ TEST_F(SceneManagerTest, ASecondOverlayReplacesTheFirstAtOnce) {
                                              "box:create(2)", "box:show.will(2)"}));
     EXPECT_EQ(stage.overlay_layer().children().size(), 1U);
     EXPECT_FALSE(scenes.overlay_modal());
+}
+
+TEST_F(SceneManagerTest, ALeftSceneTakesNeitherItsOverlayNorItsDelayedStepsAlong) {
+    scenes.goto_scene("a", SceneEffect::none());
+    scenes.show_overlay("box", 1, true, 400);
+    int fired = 0;
+    Group* a_view = scenes.scene("a")->view();
+    clock.after(
+        500, [&] { ++fired; }, a_view->handle());
+    clock.after(500, [&] { fired += 10; });  // no owner: not the scene's
+    Group other;
+    clock.after(
+        500, [&] { fired += 100; }, other.handle());
+    log.clear();
+    scenes.goto_scene("b", SceneEffect::fade(300));
+    EXPECT_EQ(scenes.overlay(), nullptr) << "ended at once";
+    const auto at = [&](const char* entry) { return std::find(log.begin(), log.end(), entry); };
+    EXPECT_LT(at("box:destroy"), at("a:hide.will")) << "before the scene below hides";
+    EXPECT_TRUE(stage.overlay_layer().children().empty());
+    clock.advance_to(1000);
+    EXPECT_EQ(fired, 110) << "only the left scene's own step is dropped";
+
+    // An overlay already fading out (its action changed the scene) ends by its fade.
+    scenes.show_overlay("box", 2, true, 400);
+    clock.advance_to(1400);
+    scenes.hide_overlay(400);
+    scenes.goto_scene("a", SceneEffect::fade(300));
+    EXPECT_NE(scenes.overlay(), nullptr);
+    clock.advance_to(1900);
+    EXPECT_EQ(scenes.overlay(), nullptr);
 }
 
 }  // namespace

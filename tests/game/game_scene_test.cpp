@@ -171,26 +171,69 @@ TEST(GameScene, TheDailyChallengeWordsMakeThePuzzleAndTheNextLevelUsesTheLanguag
     EXPECT_GT(words_of(state(h)).size(), 6U) << "the language's own list again";
 }
 
-TEST(GameScene, AWordListedTwiceHasTwoButtonsAndEachFindMarksTheFirstOneLeft) {
+TEST(GameScene, ASmallPoolListsEachWordOnce) {
     AppHarness h;
-    // A pool this small is drawn from again and again, so the list repeats its words.
+    // A pool this small is drawn from again and again; a repeat is dropped, not listed again.
     start_in_game(h, {"es", std::nullopt, 0, std::vector<std::string>{"gato", "sol"}});
-    const auto s = state(h);
-    const auto words = words_of(s);
-    const auto first = std::find(words.begin(), words.end(), "gato");
-    ASSERT_NE(first, words.end());
-    ASSERT_NE(std::find(first + 1, words.end(), "gato"), words.end()) << "listed twice";
-    const auto index = [&](std::vector<std::string>::const_iterator it) {
-        return static_cast<std::size_t>(it - words.begin());
-    };
-    const std::size_t one = index(first), two = index(std::find(first + 1, words.end(), "gato"));
+    auto words = words_of(state(h));
+    std::sort(words.begin(), words.end());
+    EXPECT_EQ(words, (std::vector<std::string>{"gato", "sol"}));
     ASSERT_TRUE(find_word(h, "gato"));
-    auto after = state(h)["wordButtons"];
-    EXPECT_TRUE(after[one]["found"]);
-    EXPECT_FALSE(after[two]["found"]);
+    ASSERT_TRUE(find_word(h, "sol"));
+    h.run("wait 500");
+    EXPECT_EQ(h.dump()["overlay"], "defaultv2") << "the puzzle ends, not stuck at 50 %";
+}
+
+TEST(GameScene, ANoListWordScoresOncePerPuzzle) {
+    AppHarness h;
+    start_in_game(h, {"es", GameType::kNoList, 0, std::nullopt});
+    const auto words = words_of(state(h));
+    ASSERT_GE(words.size(), 2U);
+    ASSERT_TRUE(find_word(h, words[0]));
+    const auto once = state(h);
+    for (int i = 0; i < 5; ++i) find_word(h, words[0]);
+    const auto again = state(h);
+    EXPECT_EQ(again["score"], once["score"]);
+    EXPECT_EQ(again["wordsOnBoard"], once["wordsOnBoard"]);
+    EXPECT_FALSE(again["scorePosted"]);
+}
+
+TEST(GameScene, TheBackKeyOnTheLevelCompleteBoxGoesHome) {
+    AppHarness h;
+    start_in_game(h, {"es", std::nullopt, 0, std::vector<std::string>{"gato"}});
     ASSERT_TRUE(find_word(h, "gato"));
-    after = state(h)["wordButtons"];
-    EXPECT_TRUE(after[two]["found"]);
+    h.run("wait 500");
+    ASSERT_EQ(h.dump()["overlay"], "defaultv2");
+    const std::string puzzle = state(h)["rawPuzzle"];
+    h.run("key back");
+    h.run("wait 600");
+    EXPECT_EQ(h.dump()["scene"], "menu");
+    EXPECT_EQ(h.dump()["overlay"], nullptr) << "the box went with its scene";
+    EXPECT_EQ(h.engine().scenes().scene("game")->dump_state()["rawPuzzle"], puzzle)
+        << "no puzzle built in the hidden game";
+}
+
+TEST(GameScene, AnUnreadableOrEmptyWordListIsAnErrorBoxThatLeadsBackToTheMenu) {
+    for (const std::optional<std::string>& list :
+         {std::optional<std::string>(), std::optional<std::string>(""),
+          std::optional<std::string>("\n  \n")}) {
+        for (const bool by_back_key : {false, true}) {
+            SCOPED_TRACE(std::string(list ? "\"" + *list + "\"" : "missing") +
+                         (by_back_key ? ", back key" : ", button"));
+            AppHarness h;
+            h.files().replaced["es_words.txt"] = list;
+            start_in_game(h, {"es", GameType::kClassic, 0, std::nullopt});
+            h.run("wait 500");
+            ASSERT_EQ(h.dump()["overlay"], "levelEnd");
+            EXPECT_EQ(h.overlay()["params"]["subHeader"],
+                      h.utils().returnLocalString("wordListError"));
+            EXPECT_EQ(state(h)["wordsOnBoard"], 0);
+            h.run(by_back_key ? "key back" : "tap-id cancelMessage");
+            h.run("wait 600");
+            EXPECT_EQ(h.dump()["scene"], "menu");
+            EXPECT_EQ(h.dump()["overlay"], nullptr);
+        }
+    }
 }
 
 }  // namespace

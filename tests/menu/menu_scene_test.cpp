@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/display/color.h"
+#include "engine/widgets/push_button.h"
 #include "menu/menu_app.h"
 
 namespace lumenta {
@@ -140,8 +142,10 @@ TEST(MenuScene, TheDailyChallengeFollowsTheInterfaceLanguageAndStaysForTheRun) {
     const auto offer = app.overlay()["params"];
     EXPECT_EQ(offer["header"], "Défi du jour");
     EXPECT_EQ(offer["subHeader"], entry["description_fr"]);
-    EXPECT_EQ(offer["showActionText"], "go");
-    EXPECT_EQ(offer["cancelText"], "no");
+    EXPECT_EQ(offer["showActionText"], "C’est parti") << "the labels in the interface language";
+    EXPECT_EQ(offer["cancelText"], "Non");
+    EXPECT_EQ(offer["icon"], "play");
+    EXPECT_NE(app.engine().find_by_id("play"), nullptr) << "the badge carries its icon";
     EXPECT_EQ(offer["boxHeight"], 200);
 
     // A second offer in the same run shows the same challenge.
@@ -180,7 +184,8 @@ TEST(MenuScene, AnUnreadableChallengeFileShowsTheErrorBoxAndIsTriedAgain) {
         EXPECT_EQ(box["params"]["subHeader"], app.utils().returnLocalString("dailyChallengeError"));
         EXPECT_EQ(box["params"]["boxHeight"], 200);
         ASSERT_EQ(box["buttons"].size(), 1U);
-        EXPECT_EQ(box["buttons"][0]["label"], "Ok");
+        EXPECT_EQ(box["buttons"][0]["label"], "OK");
+        EXPECT_EQ(box["params"]["icon"], "info");
         EXPECT_EQ(app.state()["dailyChallenge"], nullptr);
 
         app.files().replaced.erase("dc.json");
@@ -210,6 +215,40 @@ TEST(MenuScene, DarkModeSwitchedOnInTheSettingsRebuildsTheMenuDark) {
     EXPECT_EQ(app.state()["logo"]["color"], "#ffffff");
     EXPECT_EQ(app.state()["builds"], builds + 1);
     EXPECT_EQ(app.dump()["scene"], "menu");
+    EXPECT_EQ(app.state()["backgroundTint"], "#4d4d4d") << "the picture dimmed for the dark";
+
+    app.tap("setting2");
+    app.tap("look");
+    app.tap("darkMode", 100);
+    app.tap("cancelMessage", 600);
+    EXPECT_EQ(app.dump()["stage"], "#e6e6e6");
+    EXPECT_EQ(app.state()["backgroundTint"], "#ffffff") << "and back to light";
+}
+
+TEST(MenuScene, ADelayedOverlayIsDroppedWhenTheMenuIsLeftFirst) {
+    MenuApp app;
+    app.run("tap-id changeLanguage");
+    app.run("wait 100");
+    tap_button(app, 0);  // play, within the 500 ms
+    app.run("wait 1000");
+    EXPECT_EQ(app.dump()["scene"], "game");
+    EXPECT_EQ(app.dump()["overlay"], nullptr) << "no settings over the game";
+}
+
+TEST(MenuScene, TheBackKeyClosesTheOverlayOnTopAndLeavesTheMenuBelow) {
+    MenuApp app;
+    for (const char* opener : {"setting2", "privacy", "help", "dailyChallenge"}) {
+        SCOPED_TRACE(opener);
+        app.tap(opener);
+        ASSERT_NE(app.dump()["overlay"], nullptr);
+        app.run("key back");
+        EXPECT_TRUE(app.overlay()["closing"]);
+        app.run("key back");  // a second press while it fades is taken and does nothing
+        app.run("wait 600");
+        EXPECT_EQ(app.dump()["overlay"], nullptr);
+        EXPECT_EQ(app.dump()["scene"], "menu");
+    }
+    EXPECT_EQ(app.errors(), "");
 }
 
 TEST(MenuScene, TheColorChosenInTheThemesRebuildsTheMenuInIt) {
@@ -256,13 +295,16 @@ TEST(MenuScene, TheLanguagesButtonLeadsToTheLanguageChooser) {
         EXPECT_NEAR(
             choices["rows"][i]["top"].get<double>() - choices["rows"][i - 1]["top"].get<double>(),
             b / 8, 0.02);
-        EXPECT_FALSE(choices["rows"][i]["rowTouchable"]);
+        EXPECT_TRUE(choices["rows"][i]["rowTouchable"]);
     }
     EXPECT_TRUE(choices["rows"][1]["on"]) << "English applies while nothing is saved";
 
-    // Only the switch takes touches on a row without swatches.
-    app.tap("fr", 100);
-    EXPECT_FALSE(app.utils().getValue("gameLanguage"));
+    // The whole row takes touches: its name, the band it stands in, and its switch.
+    app.run("tap-text " + choices["rows"][2]["label"].get<std::string>());
+    app.run("wait 100");
+    EXPECT_EQ(app.utils().getValue("gameLanguage"), SavedValue("fr"));
+    app.tap("pt", 100);
+    EXPECT_EQ(app.utils().getValue("gameLanguage"), SavedValue("pt"));
     app.tap("frSwitch", 100);
     EXPECT_EQ(app.utils().getValue("gameLanguage"), SavedValue("fr"));
     app.tap("cancelMessage", 600);
@@ -270,12 +312,131 @@ TEST(MenuScene, TheLanguagesButtonLeadsToTheLanguageChooser) {
     EXPECT_EQ(app.state()["buttons"][1]["label"], "FR");
 }
 
+TEST(MenuScene, SettingsSubPagesHaveATitleAndABackArrowToTheList) {
+    MenuApp app;
+    app.tap("setting2");
+    EXPECT_FALSE(app.overlay()["params"].contains("title")) << "the whole list has none";
+    EXPECT_TRUE(app.dump()["overlayState"]["buttons"].size() == 1U) << "and no back arrow";
+    for (const char* page : {"look", "languages", "privacy"}) {
+        SCOPED_TRACE(page);
+        app.tap(page);
+        ASSERT_EQ(app.dump()["overlay"], "setting");
+        const auto sub = app.overlay();
+        const std::string key = sub["params"]["title"];
+        EXPECT_NE(app.engine().find_by_text(app.utils().returnLocalString(key)), nullptr);
+        EXPECT_NE(app.engine().find_by_id("settingsBack"), nullptr);
+        app.tap("settingsBack");
+        ASSERT_EQ(app.dump()["overlay"], "setting");
+        EXPECT_EQ(app.overlay()["rows"].size(), 6U) << "back at the whole list";
+    }
+
+    // The back key on a sub-page goes up a page too, then closes the list.
+    app.tap("look");
+    app.run("key back");
+    app.run("wait 600");
+    EXPECT_EQ(app.overlay()["rows"].size(), 6U);
+    app.run("key back");
+    app.run("wait 600");
+    EXPECT_EQ(app.dump()["overlay"], nullptr);
+
+    // The languages button opens the languages page, whose arrow leads to the whole list.
+    app.tap("changeLanguage", 1000);
+    ASSERT_EQ(app.overlay()["params"]["title"], "settingLanguages");
+    app.tap("settingsBack");
+    EXPECT_EQ(app.overlay()["rows"].size(), 6U);
+}
+
+// Every visible button under `node`, in drawing order.
+void buttons_under(const Node& node, std::vector<const PushButton*>& out) {
+    if (!node.visible) return;
+    if (const auto* button = dynamic_cast<const PushButton*>(&node)) out.push_back(button);
+    if (node.kind() != NodeKind::kGroup) return;
+    for (const auto& child : static_cast<const Group&>(node).children()) {
+        buttons_under(*child, out);
+    }
+}
+
+// The label's (or the icon's) contrast against the face over `backdrop`, at least 4.5 : 1.
+void expect_readable(const std::vector<const PushButton*>& buttons, Color backdrop,
+                     const std::string& where) {
+    for (const PushButton* b : buttons) {
+        const Color face = over(b->face().fill, backdrop);
+        const Node* ink = b->label_text() != nullptr ? static_cast<const Node*>(b->label_text())
+                                                     : static_cast<const Node*>(b->icon());
+        if (ink == nullptr) continue;
+        EXPECT_GE(contrast_ratio(ink->fill, face), 4.5F)
+            << where << ": " << b->id << " " << to_hex(ink->fill) << " on " << to_hex(face);
+    }
+}
+
+TEST(MenuScene, LabelsAndIconsReadOnTheirFillInEveryColorSetAndMode) {
+    for (const char* set : {"original", "ab1", "llgg1"}) {
+        for (const int dark : {0, 1}) {
+            const std::string where = std::string(set) + (dark ? " dark" : " light");
+            SCOPED_TRACE(where);
+            MenuApp app({.saved = {{"color", set}, {"autoDarkMode", 0}, {"darkMode", dark}}});
+            const Color stage = app.utils().stage_color();
+            std::vector<const PushButton*> menu;
+            buttons_under(app.engine().stage().scene_layer(), menu);
+            ASSERT_GE(menu.size(), 6U);
+            expect_readable(menu, stage, where + ", menu");
+            for (const char* id : {"cup", "setting2", "privacy", "help"}) {
+                const Node* icon = app.engine().find_by_id(id);
+                ASSERT_NE(icon, nullptr);
+                // The disc it stands on is the node just below it.
+                const auto& siblings = icon->parent()->children();
+                const Node* disc = nullptr;
+                for (std::size_t i = 1; i < siblings.size(); ++i) {
+                    if (siblings[i].get() == icon) disc = siblings[i - 1].get();
+                }
+                ASSERT_NE(disc, nullptr);
+                EXPECT_GE(contrast_ratio(icon->fill, over(disc->fill, stage)), 4.5F) << id;
+            }
+
+            app.tap("dailyChallenge");
+            std::vector<const PushButton*> box;
+            buttons_under(app.engine().stage().overlay_layer(), box);
+            ASSERT_EQ(box.size(), 2U);
+            expect_readable(box, Color{1, 1, 1, 1}, where + ", box");
+            const Node* badge_icon = app.engine().find_by_id("play");
+            ASSERT_NE(badge_icon, nullptr);
+            const Node* disc = badge_icon->parent()->children().front().get();
+            EXPECT_GE(contrast_ratio(badge_icon->fill, over(disc->fill, Color{1, 1, 1, 1})), 4.5F);
+            app.tap("cancelMessage");
+
+            // In the game: the back arrow on its square, the reveal icon on its panel.
+            tap_button(app, 0);
+            ASSERT_EQ(app.dump()["scene"], "game");
+            const Color strip = over(Color::grey(0.13F, 0.94F), stage);
+            const Node* back = app.engine().find_by_id("back");
+            ASSERT_NE(back, nullptr);
+            const auto& strip_nodes = back->parent()->children();
+            const Node* square = nullptr;
+            const Node* reveal = nullptr;
+            for (std::size_t i = 0; i < strip_nodes.size(); ++i) {
+                if (strip_nodes[i].get() == back) square = strip_nodes[i - 1].get();
+                if (strip_nodes[i]->id == "solveWord" &&
+                    strip_nodes[i]->kind() == NodeKind::kSprite && reveal == nullptr) {
+                    reveal = strip_nodes[i].get();
+                }
+            }
+            ASSERT_NE(square, nullptr);
+            ASSERT_NE(reveal, nullptr);
+            EXPECT_GE(contrast_ratio(back->fill, over(square->fill, strip)), 4.5F);
+            const Color panel = over(Color::grey(0.32F, 0.96F), strip);
+            EXPECT_GE(contrast_ratio(over(reveal->fill, panel), panel), 4.5F);
+        }
+    }
+}
+
 TEST(MenuScene, OfflineOnlyTheLeaderboardAndTheChoosersAreBlocked) {
     MenuApp app({.reachable = false});
     app.tap("cup");
     ASSERT_EQ(app.dump()["overlay"], "levelEnd");
     EXPECT_EQ(app.overlay()["params"]["subHeader"], app.utils().returnLocalString("noConnection"));
-    EXPECT_EQ(app.overlay()["params"]["cancelText"], "Ok");
+    EXPECT_EQ(app.overlay()["params"]["cancelText"], "OK");
+    EXPECT_EQ(app.overlay()["params"]["icon"], "info");
+    EXPECT_NE(app.engine().find_by_id("info"), nullptr) << "the badge carries its icon";
     EXPECT_EQ(app.dump()["scene"], "menu");
     app.tap("cancelMessage");
 

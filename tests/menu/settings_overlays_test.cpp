@@ -75,6 +75,20 @@ TEST(SettingOverlay, SwitchesAreSavedAtOnceAndAWarningFollowsTurningOneOn) {
     EXPECT_EQ(app.dump()["overlay"], "setting") << "a switch does not close the overlay";
 }
 
+TEST(SettingOverlay, OnAFreshInstallThePrivacySwitchesShowWhatTheGameDoes) {
+    MenuApp app;
+    app.tap("setting2");
+    app.tap("privacy");
+    ASSERT_EQ(app.dump()["overlay"], "setting");
+    auto overlay = app.overlay();
+    EXPECT_TRUE(row(overlay, "targetedAds")["on"]);
+    EXPECT_FALSE(row(overlay, "doNotSell")["on"]);
+    EXPECT_FALSE(row(overlay, "childDirected")["on"]);
+    app.tap("doNotSell", 100);
+    EXPECT_EQ(app.utils().getValue("doNotSell"), SavedValue(1)) << "one touch turns it on";
+    EXPECT_TRUE(row(app.overlay(), "doNotSell")["on"]);
+}
+
 TEST(SettingOverlay, HideForTakesTheManualDarkModeAwayAsSoonAsAutomaticIsOn) {
     MenuApp app({.saved = {{"autoDarkMode", 0}, {"darkMode", 0}}});
     app.tap("setting2");
@@ -104,7 +118,8 @@ TEST(SettingOverlay, ShowForNeedsOneOfItsKeysAtOne) {
     EXPECT_TRUE(shown()) << "b at 1";
     app.tap("b", 100);
     EXPECT_FALSE(shown());
-    EXPECT_EQ(app.overlay()["buttons"][0]["label"], "no") << "the label when none is given";
+    EXPECT_EQ(app.overlay()["buttons"][0]["label"], "No")
+        << "the text of \"no\" when none is given";
 }
 
 TEST(SettingOverlay, ACategoryRowOpensItsSubListAfterTheOverlayHasGone) {
@@ -117,7 +132,7 @@ TEST(SettingOverlay, ACategoryRowOpensItsSubListAfterTheOverlayHasGone) {
     ASSERT_EQ(app.dump()["overlay"], "setting");
     EXPECT_EQ(names(app.overlay()),
               (std::vector<std::string>{"targetedAds", "doNotSell", "childDirected"}));
-    EXPECT_EQ(app.overlay()["params"]["cancelText"], "ok");
+    EXPECT_EQ(app.overlay()["params"]["cancelText"], "OK");
 }
 
 ThemesParams backgrounds(std::vector<std::string> names) {

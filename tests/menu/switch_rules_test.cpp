@@ -30,6 +30,38 @@ TEST(SwitchRules, AbsentCountsAsOnAndATouchFlipsBetweenOneAndZero) {
     }
 }
 
+TEST(SwitchRules, PrivacySwitchesShowWhatTheGameActsOnBeforeTheirFlagsAreWritten) {
+    const struct {
+        const char* key;
+        std::map<std::string, int> saved;
+        std::optional<int> expected;
+    } cases[] = {
+        {"doNotSell", {}, 0},
+        {"childDirected", {}, 0},
+        {"targetedAds", {}, 1},
+        {"targetedAds", {{"subjectToGDPR", 0}}, 1},
+        {"targetedAds", {{"subjectToGDPR", 1}}, 0},
+        {"doNotSell", {{"doNotSell", 1}}, 1},
+        {"targetedAds", {{"targetedAds", 1}, {"subjectToGDPR", 1}}, 1},
+        {"sound", {}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        const SwitchRules::Lookup lookup = [&](std::string_view key) -> std::optional<SavedValue> {
+            const auto it = c.saved.find(std::string(key));
+            if (it == c.saved.end()) return std::nullopt;
+            return SavedValue(it->second);
+        };
+        const auto value = SwitchRules::acted_on(c.key, lookup);
+        if (c.expected) {
+            ASSERT_TRUE(value);
+            EXPECT_EQ(*value, SavedValue(*c.expected));
+        } else {
+            EXPECT_FALSE(value);
+        }
+    }
+}
+
 TEST(SwitchRules, HideForAndShowForDecideVisibility) {
     SettingsRow hidden_by_auto;
     hidden_by_auto.hideFor = "autoDarkMode";

@@ -2,6 +2,7 @@
 // keyboard button, and what send and cancel do, against a support desk on loopback.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -103,23 +104,23 @@ TEST(ContactForm, FieldsStartWithTheirTextsAndTypingReplacesThem) {
     EXPECT_TRUE(parent.calls.empty());
 }
 
-TEST(ContactForm, SendPostsTheRequestAndRemovesTheFieldsBeforeTheFade) {
+TEST(ContactForm, SendPostsTheRequestAndSaysSoOnceTheDeskTookIt) {
     struct Case {
         const char* name;
         std::optional<std::string> backend_id;
-        const char* email;
+        std::optional<std::string> email;  // none: the field is left as it was
         nlohmann::json requester;
         const char* subject;
     };
     const Case cases[] = {
         {"named",
          "A1B2C3",
-         "ana.maria@mail.com",
-         {{"name", "ana.maria@mail.com"}, {"email", "ana.maria@mail.com"}},
+         "first.last@mail.co.uk",
+         {{"name", "first.last@mail.co.uk"}, {"email", "first.last@mail.co.uk"}},
          "feedback: A1B2C3_lumenta"},
         {"anonymous",
          std::nullopt,
-         "ana_maria@mail.com",
+         std::nullopt,
          {{"name", "Anonymous customer"}},
          "feedback: none_lumenta"},
     };
@@ -130,16 +131,14 @@ TEST(ContactForm, SendPostsTheRequestAndRemovesTheFieldsBeforeTheFade) {
         OverlayTestParent& parent = open_test_parent(app);
         parent.open(overlay_names::kContactUs);
         app.run("wait 400");
-        app.run("tap-id emailField");
-        app.run("type " + std::string(c.email));
+        if (c.email) {
+            app.run("tap-id emailField");
+            app.run("type " + *c.email);
+        }
         app.run("tap-id messageField");
         app.run("type Me encanta \xC3\xB1");
         app.run("tap-id sendMessage");
-        EXPECT_TRUE(objects_with_id(app, "emailField").empty()) << "removed before the fade";
-        EXPECT_TRUE(objects_with_id(app, "messageField").empty());
-        EXPECT_EQ(parent.calls, (std::vector<std::string>{"removeOverlayBackground"}))
-            << "as hiding starts";
-        EXPECT_EQ(overlay_state(app)["sent"], true);
+        EXPECT_EQ(overlay_state(app)["status"], "sending");
         ASSERT_TRUE(app.await_requests(server, 1));
         const auto got = server.requests().front();
         EXPECT_EQ(got.target, "/api/v2/requests.json");
@@ -147,47 +146,136 @@ TEST(ContactForm, SendPostsTheRequestAndRemovesTheFieldsBeforeTheFade) {
         EXPECT_EQ(body["request"]["requester"], c.requester);
         EXPECT_EQ(body["request"]["subject"], c.subject);
         EXPECT_EQ(body["request"]["comment"]["body"], "Me encanta \xC3\xB1");
+        for (int i = 0; i < 100 && overlay_state(app)["status"] == "sending"; ++i) {
+            std::this_thread::sleep_for(10ms);
+            app.run("wait 20");
+        }
+        const auto state = overlay_state(app);
+        EXPECT_EQ(state["status"], "sent");
+        EXPECT_EQ(state["statusText"], app.utils().returnLocalString("messageSent"));
+        EXPECT_TRUE(objects_with_id(app, "emailField").empty()) << "the fields are done with";
+        EXPECT_TRUE(objects_with_id(app, "sendMessage").empty());
+        ASSERT_EQ(state["buttons"].size(), 1U);
+        EXPECT_EQ(state["buttons"][0]["label"], "OK");
+        EXPECT_TRUE(parent.calls.empty()) << "still open, telling the player";
+        app.run("tap-id cancelMessage");
         app.run("wait 400");
         EXPECT_TRUE(app.engine().dump()["overlay"].is_null());
-        EXPECT_EQ(parent.calls.size(), 1U) << "nothing but the background";
+        EXPECT_EQ(parent.calls, (std::vector<std::string>{"removeOverlayBackground"}));
+        EXPECT_EQ(server.requests().size(), 1U);
     }
 }
 
-TEST(ContactForm, SendsNothingForAnUntouchedMessageOrOnCancelButAnEmptiedOne) {
-    enum class Do { kSendUntouched, kCancel, kSendEmptied };
-    for (const Do what : {Do::kSendUntouched, Do::kCancel, Do::kSendEmptied}) {
-        SCOPED_TRACE(static_cast<int>(what));
+TEST(ContactForm, AnEmptyMessageOrAWrongAddressIsRefusedWithALineUnderItsField) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> email;
+        std::optional<std::string> message;  // none: left as it was
+        bool empty_it;
+        const char* status;
+        const char* line_id;
+        const char* text_key;
+    };
+    const Case cases[] = {
+        {"untouched message", std::nullopt, std::nullopt, false, "emptyMessage", "contactStatus",
+         "emptyMessage"},
+        {"emptied message", std::nullopt, "Hi", true, "emptyMessage", "contactStatus",
+         "emptyMessage"},
+        {"blank message", std::nullopt, "   ", false, "emptyMessage", "contactStatus",
+         "emptyMessage"},
+        {"no at sign", "ana.mail.com", "Hi", false, "invalidEmail", "emailError", "invalidEmail"},
+        {"two at signs", "ana@@mail.com", "Hi", false, "invalidEmail", "emailError",
+         "invalidEmail"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         LoopbackHttpServer server(created());
         DeskApp app(server.url(""), std::nullopt);
         OverlayTestParent& parent = open_test_parent(app);
         parent.open(overlay_names::kContactUs);
         app.run("wait 400");
+        if (c.email) {
+            app.run("tap-id emailField");
+            app.run("type " + *c.email);
+        }
         app.run("tap-id messageField");
-        if (what != Do::kSendUntouched) app.run("type Hi");
-        if (what == Do::kSendEmptied) {
+        if (c.message) app.run("type " + *c.message);
+        if (c.empty_it) {
             app.engine().edit_key(EditKey::kSelectAll, false);
             app.engine().edit_key(EditKey::kBackspace, false);
         }
-        app.run(what == Do::kCancel ? "tap-id cancelMessage" : "tap-id sendMessage");
-        EXPECT_TRUE(objects_with_id(app, "messageField").empty());
-        EXPECT_FALSE(app.engine().text_focus().active());
-        if (what == Do::kSendEmptied) {
-            ASSERT_TRUE(app.await_requests(server, 1));
-            const auto body = nlohmann::json::parse(server.requests().front().body, nullptr, false);
-            EXPECT_EQ(body["request"]["comment"]["body"], "");
-        } else {
-            app.run("wait 400");
-            std::this_thread::sleep_for(100ms);
-            app.run("wait 100");
-            EXPECT_TRUE(server.requests().empty());
-        }
+        app.run("tap-id sendMessage");
         app.run("wait 400");
-        EXPECT_TRUE(app.engine().dump()["overlay"].is_null());
-        EXPECT_EQ(parent.calls, (std::vector<std::string>{"removeOverlayBackground"}));
+        std::this_thread::sleep_for(50ms);
+        app.run("wait 100");
+        EXPECT_TRUE(server.requests().empty());
+        const auto state = overlay_state(app);
+        EXPECT_EQ(state["status"], c.status);
+        EXPECT_EQ(state["statusText"], app.utils().returnLocalString(c.text_key));
+        EXPECT_FALSE(objects_with_id(app, c.line_id).empty());
+        EXPECT_FALSE(objects_with_id(app, "messageField").empty()) << "the form stays to mend";
+        EXPECT_EQ(app.engine().dump()["overlay"], "contactUs");
+        EXPECT_TRUE(parent.calls.empty());
     }
 }
 
-TEST(ContactForm, PastedNonsenseIsCleanedAndSendsNothingWithoutADesk) {
+TEST(ContactForm, CancelSendsNothingAndCloses) {
+    LoopbackHttpServer server(created());
+    DeskApp app(server.url(""), std::nullopt);
+    OverlayTestParent& parent = open_test_parent(app);
+    parent.open(overlay_names::kContactUs);
+    app.run("wait 400");
+    app.run("tap-id messageField");
+    app.run("type Hi");
+    app.run("tap-id cancelMessage");
+    EXPECT_TRUE(objects_with_id(app, "messageField").empty()) << "removed before the fade";
+    EXPECT_FALSE(app.engine().text_focus().active());
+    app.run("wait 400");
+    std::this_thread::sleep_for(50ms);
+    app.run("wait 100");
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_TRUE(app.engine().dump()["overlay"].is_null());
+    EXPECT_EQ(parent.calls, (std::vector<std::string>{"removeOverlayBackground"}));
+}
+
+TEST(ContactForm, AFailedSendSaysSoAndKeepsTheTextsForAnotherTry) {
+    std::atomic<int> answers{0};
+    LoopbackHttpServer server([&](const LoopbackHttpServer::Request&) {
+        return LoopbackHttpServer::Reply{answers++ == 0 ? 503 : 201, "{}"};
+    });
+    DeskApp app(server.url(""), std::nullopt);
+    OverlayTestParent& parent = open_test_parent(app);
+    parent.open(overlay_names::kContactUs);
+    app.run("wait 400");
+    app.run("tap-id emailField");
+    app.run("type a+tag@x.com");
+    app.run("tap-id messageField");
+    app.run("type Hello");
+    const auto settle = [&](const char* from) {
+        for (int i = 0; i < 100 && overlay_state(app)["status"] == from; ++i) {
+            std::this_thread::sleep_for(10ms);
+            app.run("wait 20");
+        }
+    };
+    app.run("tap-id sendMessage");
+    settle("sending");
+    auto state = overlay_state(app);
+    EXPECT_EQ(state["status"], "failed");
+    EXPECT_EQ(state["statusText"], app.utils().returnLocalString("messageFailed"));
+    EXPECT_EQ(state["emailField"], "a+tag@x.com");
+    EXPECT_EQ(state["messageField"], "Hello");
+
+    app.run("tap-id sendMessage");
+    settle("failed");
+    settle("sending");
+    EXPECT_EQ(overlay_state(app)["status"], "sent");
+    ASSERT_EQ(server.requests().size(), 2U);
+    const auto body = nlohmann::json::parse(server.requests().back().body, nullptr, false);
+    EXPECT_EQ(body["request"]["requester"]["email"], "a+tag@x.com");
+    EXPECT_TRUE(parent.calls.empty());
+}
+
+TEST(ContactForm, PastedNonsenseIsCleanedAndWithoutADeskTheSendFails) {
     AppHarness h;
     OverlayTestParent& parent = open_test_parent(h);
     parent.open(overlay_names::kContactUs);
@@ -203,8 +291,16 @@ TEST(ContactForm, PastedNonsenseIsCleanedAndSendsNothingWithoutADesk) {
     h.run("tap-id messageField");
     h.engine().text_input(std::string(20000, 'x'));
     EXPECT_EQ(overlay_state(h)["messageField"].get<std::string>().size(), 5000U);
+    // The pasted address is no address: refused first.
     h.run("tap-id sendMessage");
-    EXPECT_EQ(overlay_state(h)["sent"], false) << "no support desk is configured";
+    EXPECT_EQ(overlay_state(h)["status"], "invalidEmail");
+    h.run("tap-id emailField");
+    h.engine().edit_key(EditKey::kSelectAll, false);
+    h.engine().edit_key(EditKey::kBackspace, false);
+    h.run("tap-id sendMessage");
+    EXPECT_EQ(overlay_state(h)["status"], "failed") << "no support desk is configured";
+    EXPECT_EQ(overlay_state(h)["messageField"].get<std::string>().size(), 5000U) << "kept";
+    EXPECT_TRUE(parent.calls.empty());
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ TEST(PrivacyBox, OkHidesTheBoxAndCallsNothingButTheBackground) {
     EXPECT_TRUE(testing::near_rect(s["box"], 64, 57.5F, 192, 315));
     ASSERT_EQ(s["buttons"].size(), 1U);
     EXPECT_EQ(s["buttons"][0]["id"], "cancelMessage");
-    EXPECT_EQ(s["buttons"][0]["label"], "ok");
+    EXPECT_EQ(s["buttons"][0]["label"], "OK") << "the text of \"ok\"";
     EXPECT_NE(h.engine().find_by_id("security"), nullptr);
     h.run("tap-id cancelMessage");
     EXPECT_TRUE(parent.calls.empty());

@@ -36,8 +36,13 @@ TEST(SupportDesk, PostsTheRequestToTheDesk) {
          std::nullopt,
          {{"name", "Anonymous customer"}},
          "feedback: none_lumenta"},
-        {"two dots after the at sign",
+        {"a domain of three labels",
          "ana@mail.co.uk",
+         "A1B2",
+         {{"name", "ana@mail.co.uk"}, {"email", "ana@mail.co.uk"}},
+         "feedback: A1B2_lumenta"},
+        {"not an address",
+         "ana@mail",
          "A1B2",
          {{"name", "Anonymous customer"}},
          "feedback: A1B2_lumenta"},
@@ -73,10 +78,21 @@ TEST(SupportDesk, SendsNothingWithoutAHostOrAClient) {
     EXPECT_FALSE(
         SupportDesk(nullptr, "https://help.example.org").sendFeedback("hi", "", std::nullopt));
     EXPECT_TRUE(http.requests().empty());
-    EXPECT_TRUE(
-        SupportDesk(&http, "https://help.example.org").sendFeedback("hi", "", std::nullopt));
+    std::vector<bool> heard;
+    const auto listen = [&](bool taken) { heard.push_back(taken); };
+    SupportDesk desk(&http, "https://help.example.org");
+    EXPECT_TRUE(desk.sendFeedback("hi", "", std::nullopt, listen));
     ASSERT_EQ(http.requests().size(), 1U);
     EXPECT_EQ(http.requests()[0].request.url, "https://help.example.org/api/v2/requests.json");
+
+    // The caller hears whether the desk took it.
+    EXPECT_TRUE(desk.sendFeedback("hi", "", std::nullopt, listen));
+    EXPECT_TRUE(desk.sendFeedback("hi", "", std::nullopt, listen));
+    http.answer(http.requests()[0].id, 201, "{}");
+    http.answer(http.requests()[1].id, 500, "");
+    http.time_out(http.requests()[2].id);
+    http.deliver();
+    EXPECT_EQ(heard, (std::vector<bool>{true, false, false}));
 }
 
 }  // namespace

@@ -17,13 +17,21 @@ TEST(SupportRequest, EmailRule) {
         {"ana@mail.com", true},
         {"Ana.Maria.77@Mail2.ORG", true},
         {"a@b.c", true},
-        {"...@b.c", true},
-        {"ana-maria@mail.com", false},
-        {"ana_maria@mail.com", false},
-        {"ana@mail-box.com", false},
+        {"first.last@mail.co.uk", true},
+        {"jean-pierre@x.fr", true},
+        {"a+tag@x.com", true},
+        {"ana_maria@mail.com", true},
+        {"o'brien!#$%&*/=?^`{|}~@x-y.example", true},
+        {"ana@mail-box.com", true},
+        {"...@b.c", false},
+        {".ana@b.c", false},
+        {"ana.@b.c", false},
+        {"an..a@b.c", false},
+        {"ana@-mail.com", false},
+        {"ana@mail-.com", false},
         {"ana@mail.co_uk", false},
-        {"ana@mail.co.uk", false},
         {"ana@mail..com", false},
+        {"ana(x)@mail.com", false},
         {"ana@.com", false},
         {"ana@mail.", false},
         {"@mail.com", false},
@@ -35,6 +43,7 @@ TEST(SupportRequest, EmailRule) {
         {"", false},
         {"email", false},
         {"an\xC3\xA1@mail.com", false},
+        {"a@b@c.d", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(support_request::is_valid_email(c.address), c.valid) << "\"" << c.address << "\"";
@@ -48,7 +57,7 @@ TEST(SupportRequest, NamesTheRequesterOnlyWithAValidAddress) {
         "subject": "feedback: B00C_lumenta",
         "comment": {"body": "Great game"}}})"));
 
-    const nlohmann::json anonymous = support_request::build("", "ana_maria@mail.com", std::nullopt);
+    const nlohmann::json anonymous = support_request::build("", "ana@mail", std::nullopt);
     EXPECT_EQ(anonymous, nlohmann::json::parse(R"({"request": {
         "requester": {"name": "Anonymous customer"},
         "subject": "feedback: none_lumenta",

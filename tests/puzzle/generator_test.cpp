@@ -86,6 +86,8 @@ void checkInvariants(Vocabulary& vocabulary, Generator& generator, int rounds) {
                 const auto words = listed(record);
                 ASSERT_LE(words.size(), 17U) << where;
                 ASSERT_EQ(words.size(), generator.placements().size()) << where;
+                ASSERT_EQ(std::set<std::string>(words.begin(), words.end()).size(), words.size())
+                    << where << ": a word listed twice";
                 for (const std::string& word : words) {
                     ASSERT_FALSE(word.empty()) << where;
                     ASSERT_TRUE(liesInGrid(grid, word)) << where << ": " << word;
@@ -114,9 +116,9 @@ TEST_F(GeneratorTest, TheShippedListsMakeSoundPuzzles) {
     checkInvariants(shipped, onShipped, 300);
 }
 
-TEST_F(GeneratorTest, ThirtyDifferentShortWordsGiveSeventeen) {
+TEST_F(GeneratorTest, ManyDifferentShortWordsGiveSeventeen) {
     std::vector<std::string> words;
-    for (char a = 'a'; a < 'a' + 8; ++a) {
+    for (char a = 'a'; a <= 'z'; ++a) {
         for (char b : {'x', 'y', 'z', 'w'}) words.push_back(std::string{a, b, b, a});
     }
     for (int round = 0; round < 50; ++round) {
@@ -145,12 +147,23 @@ TEST_F(GeneratorTest, TenCharacterWordsStartAtTheOnlyRoomLeft) {
     EXPECT_EQ(seen.size(), 3U);
 }
 
-TEST_F(GeneratorTest, RepeatedCandidatesAreListedEachTime) {
-    const PuzzleRecord record = make("es", {"Casa"}, 10);
-    std::string expected = "casa";
-    for (int i = 1; i < 17; ++i) expected += "\ncasa";
-    EXPECT_EQ(record.rawList, expected);
+TEST_F(GeneratorTest, ACandidateDrawnAgainIsDroppedSoEachWordIsListedOnce) {
+    PuzzleRecord record = make("es", {"Casa"}, 10);
+    EXPECT_EQ(record.rawList, "casa");
     EXPECT_EQ(generator._allWords(), std::vector<std::string>{"Casa"});
+    EXPECT_EQ(std::count_if(generator.candidates().begin(), generator.candidates().end(),
+                            [](const std::string& c) { return !c.empty(); }),
+              1);
+
+    // A daily challenge's pool of 20 words is drawn from 30 times: every word once at most.
+    std::vector<std::string> pool;
+    for (char a = 'a'; a < 'a' + 20; ++a) pool.push_back(std::string{a, 'o', 'r', a});
+    for (int round = 0; round < 200; ++round) {
+        record = make("es", pool, 10);
+        const auto words = listed(record);
+        EXPECT_EQ(std::set<std::string>(words.begin(), words.end()).size(), words.size())
+            << record.rawList;
+    }
 }
 
 TEST_F(GeneratorTest, ReversedWordsAreListedInReadingOrderAndLieBackwards) {

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "base/file_system.h"
+#include "near_miss_puzzle.h"
 #include "puzzle/puzzle_json.h"
 #include "puzzle/puzzle_text.h"
 #include "puzzle_test_support.h"
@@ -137,6 +139,51 @@ TEST(PuzzleCli, VerifiesWhatComesOnStandardInput) {
             EXPECT_EQ(run.err.empty(), c.status != PuzzleCli::kBadInput) << c.input;
         }
     }
+}
+
+std::string puzzleJson(const std::string& grid, const std::string& list) {
+    return nlohmann::json{{"rawPuzzle", grid}, {"rawList", list}}.dump();
+}
+
+TEST(PuzzleCli, VerifyRefusesInputsBeyondItsLimitsAndSaysWhich) {
+    const std::string row10 = std::string(10, 'a') + "\n";
+    std::string tall;
+    for (int r = 0; r < 1001; ++r) tall += row10;
+    std::string many;
+    for (int w = 0; w < 2001; ++w) many += "ab\n";
+    const struct {
+        const char* name;
+        std::string input;
+        const char* says;
+    } cases[] = {
+        {"rows", puzzleJson(tall, "aa"), "1001 rows, more than 1000"},
+        {"columns", puzzleJson(std::string(101, 'a') + "\n", "aa"), "101 columns, more than 100"},
+        {"words", puzzleJson(row10, many), "2001 words, more than 2000"},
+        {"bytes", puzzleJson(row10, std::string(1U << 20U, 'a')), "more than 1048576 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CliRun run = runCli({"verify"}, c.input);
+        EXPECT_EQ(run.status, PuzzleCli::kBadInput);
+        EXPECT_NE(run.err.find("too large"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+TEST(PuzzleCli, VerifiesTheLargestInputItTakes) {
+    // 1000 rows of 100 letters, 1999 near misses of up to 440 letters and one word that is
+    // there: just under 1 MiB.
+    const auto [grid, list] = test_support::nearMissPuzzle(1000, 100, 1999, 440);
+    std::string input = puzzleJson(grid, list + std::string(std::string::size_type{440}, 'a'));
+    ASSERT_LE(input.size(), 1U << 20U);
+    const CliRun run = runCli({"verify"}, input);
+    EXPECT_EQ(run.status, PuzzleCli::kMissingWords) << run.err;
+    const auto lines = linesOf(run.out);
+    ASSERT_EQ(lines.size(), 2000U) << "every near miss is missing";
+    const auto summary = nlohmann::json::parse(lines.back());
+    EXPECT_EQ(summary["inCols"], 1) << "the one word of 440 letters lies down a column";
+    EXPECT_EQ(summary["inRows"], 0);
 }
 
 }  // namespace

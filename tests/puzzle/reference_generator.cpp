@@ -101,6 +101,14 @@ PuzzleRecord ReferenceGenerator::createPuzzle(const std::vector<std::string>& so
             candidates[i].clear();
             continue;
         }
+        bool repeat = false;
+        for (const Placement& earlier : placements_) {
+            if (candidates[earlier.candidate] == candidates[i]) repeat = true;
+        }
+        if (repeat) {
+            candidates[i].clear();
+            continue;
+        }
         Placement where{i, Direction::kAcross, reversed, 0, 0};
         bool done = false;
         for (int attempt = 1; attempt <= 801 && !done; ++attempt) {

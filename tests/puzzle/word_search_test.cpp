@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <random>
 #include <string>
+
+#include "puzzle/line_index.h"
 
 namespace lumenta {
 namespace {
@@ -141,6 +145,52 @@ TEST(WordSearch, OddlyShapedGridsAreSearchedSafely) {
     EXPECT_EQ(wide.searchRows("QQ", rec), (WordMark{{2, 1}, {2, 2}}));
     EXPECT_EQ(wide.searchColumns("AQ", rec), (WordMark{{1, 1}, {2, 1}}));
     EXPECT_EQ(wide.rows(), 20001);
+}
+
+TEST(LineIndex, FindsTheFirstOccurrenceAsAWalkOfTheLinesWould) {
+    // Grids of few letters, so that words occur often, partly and across line ends; every
+    // kind of line, ragged rows included, against std::search line by line.
+    std::mt19937 random(7);
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        const int rows = 1 + static_cast<int>(random() % 30);
+        const int cols = 1 + static_cast<int>(random() % 12);
+        std::string text;
+        for (int r = 0; r < rows; ++r) {
+            const int width = round % 3 == 0
+                                  ? 1 + static_cast<int>(random() % static_cast<unsigned>(cols))
+                                  : cols;
+            for (int c = 0; c < width; ++c) text += static_cast<char>('a' + random() % 3);
+            text += '\n';
+        }
+        const SearchGrid grid(text);
+        for (const SearchGrid::Lines* lines :
+             {&grid.row_lines(), &grid.column_lines(), &grid.rising_diagonals(),
+              &grid.falling_diagonals()}) {
+            const LineIndex index(*lines);
+            for (int w = 0; w < 60; ++w) {
+                std::string word;
+                const int length = 1 + static_cast<int>(random() % 6);
+                for (int k = 0; k < length; ++k) word += static_cast<char>('a' + random() % 3);
+                const auto letters = grid.encode(word);
+                if (!letters) continue;
+                std::optional<LineIndex::Hit> walked;
+                for (std::size_t l = 0; l < lines->size() && !walked; ++l) {
+                    const auto ids = lines->ids(l);
+                    const auto at =
+                        std::search(ids.begin(), ids.end(), letters->begin(), letters->end());
+                    if (at != ids.end())
+                        walked = LineIndex::Hit{l, static_cast<std::size_t>(at - ids.begin())};
+                }
+                const auto found = index.find(*letters);
+                ASSERT_EQ(found.has_value(), walked.has_value()) << word;
+                if (found) {
+                    EXPECT_EQ(found->line, walked->line) << word;
+                    EXPECT_EQ(found->first, walked->first) << word;
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -112,7 +112,7 @@ TEST_F(SavedDataTest, ValuesComeBackAsTheyWereSaved) {
 }
 
 TEST_F(SavedDataTest, EntriesOfOtherTypesAreKeptUntilReplaced) {
-    files.put(kFile, R"({"a":true,"b":null,"c":[1,"x"],"d":{"e":{}},"n":1.5})");
+    files.put(kFile, R"({"a":[],"b":null,"c":[1,"x"],"d":{"e":{}},"n":1.5})");
     SavedData saved = open();
     for (const char* key : {"a", "b", "c", "d"})
         EXPECT_EQ(saved.getValue(key), std::nullopt) << key;
@@ -123,6 +123,20 @@ TEST_F(SavedDataTest, EntriesOfOtherTypesAreKeptUntilReplaced) {
               json::parse(R"({"a":0,"b":null,"c":[1,"x"],"d":{"e":{}},"n":1.5})"));
     saved.setValue("c", std::nullopt, Save::kNow);
     EXPECT_FALSE(file_json(files).contains("c"));
+}
+
+TEST_F(SavedDataTest, TheUsualWrongFormsOfOnOffValuesReadAsWhatTheyMean) {
+    files.put(kFile, R"({"darkMode":true,"autoDarkMode":false,"sound":"0","doNotSell":"1",
+                         "color":"1","displayName":"0","a":true,"childDirected":"yes"})");
+    SavedData saved = open();
+    EXPECT_EQ(saved.getValue("darkMode"), SavedValue(1));
+    EXPECT_EQ(saved.getValue("autoDarkMode"), SavedValue(0));
+    EXPECT_EQ(saved.getValue("sound"), SavedValue(0));
+    EXPECT_EQ(saved.getValue("doNotSell"), SavedValue(1));
+    EXPECT_EQ(saved.getValue("a"), SavedValue(1)) << "true means 1 whatever the key";
+    EXPECT_EQ(saved.getValue("color"), SavedValue("1")) << "texts of other keys stay texts";
+    EXPECT_EQ(saved.getValue("displayName"), SavedValue("0"));
+    EXPECT_EQ(saved.getValue("childDirected"), SavedValue("yes")) << "no plain meaning";
 }
 
 TEST_F(SavedDataTest, AnUnreadableFileIsKeptAsideBeforeTheNextSave) {

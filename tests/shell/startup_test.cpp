@@ -103,6 +103,19 @@ TEST(Startup, BackKeyReturnsToThePreviousSceneOnlyOutsideSplashAndMenu) {
     EXPECT_FALSE(h.engine().scenes().scene("game")->view()->visible) << "the game's view is hidden";
 }
 
+TEST(Startup, BackKeyInAGameStartedStraightAwayGoesToTheMenu) {
+    AppHarness h;
+    add_game_scene(h);
+    h.app().startup().set_first_scene("game", {});
+    h.start();
+    h.run("wait 100");
+    ASSERT_EQ(scene(h), "game");
+    h.run("key back");
+    EXPECT_EQ(scene(h), "menu") << "not the splash";
+    h.run("wait 100");
+    EXPECT_FALSE(h.engine().key({"back", KeyEvent::Phase::kDown})) << "the menu leaves it";
+}
+
 TEST(Startup, SuspendEndsTheAppOnlyAfterALowMemoryWarning) {
     AppHarness h;
     h.start();
@@ -152,6 +165,26 @@ TEST(Startup, KeepsTheSavedUserIdAndCopiesTheBackendIdWhenItIsMissing) {
     EXPECT_EQ(h.utils().getValue("userId"), SavedValue("ABC123"));
     EXPECT_EQ(h.utils().getValue("darkMode"), SavedValue(1)) << "an existing choice stays";
     EXPECT_EQ(h.dump()["stage"], "#1a1a1a") << "dark mode colours the stage";
+}
+
+TEST(Startup, AWrongTypedSavedSwitchNeitherCountsAsAbsentNorResetsTheOthers) {
+    for (const char* dark : {"true", "\"1\"", "[1]"}) {
+        SCOPED_TRACE(dark);
+        testing::TempDir docs;
+        {
+            std::ofstream out(docs.path() / "savedData.json");
+            out << R"({"darkMode":)" << dark
+                << R"(,"autoDarkMode":0,"englishDefinitions":1,"sound":false})";
+        }
+        AppHarness h(720, 1280, docs.path().string());
+        h.start();
+        const bool readable = std::string(dark) != "[1]";
+        EXPECT_EQ(h.utils().getValue("darkMode"), SavedValue(readable ? 1 : 0));
+        EXPECT_EQ(h.utils().getValue("autoDarkMode"), SavedValue(0)) << "kept";
+        EXPECT_EQ(h.utils().getValue("englishDefinitions"), SavedValue(1)) << "kept";
+        EXPECT_EQ(h.utils().getValue("sound"), SavedValue(0));
+        EXPECT_EQ(h.dump()["stage"], readable ? "#1a1a1a" : "#e6e6e6");
+    }
 }
 
 TEST(ContentArea, DumpShowsTheLogicalAreaForCommonScreens) {

@@ -27,9 +27,23 @@ ROLES = [
     ("ui-bold.ttf", c.FONT_UI_BOLD, "LICENSE-Apache-2.0.txt"),
 ]
 
+# Fallback fonts for what players type and other players' names: characters the text fonts
+# lack are set in the first of these that has them. They are not checked for the game's
+# letters (the text fonts cover those).
+FALLBACKS = [
+    ("fallback-arabic.ttf", os.path.join(c.SYSTEM_FONTS, "dejavu", "DejaVuSans.ttf"),
+     "LICENSE-DejaVu.txt"),
+    ("fallback-cjk.ttf", os.path.join(c.SYSTEM_FONTS, "droid", "DroidSansFallbackFull.ttf"),
+     "LICENSE-Apache-2.0.txt"),
+    ("fallback-symbols.ttf", os.path.join(c.SYSTEM_FONTS, "ancient-scripts", "Symbola_hint.ttf"),
+     "LICENSE-Symbola.txt"),
+]
+
 LICENCES = {
     "LICENSE-Apache-2.0.txt": "/usr/share/common-licenses/Apache-2.0",
     "LICENSE-OFL-1.1-Comfortaa.txt": "/usr/share/doc/fonts-comfortaa/OFL.txt.gz",
+    "LICENSE-DejaVu.txt": "/usr/share/doc/fonts-dejavu-core/copyright",
+    "LICENSE-Symbola.txt": "/usr/share/doc/fonts-symbola/copyright",
 }
 
 # Letters and signs of Spanish, English, French, Italian, Portuguese and Catalan, in
@@ -57,7 +71,7 @@ def main():
             failed = True
     if failed:
         return 1
-    for target, source, _ in ROLES:
+    for target, source, _ in ROLES + FALLBACKS:
         shutil.copyfile(source, os.path.join(c.FONTS, target))
     for name, source in LICENCES.items():
         dest = os.path.join(c.FONTS, name)

@@ -10,6 +10,7 @@ packages=(
   # Fonts copied into the game, and the ones art is rendered from.
   fonts-roboto-unhinted fonts-comfortaa fonts-open-sans
   fonts-material-design-icons-iconfont fonts-noto-color-emoji
+  fonts-dejavu-core fonts-droid-fallback fonts-symbola
 )
 
 "$(dirname "$0")/../../scripts/apt-install-missing.sh" "${packages[@]}"

@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "base/random.h"
+#include "puzzle/board_grid.h"
 #include "puzzle/generator.h"
 #include "puzzle/puzzle_json.h"
+#include "puzzle/puzzle_text.h"
 #include "puzzle/verification.h"
 #include "puzzle/vocabulary.h"
 #include "puzzle/word_list_text.h"
@@ -25,6 +27,35 @@ constexpr std::string_view kUsage =
     "       lumenta-puzzle verify [FILE|-]\n";
 
 constexpr long long kMaxRows = Generator::kMaxRows;
+
+// What verify takes at most: beyond these an input is no puzzle anybody plays, and only costs
+// time and memory.
+constexpr std::size_t kVerifyMaxBytes = 1U << 20U;
+constexpr int kVerifyMaxRows = Generator::kMaxRows;
+constexpr int kVerifyMaxColumns = 100;
+constexpr std::size_t kVerifyMaxWords = 2000;
+
+// The first limit the puzzle passes, as a message; nothing when it keeps within them all.
+std::optional<std::string> verify_limit(const PuzzleRecord& record) {
+    const BoardGrid::Size size = BoardGrid::measure(record.rawPuzzle);
+    if (size.rows > kVerifyMaxRows) {
+        return "the grid has " + std::to_string(size.rows) + " rows, more than " +
+               std::to_string(kVerifyMaxRows);
+    }
+    if (size.cols > kVerifyMaxColumns) {
+        return "the grid has " + std::to_string(size.cols) + " columns, more than " +
+               std::to_string(kVerifyMaxColumns);
+    }
+    std::size_t words = 0;
+    for (const std::string_view piece : puzzle_text::split_lines(record.rawList)) {
+        if (!puzzle_text::trim(piece).empty()) ++words;
+    }
+    if (words > kVerifyMaxWords) {
+        return "it lists " + std::to_string(words) + " words, more than " +
+               std::to_string(kVerifyMaxWords);
+    }
+    return std::nullopt;
+}
 
 template <typename Number>
 std::optional<Number> parseNumber(std::string_view text) {
@@ -149,15 +180,27 @@ int PuzzleCli::verify(std::span<const std::string> args, std::istream& in, std::
     const std::string source = fromInput ? std::string("standard input") : args[0];
     std::string text;
     if (fromInput) {
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        // Read one byte past the limit, enough to know the input is too large.
+        text.resize(kVerifyMaxBytes + 1);
+        in.read(text.data(), static_cast<std::streamsize>(text.size()));
+        text.resize(static_cast<std::size_t>(in.gcount()));
     } else if (const Status read = files_.read(args[0], text); !read.ok()) {
         err << "lumenta-puzzle verify: cannot read " << source << ": " << read.message() << "\n";
+        return kBadInput;
+    }
+    if (text.size() > kVerifyMaxBytes) {
+        err << "lumenta-puzzle verify: " << source << " is too large: more than " << kVerifyMaxBytes
+            << " bytes\n";
         return kBadInput;
     }
     PuzzleRecord record;
     if (const Status parsed = puzzle_json::from_json(text, record); !parsed.ok()) {
         err << "lumenta-puzzle verify: " << source << " is not a puzzle: " << parsed.message()
             << "\n";
+        return kBadInput;
+    }
+    if (const auto limit = verify_limit(record)) {
+        err << "lumenta-puzzle verify: " << source << " is too large: " << *limit << "\n";
         return kBadInput;
     }
     const Verification result = solvePuzzle(record.rawPuzzle, record.rawList);

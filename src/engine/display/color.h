@@ -29,4 +29,14 @@ struct Color {
 // "#rrggbb" for the colour part and the alpha as a separate number, as dumps show them.
 std::string to_hex(const Color& c);
 
+// `top` drawn with its alpha over the opaque `below`: the colour the eye sees.
+Color over(const Color& top, const Color& below);
+// The relative luminance of the colour part (sRGB), 0 for black to 1 for white.
+float relative_luminance(const Color& c);
+// The contrast ratio of two opaque colours, from 1 (the same) to 21 (black on white).
+float contrast_ratio(const Color& a, const Color& b);
+// Black or white, whichever reads better on the opaque `fill`; one of them always reaches a
+// contrast of 4.5 : 1.
+Color readable_on(const Color& fill);
+
 }  // namespace lumenta

@@ -36,6 +36,11 @@ void OverlayScene::hide(ScenePhase phase) {
     if (parent_ != nullptr) parent_->removeOverlayBackground();
 }
 
+bool OverlayScene::back_key() {
+    if (!closing_) cancel_by_back();
+    return true;
+}
+
 bool OverlayScene::begin_close() {
     if (closing_) return false;
     closing_ = true;

@@ -28,6 +28,9 @@ class OverlayScene : public Scene {
 
     void create(Group& view, const SceneParams& params) final;
     void hide(ScenePhase phase) final;
+    // Closes the overlay by `cancel_by_back`; while it is closing already the key is taken and
+    // nothing more happens.
+    bool back_key() final;
     // {"name": the overlay's name, "params": ..., "box": {x, y, width, height} or null,
     // "buttons": [{id, label, x, y, width, height}], "closing": bool}, plus what `extra_state`
     // adds.
@@ -48,6 +51,9 @@ class OverlayScene : public Scene {
     virtual nlohmann::json params_json() const;
     // More of the overlay's own state for `dump`.
     virtual void extra_state(nlohmann::json& state) const;
+
+    // What the back key means here: the overlay's own cancel. By default it closes quietly.
+    virtual void cancel_by_back() { close_quietly(); }
 
     // The box and the buttons that `dump` reports.
     void set_box(const Node& box) { box_ = box.handle(); }

@@ -28,6 +28,10 @@ class Scene {
     virtual void hide(ScenePhase /*phase*/) {}
     virtual void destroy() {}
 
+    // The back key while this screen is on top. Returns true when the screen handled it (an
+    // overlay closes itself as its cancel would); false leaves it to the app's navigation.
+    virtual bool back_key() { return false; }
+
     // The scene's own state for `dump`; an empty object by default.
     virtual nlohmann::json dump_state() const;
 

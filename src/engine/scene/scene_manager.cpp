@@ -66,7 +66,13 @@ void SceneManager::goto_scene(const std::string& name, SceneEffect effect, Scene
     if (!current_.empty()) previous_ = current_;
     current_ = name;
 
-    if (old != nullptr) guard_->run([&] { old->hide(ScenePhase::kWill); });
+    // The scene left takes nothing of its own along: an overlay shown over it goes at once
+    // (one already fading out ends by itself), and its delayed steps are dropped.
+    if (overlay_ && !overlay_hiding_) finish_overlay();
+    if (old != nullptr) {
+        scheduler_->cancel_owned_by(old->view_);
+        guard_->run([&] { old->hide(ScenePhase::kWill); });
+    }
     guard_->run([&] { next->show(ScenePhase::kWill, params); });
 
     auto finish = [this, old, next, params = std::move(params)] {

@@ -37,7 +37,9 @@ class SceneManager final {
     bool has_scene(const std::string& name) const { return factories_.count(name) > 0; }
 
     // Goes to the scene `name`, handing `params` to its show phases. Going to the scene that is
-    // already current, or to an unknown name, does nothing.
+    // already current, or to an unknown name, does nothing. An overlay up over the scene left
+    // is ended at once, and the timers owned by the left scene's view (its delayed steps) are
+    // cancelled.
     void goto_scene(const std::string& name, SceneEffect effect, SceneParams params = {});
 
     // Shows the overlay `name` over the current scene. When one is already shown it is hidden

@@ -1,5 +1,7 @@
 #include "engine/sdl/window_backend.h"
 
+#include <SDL_image.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -275,31 +277,86 @@ void WindowBackend::frame(double now_ms) {
     }
 }
 
+double WindowBackend::now_ms() const {
+    return static_cast<double>(SDL_GetTicks64() - start_ticks_);
+}
+
+void WindowBackend::start() {
+    if (started_) return;
+    started_ = true;
+    engine_->system_event({SystemEventType::kApplicationStart});
+}
+
+void WindowBackend::wait_and_handle(std::optional<double> deadline_ms) {
+    // Sleep until the next event, or until the clock has work due (or the deadline comes).
+    std::optional<double> due = engine_->scheduler().next_due();
+    if (deadline_ms && (!due || *deadline_ms < *due)) due = deadline_ms;
+    SDL_Event e;
+    bool got = false;
+    if (due) {
+        const double wait = std::max(0.0, *due - now_ms());
+        got = SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(wait))) != 0;
+    } else {
+        got = SDL_WaitEvent(&e) != 0;
+    }
+    if (!got) return;
+    // Timers due by now run before the event, as they would have had the event come later.
+    engine_->step(now_ms());
+    handle(e);
+    while (!engine_->exit_requested() && SDL_PollEvent(&e) != 0) handle(e);
+    check_screen_keyboard();
+}
+
 void WindowBackend::run() {
     if (!ok()) return;
-    Scheduler& clock = engine_->scheduler();
-    const auto now_ms = [this] { return static_cast<double>(SDL_GetTicks64() - start_ticks_); };
-    engine_->system_event({SystemEventType::kApplicationStart});
+    start();
     while (!engine_->exit_requested()) {
         frame(now_ms());
         if (engine_->exit_requested()) break;
-        // Sleep until the next event, or until the clock has work due.
-        const auto due = clock.next_due();
-        SDL_Event e;
-        bool got = false;
-        if (due) {
-            const double wait = std::max(0.0, *due - now_ms());
-            got = SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(wait))) != 0;
-        } else {
-            got = SDL_WaitEvent(&e) != 0;
-        }
-        if (!got) continue;
-        // Timers due by now run before the event, as they would have had the event come later.
-        engine_->step(now_ms());
-        handle(e);
-        while (!engine_->exit_requested() && SDL_PollEvent(&e) != 0) handle(e);
-        check_screen_keyboard();
+        wait_and_handle(std::nullopt);
     }
+}
+
+void WindowBackend::advance(double ms) {
+    const double deadline = now_ms() + std::max(0.0, ms);
+    while (!engine_->exit_requested()) {
+        frame(now_ms());
+        if (engine_->exit_requested() || now_ms() >= deadline) break;
+        wait_and_handle(deadline);
+    }
+}
+
+bool WindowBackend::shot(const std::string& path) {
+    if (!ok()) return false;
+    // Paint now and read the picture back before presenting it: after a present the back
+    // buffer's content is undefined.
+    engine_->step(now_ms());
+    engine_->draw_if_changed(*painter_, true);
+    int w = 0;
+    int h = 0;
+    if (SDL_GetRendererOutputSize(sdl_renderer_.get(), &w, &h) != 0) return false;
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!surface) return false;
+    const bool read = SDL_RenderReadPixels(sdl_renderer_.get(), nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                           surface->pixels, surface->pitch) == 0;
+    SDL_RenderPresent(sdl_renderer_.get());
+    return read && IMG_SavePNG(surface.get(), path.c_str()) == 0;
+}
+
+void WindowBackend::run_script(std::istream& script, std::ostream& out, std::ostream& err) {
+    if (!ok()) return;
+    start();
+    advance(0);
+    ScriptRunner runner(*engine_, *this, out, err);
+    std::string line;
+    bool go_on = true;
+    while (!engine_->exit_requested() && std::getline(script, line)) {
+        if (!runner.run_line(line)) {
+            go_on = false;
+            break;
+        }
+    }
+    if (go_on && !engine_->exit_requested()) run();
 }
 
 }  // namespace lumenta

@@ -8,6 +8,7 @@
 
 #include "base/file_system.h"
 #include "engine/app/engine.h"
+#include "engine/script/script_runner.h"
 #include "engine/sdl/sdl_handles.h"
 #include "engine/sdl/sdl_painter.h"
 #include "engine/sdl/sdl_text_engine.h"
@@ -18,7 +19,11 @@ namespace lumenta {
 // engine's plain ones, sleeps until the next event, timer or frame, and draws only when the
 // screen changed. While it lives it is the engine's waker: `Engine::wake` from any thread
 // posts an SDL event that ends the wait.
-class WindowBackend final {
+//
+// It also plays control scripts: a wait runs the real loop for that long (drawing and taking
+// the window's events on the way) and a screenshot reads back what the window's renderer drew,
+// so the real renderer meets the same checks as the headless one.
+class WindowBackend final : public ScriptHost {
   public:
     struct Options {
         std::string title = "lumenta";
@@ -37,6 +42,13 @@ class WindowBackend final {
     bool ok() const { return window_ != nullptr && painter_ != nullptr; }
     // Runs until the game asks to exit or the window is closed.
     void run();
+    // Starts the app, plays `script` line by line, then, unless the script quit or the game
+    // asked to exit, goes on as `run` does.
+    void run_script(std::istream& script, std::ostream& out, std::ostream& err);
+
+    // ScriptHost: the real loop for `ms`; the window's picture into a PNG file.
+    void advance(double ms) override;
+    bool shot(const std::string& path) override;
 
   private:
     void handle(const SDL_Event& e);
@@ -52,6 +64,13 @@ class WindowBackend final {
     void frame(double now_ms);
     // Thread-safe: posts the event that wakes the loop.
     void wake();
+    // Milliseconds since the loop started.
+    double now_ms() const;
+    // Sleeps until the next event, the clock's next work or `deadline_ms`, whichever comes
+    // first, and handles the events that came.
+    void wait_and_handle(std::optional<double> deadline_ms);
+    // The application-start event, once.
+    void start();
 
     Engine* engine_;
     Options options_;
@@ -67,6 +86,7 @@ class WindowBackend final {
     bool minimised_ = false;
     bool screen_keyboard_seen_ = false;
     int frames_presented_ = 0;
+    bool started_ = false;
 };
 
 }  // namespace lumenta

@@ -27,6 +27,18 @@ void Scheduler::cancel(TimerId id) {
     timer_keys_.erase(it);
 }
 
+void Scheduler::cancel_owned_by(const Node* owner) {
+    if (owner == nullptr) return;
+    for (auto it = timers_.begin(); it != timers_.end();) {
+        if (it->second.has_owner && it->second.owner.get() == owner) {
+            timer_keys_.erase(it->first.second);
+            it = timers_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 Subscription Scheduler::on_frame(std::function<void(double)> fn) {
     const std::uint64_t id = next_id_++;
     if (frame_listeners_.empty() && fades_.empty()) last_frame_ = now_;

@@ -32,6 +32,8 @@ class Scheduler final {
     // timer is dropped silently.
     TimerId after(double delay_ms, std::function<void()> fn, NodeHandle owner = {});
     void cancel(TimerId id);
+    // Cancels every timer whose owner is `owner` (a scene's view: its delayed steps).
+    void cancel_owned_by(const Node* owner);
 
     // Calls `fn` on every frame while the subscription lives.
     Subscription on_frame(std::function<void(double now_ms)> fn);

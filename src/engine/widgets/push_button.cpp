@@ -48,6 +48,19 @@ PushButton::PushButton(TextMeasurer& measurer, std::string button_id, std::strin
     on_touch = [this](Node&, const TouchEvent& e) { return touch(e); };
 }
 
+void PushButton::fit_label_to_face(const Color& backdrop) {
+    const Color seen = over(pressed_ ? normal_face_ : face_->fill, over(backdrop, {0, 0, 0, 1}));
+    const Color ink = readable_on(seen);
+    if (label_text_ != nullptr) {
+        if (pressed_) {
+            normal_label_ = ink;
+        } else {
+            label_text_->fill = ink;
+        }
+    }
+    if (icon_ != nullptr) icon_->fill = ink;
+}
+
 void PushButton::set_enabled(bool enabled) {
     enabled_ = enabled;
     alpha = enabled ? 1.0F : 0.45F;
@@ -73,8 +86,10 @@ void PushButton::set_pressed(bool pressed) {
 bool PushButton::touch(const TouchEvent& e) {
     if (!enabled_) return e.phase != TouchPhase::kBegan || content_bounds().contains({e.x, e.y});
     const bool inside = face_->content_bounds().contains({e.x, e.y});
+    if (e.phase != TouchPhase::kBegan && touch_id_ != e.id) return false;
     switch (e.phase) {
         case TouchPhase::kBegan: {
+            touch_id_ = e.id;
             set_pressed(true);
             if (trigger_ == Trigger::kOnPress && on_press) {
                 // Copied: the action may destroy this button, and with it `on_press`.
@@ -88,6 +103,7 @@ bool PushButton::touch(const TouchEvent& e) {
             return true;
         case TouchPhase::kEnded: {
             const bool fire = trigger_ == Trigger::kOnRelease && inside && pressed_;
+            touch_id_.reset();
             set_pressed(false);
             if (fire && on_press) {
                 auto action = on_press;
@@ -96,6 +112,7 @@ bool PushButton::touch(const TouchEvent& e) {
             return true;
         }
         case TouchPhase::kCancelled:
+            touch_id_.reset();
             set_pressed(false);
             return true;
     }

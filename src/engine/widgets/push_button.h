@@ -53,8 +53,14 @@ class PushButton final : public Group {
     const Look& look() const { return look_; }
     // The face node, for colouring it (its fill is the button's colour).
     Node& face() { return *face_; }
+    const Node& face() const { return *face_; }
     Text* label_text() { return label_text_; }
     Sprite* icon() { return icon_; }
+    const Text* label_text() const { return label_text_; }
+    const Sprite* icon() const { return icon_; }
+    // Colours the label and the icon black or white, whichever reads better on the face as it
+    // shows over `backdrop` (the face's colour may be see-through).
+    void fit_label_to_face(const Color& backdrop);
     bool pressed() const { return pressed_; }
     // A disabled button ignores touches and is drawn faded.
     void set_enabled(bool enabled);
@@ -71,6 +77,9 @@ class PushButton final : public Group {
     Text* label_text_ = nullptr;
     Sprite* icon_ = nullptr;
     bool pressed_ = false;
+    // The touch that began on this button, the only one whose moves change its look; a drag
+    // that began elsewhere and passes over it leaves it alone.
+    std::optional<std::int64_t> touch_id_;
     bool enabled_ = true;
     Color normal_face_;
     Color normal_label_;

@@ -22,12 +22,22 @@ inline constexpr std::string_view kNoTranslation = "noTranslation";
 inline constexpr std::string_view kRewarded2 = "rewarded2";
 inline constexpr std::string_view kNoReveal = "noreveal";
 inline constexpr std::string_view kNoRevealReward = "norevealReward";
+// Button labels: the same word in every box, in the interface language.
+inline constexpr std::string_view kOk = "ok";
+inline constexpr std::string_view kNo = "no";
+inline constexpr std::string_view kGo = "go";
+// A language whose word list cannot be read.
+inline constexpr std::string_view kWordListError = "wordListError";
 
 // The contact form.
 inline constexpr std::string_view kContactUs = "contactUs";
 inline constexpr std::string_view kMakeBetter = "makeBetter";
 inline constexpr std::string_view kEmail = "email";
 inline constexpr std::string_view kTypeHere = "typehere";
+inline constexpr std::string_view kMessageSent = "messageSent";
+inline constexpr std::string_view kMessageFailed = "messageFailed";
+inline constexpr std::string_view kEmptyMessage = "emptyMessage";
+inline constexpr std::string_view kInvalidEmail = "invalidEmail";
 
 // The main menu.
 inline constexpr std::string_view kPlay = "play";
@@ -86,10 +96,18 @@ inline constexpr std::array kAll = {
     kRewarded2,
     kNoReveal,
     kNoRevealReward,
+    kOk,
+    kNo,
+    kGo,
+    kWordListError,
     kContactUs,
     kMakeBetter,
     kEmail,
     kTypeHere,
+    kMessageSent,
+    kMessageFailed,
+    kEmptyMessage,
+    kInvalidEmail,
     kPlay,
     kNoList,
     kDailyChallenge,

@@ -16,6 +16,7 @@ constexpr Color kWarningColor{0, 0, 0, 1};
 constexpr Color kSeparatorColor = Color::grey(0.9F);
 constexpr const char* kSwitchOn = "switchOn";
 constexpr const char* kSwitchOff = "switchOff";
+constexpr const char* kBackFrame = "back";
 // Category and re-direct rows carry a chevron at their right end.
 constexpr const char* kChevron = "\xE2\x80\xBA";
 constexpr float kChevronSize = 16;
@@ -27,7 +28,7 @@ SettingOverlay::SettingOverlay(Globals& utils, const ScreenContext& screen)
     : OverlayScene(screen.scenes), utils_(&utils), kit_(utils, screen), panel_(kit_) {}
 
 std::optional<SavedValue> SettingOverlay::saved(std::string_view key) const {
-    return utils_->getValue(key);
+    return SwitchRules::acted_on(key, [this](std::string_view k) { return utils_->getValue(k); });
 }
 
 void SettingOverlay::build(Group& view, const SceneParams& params) {
@@ -68,6 +69,7 @@ void SettingOverlay::draw(const std::optional<std::string>& warning) {
     }
     const Rect box = panel_.box_for(content);
     set_box(*panel_.draw(*layer, box, kIcon));
+    draw_title(*layer, box);
 
     for (std::size_t n = 0; n < shown.size(); ++n) {
         const float top = box.y + kFirstRowTop + kRowStep * static_cast<float>(n);
@@ -95,7 +97,7 @@ void SettingOverlay::draw(const std::optional<std::string>& warning) {
     }
 
     PushButton* close = panel_.bottom_button(
-        *layer, box, params_.cancelText.value_or(overlay_texts::kDefaultCancelText));
+        *layer, box, params_.cancelText.value_or(kit_.local(overlay_texts::kNoKey)));
     close->on_press = [this](PushButton&) { close_with_action(kSettingsAction); };
     add_button(*close);
 }
@@ -149,6 +151,38 @@ void SettingOverlay::draw_row(Group& layer, const SettingsRow& row, std::size_t 
     drawn_.push_back(drawn);
 }
 
+void SettingOverlay::draw_title(Group& layer, const Rect& box) {
+    if (!params_.title) return;
+    const float y = box.y + kTitleY;
+    Text* title = kit_.text(layer, utils_->returnLocalString(*params_.title), kTitleSize, true,
+                            TextAlign::kCenter, 0, kDarkLabel);
+    title->anchor_y = 0.5F;
+    title->x = box.x + box.width / 2;
+    title->y = y;
+    title->id = "settingsTitle";
+    if (params_.above.empty()) return;
+    const float left = box.x + (box.width - SettingsPanel::row_width(box)) / 2;
+    PushButton* back = kit_.icon_button(layer, kBackFrame, kBackSize, {left + kBackSize / 2, y});
+    back->id = kBackAction;
+    back->on_press = [this](PushButton&) { go_back(); };
+    add_button(*back);
+}
+
+void SettingOverlay::go_back() {
+    if (params_.above.empty() || closing()) return;
+    SettingsSubList page{params_.above.back().rows, params_.above.back().title, params_.above};
+    page.above.pop_back();
+    close_with_action(kBackAction, std::nullopt, page);
+}
+
+void SettingOverlay::cancel_by_back() {
+    if (!params_.above.empty()) {
+        go_back();
+    } else {
+        close_with_action(kSettingsAction);
+    }
+}
+
 void SettingOverlay::touch_row(const SettingsRow& row, std::size_t index) {
     switch (row.type) {
         case SettingsRow::Type::kSwitch: {
@@ -160,7 +194,9 @@ void SettingOverlay::touch_row(const SettingsRow& row, std::size_t index) {
         }
         case SettingsRow::Type::kCategory: {
             const std::string name = row.name;
-            close_with_action(name, std::nullopt, SettingsSubList{row.data});
+            SettingsSubList sub{row.data, row.nameDescription, params_.above};
+            sub.above.push_back({params_.gridItems, params_.title});
+            close_with_action(name, std::nullopt, sub);
             return;
         }
         case SettingsRow::Type::kReDirect: {

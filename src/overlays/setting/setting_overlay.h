@@ -17,15 +17,25 @@ namespace lumenta {
 // Switch rows toggle their saved key between 1 and 0 at once and redraw, so rows whose
 // visibility depends on the key come and go, and a switch just turned on shows its warning.
 // Category and re-direct rows hand over to the parent, which shows the next overlay:
-// - a category row: `overlayAction(name, none, SettingsSubList{its rows})`;
+// - a category row: `overlayAction(name, none, SettingsSubList{its rows, its title, the pages
+//   above it})`;
 // - a re-direct row: `overlayAction("settings", its position from 1, the SettingsRow)`;
-// - the bottom button: `overlayAction("settings")`.
+// - the bottom button: `overlayAction("settings")`;
+// - a sub-page's back arrow ("settingsBack"), and the back key there:
+//   `overlayAction("settingsBack", none, SettingsSubList{the page above})`.
+// A sub-page shows its title at the top of the panel, with the back arrow on its left.
 class SettingOverlay final : public OverlayScene {
   public:
     static constexpr const char* kName = "setting";
     // The action of the bottom button and of re-direct rows.
     static constexpr const char* kSettingsAction = "settings";
     static constexpr const char* kIcon = "setting2";
+    // The action and id of a sub-page's back arrow.
+    static constexpr const char* kBackAction = "settingsBack";
+    // From the box's top edge to the title's centre.
+    static constexpr float kTitleY = 38;
+    static constexpr float kTitleSize = 15;
+    static constexpr float kBackSize = 24;
 
     static constexpr float kFirstRowTop = 60;
     static constexpr float kRowStep = 40;
@@ -48,6 +58,8 @@ class SettingOverlay final : public OverlayScene {
     // "rows": the drawn rows in order, {name, kind, label, y, and for switches "on"};
     // "hidden": the names of rows hidden by their rules; "warning": the text shown or null.
     void extra_state(nlohmann::json& state) const override;
+    // On a sub-page as its back arrow, else as its close button.
+    void cancel_by_back() override;
 
   private:
     struct DrawnRow {
@@ -61,6 +73,8 @@ class SettingOverlay final : public OverlayScene {
     void draw_row(Group& layer, const SettingsRow& row, std::size_t index, const Rect& box,
                   float top);
     void touch_row(const SettingsRow& row, std::size_t index);
+    void draw_title(Group& layer, const Rect& box);
+    void go_back();
     std::optional<SavedValue> saved(std::string_view key) const;
 
     Globals* utils_;

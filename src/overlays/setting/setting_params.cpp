@@ -9,6 +9,8 @@ nlohmann::json SettingParams::to_json() const {
     for (const SettingsRow& row : gridItems) rows.push_back(row.to_json());
     nlohmann::json j = {{"gridItems", std::move(rows)}};
     if (cancelText) j["cancelText"] = *cancelText;
+    if (title) j["title"] = *title;
+    if (!above.empty()) j["above"] = above.size();
     return j;
 }
 

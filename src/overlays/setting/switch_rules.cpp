@@ -2,7 +2,19 @@
 
 #include <algorithm>
 
+#include "services/saved_keys.h"
+
 namespace lumenta {
+
+std::optional<SavedValue> SwitchRules::acted_on(std::string_view key, const Lookup& lookup) {
+    std::optional<SavedValue> value = lookup(key);
+    if (value) return value;
+    if (key == saved_keys::kDoNotSell || key == saved_keys::kChildDirected) return SavedValue(0);
+    if (key == saved_keys::kTargetedAds) {
+        return SavedValue(holds_one(lookup(saved_keys::kSubjectToGdpr)) ? 0 : 1);
+    }
+    return value;
+}
 
 bool SwitchRules::is_on(const std::optional<SavedValue>& value) {
     return !(value && value->is_number() && value->number() == 0);

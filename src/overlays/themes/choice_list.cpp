@@ -39,13 +39,16 @@ std::vector<ChooserRow> ChoiceList::draw(Group& layer, DialogKit& kit, const Rec
     float top = box.y + kFirstRowTop;
     for (const ThemeChoice& choice : choices) {
         const bool colored = choice.colors.has_value();
-        auto* row = layer.add(std::make_unique<Rectangle>(width, row_height));
+        // The whole row takes the touch: with swatches the row below the label's line, without
+        // them the band of the label's line, as far as the next row.
+        const float band = colored ? row_height : b / 8;
+        auto* row = layer.add(std::make_unique<Rectangle>(width, band));
         row->anchor_x = row->anchor_y = 0;
         row->x = left;
-        row->y = top;
+        row->y = colored ? top : top - band / 2;
         row->fill = kRowColor;
         row->id = choice.key;
-        if (colored) row->on_touch = chooser(choose, choice.key);
+        row->on_touch = chooser(choose, choice.key);
 
         const std::string label_text = kit.utils().returnLocalString(choice.key);
         Text* label =
@@ -54,6 +57,7 @@ std::vector<ChooserRow> ChoiceList::draw(Group& layer, DialogKit& kit, const Rec
         label->anchor_y = 0.5F;
         label->x = left;
         label->y = top;
+        label->on_touch = chooser(choose, choice.key);
 
         const bool on = choice.key == chosen;
         const float switch_y = colored ? top + row_height / 2 : top;
@@ -77,7 +81,7 @@ std::vector<ChooserRow> ChoiceList::draw(Group& layer, DialogKit& kit, const Rec
             }
         }
         drawn.push_back({choice.key, label_text, top - box.y, on,
-                         colored ? static_cast<int>(choice.colors->size()) : 0, colored});
+                         colored ? static_cast<int>(choice.colors->size()) : 0, true});
         top += colored ? b / 6 : b / 8;
     }
     return drawn;

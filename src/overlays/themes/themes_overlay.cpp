@@ -25,7 +25,7 @@ void ThemesOverlay::build(Group& view, const SceneParams& params) {
     // The list lies under the bottom button, however often it is drawn again.
     list_holder_ = view.add(std::make_unique<Group>());
     PushButton* close = panel_.bottom_button(
-        view, box_, params_.cancelText.value_or(overlay_texts::kDefaultCancelText));
+        view, box_, params_.cancelText.value_or(kit_.local(overlay_texts::kNoKey)));
     close->on_press = [this](PushButton&) { close_with_action(params_.gridItemAction); };
     add_button(*close);
     draw_list(0);

@@ -42,6 +42,8 @@ class ThemesOverlay final : public OverlayScene {
     // "renderer": "choices" or "backgrounds"; "rows": what ChooserRow says of each row;
     // "scroll": how far the background list is scrolled (background list only).
     void extra_state(nlohmann::json& state) const override;
+    // As its close button.
+    void cancel_by_back() override { close_with_action(params_.gridItemAction); }
 
   private:
     // Draws the list anew, the background list scrolled to `scroll`.

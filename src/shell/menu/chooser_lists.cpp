@@ -14,7 +14,6 @@ std::optional<ThemesParams> ChooserLists::for_row(const SettingsRow& row,
     ThemesParams p;
     p.gridItemAction = row.name;
     p.shopIconName = row.shopIconName;
-    p.cancelText = std::string(menu_names::kOkLower);
     const std::string& table = *row.dataStoreItems;
     if (table == menu_names::kColorsTable) {
         for (const ColorSets::Set& set : config.colors.sets()) {

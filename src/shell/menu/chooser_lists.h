@@ -9,7 +9,8 @@
 namespace lumenta {
 
 // Turns a re-direct row of the settings into the themes overlay's parameters: the list its
-// `dataStore` and `dataStoreItems` name, the row's name as the action, its icon, and "ok".
+// `dataStore` and `dataStoreItems` name, the row's name as the action, its icon (the menu adds the
+// label).
 class ChooserLists final {
   public:
     // True when the row has both `dataStore` and `dataStoreItems`.

@@ -73,6 +73,8 @@ class Builder {
         } else {
             utils_->setObjectColor(&b->face(), kAccent);
         }
+        // Black or white, whichever reads on the face over the stage.
+        b->fit_label_to_face(utils_->stage_color());
         b->x = centre.x;
         b->y = centre.y;
         record.node = b->handle();

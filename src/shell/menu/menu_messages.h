@@ -13,11 +13,15 @@ class MenuMessages final {
   public:
     static constexpr float kBoxHeight = 200;
 
-    // "info" / "noConnection", closed with "Ok".
+    // The labels are the texts of keys "ok", "go" and "no" in the interface language, and
+    // each box carries its icon in the badge.
+
+    // "info" / "noConnection" with the "info" icon, closed with "ok".
     static MessageBoxParams no_connection(const Globals& utils);
-    // The challenge's description with "go" (action "dailyChallenge") and "no".
+    // The challenge's description with the "play" icon, "go" (action "dailyChallenge") and
+    // "no".
     static MessageBoxParams challenge_offer(const Globals& utils, const std::string& description);
-    // "dailyChallengeError", closed with "Ok".
+    // "dailyChallengeError" with the "info" icon, closed with "ok".
     static MessageBoxParams challenge_error(const Globals& utils);
 };
 

@@ -56,10 +56,4 @@ inline constexpr std::string_view kGoogle = "google";
 // The file of daily challenges in the resources.
 inline constexpr std::string_view kChallengeFile = "dc.json";
 
-// Labels the menu passes as they are (not text keys).
-inline constexpr std::string_view kOkLower = "ok";
-inline constexpr std::string_view kOkCapital = "Ok";
-inline constexpr std::string_view kNo = "no";
-inline constexpr std::string_view kGo = "go";
-
 }  // namespace lumenta::menu_names

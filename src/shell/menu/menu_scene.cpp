@@ -82,6 +82,8 @@ void MenuScene::apply_dark_mode() {
     const bool dark = utils_->isDarkMode();
     context_.stage.background = utils_->stage_color();
     if (auto* logo = static_cast<Text*>(logo_.get())) logo->fill = MainGroup::logo_color(dark);
+    // The picture keeps its frame and takes the tint of the mode.
+    if (auto* picture = static_cast<Sprite*>(background_.get())) utils_->tint_background(*picture);
 }
 
 void MenuScene::build_main_group() {
@@ -113,7 +115,7 @@ void MenuScene::on_top_row(const std::string& id) {
             open_leaderboard();
         }
     } else if (id == n::kSetting2) {
-        open_settings(utils_->gameSettings().settings, false);
+        open_settings({utils_->gameSettings().settings, std::nullopt, {}}, false);
     } else if (id == n::kPrivacy) {
         PrivacyParams p;
         p.header = utils_->returnLocalString(text_keys::kPrivacyPolicy);
@@ -143,7 +145,13 @@ void MenuScene::on_button(const MainGroup::Button& button) {
         case MainGroup::Action::kChangeLanguage: {
             const SettingsRow* row =
                 SettingsRow::find(utils_->gameSettings().settings, n::kLanguagesRow);
-            if (row != nullptr) open_settings(row->data, true);
+            // The languages page, with the whole list above it for its back arrow.
+            if (row != nullptr) {
+                open_settings({row->data,
+                               row->nameDescription,
+                               {{utils_->gameSettings().settings, std::nullopt}}},
+                              true);
+            }
             return;
         }
     }
@@ -178,10 +186,12 @@ void MenuScene::start_daily_challenge() {
     utils_->changeScene(scene_names::kGame, p);
 }
 
-void MenuScene::open_settings(std::vector<SettingsRow> rows, bool after_close) {
+void MenuScene::open_settings(SettingsSubList page, bool after_close) {
     SettingParams p;
-    p.gridItems = std::move(rows);
-    p.cancelText = std::string(n::kOkLower);
+    p.gridItems = std::move(page.rows);
+    p.title = std::move(page.title);
+    p.above = std::move(page.above);
+    p.cancelText = utils_->returnLocalString(text_keys::kOk);
     if (after_close) {
         overlays_.show_after_close(SettingOverlay::kName, p, view_->handle());
     } else {
@@ -206,6 +216,7 @@ void MenuScene::open_chooser(const SettingsRow& row) {
         show_no_connection(false);
         return;
     }
+    params->cancelText = utils_->returnLocalString(text_keys::kOk);
     if (row.name == n::kColorAction) {
         utils_->setObjectColor(nullptr, 1);  // resolves the set in use
         params->fallback_choice = utils_->currentColor();
@@ -220,7 +231,7 @@ void MenuScene::open_chooser(const SettingsRow& row) {
 void MenuScene::overlayAction(const std::string& id, const std::optional<std::string>& /*subId*/,
                               const OverlayEntry& entry) {
     if (const auto* sub_list = std::any_cast<SettingsSubList>(&entry)) {
-        open_settings(sub_list->rows, true);
+        open_settings(*sub_list, true);
         return;
     }
     if (id == n::kSettingsAction) {
@@ -292,6 +303,9 @@ nlohmann::json MenuScene::dump_state() const {
             {"buttons", std::move(buttons)},
             {"topRow", std::move(top)},
             {"background", background_.get() != nullptr},
+            {"backgroundTint", background_.get() != nullptr
+                                   ? nlohmann::json(to_hex(background_.get()->fill))
+                                   : nlohmann::json()},
             {"dailyChallenge", std::move(challenge)},
             {"builds", builds_}};
 }

@@ -11,6 +11,7 @@
 #include "game/game_type.h"
 #include "helpers/globals.h"
 #include "helpers/settings_row.h"
+#include "overlays/setting/setting_params.h"
 #include "shell/menu/daily_challenge_offer.h"
 #include "shell/menu/main_group.h"
 #include "shell/menu/menu_layout.h"
@@ -36,7 +37,8 @@ class MenuScene final : public Scene, public OverlayParent {
     void show(ScenePhase phase, const SceneParams& params) override;
     // {"layout": "play" | "languageGrid", "gameLanguage", "uiLanguage", "logo": {text, color,
     //  x, y, width, height}, "buttons": [{id, label, color, gameTypeId?, starNumber?, x, y,
-    //  width, height}], "topRow": [{id, frame}], "background": bool, "dailyChallenge": {index,
+    //  width, height}], "topRow": [{id, frame}], "background": bool, "backgroundTint": colour or
+    //  null, "dailyChallenge": {index,
     //  stars, description} or null, "builds": how often the main group was built}.
     nlohmann::json dump_state() const override;
 
@@ -58,7 +60,7 @@ class MenuScene final : public Scene, public OverlayParent {
     void start_game(const std::string& language, std::optional<GameType> type);
     void offer_daily_challenge();
     void start_daily_challenge();
-    void open_settings(std::vector<SettingsRow> rows, bool after_close);
+    void open_settings(SettingsSubList page, bool after_close);
     void open_chooser(const SettingsRow& row);
     void show_no_connection(bool after_close);
     void open_leaderboard();

@@ -37,7 +37,7 @@ std::vector<TopRow::Icon> TopRow::build(Group& parent, Globals& utils, AssetCata
         auto* pad = parent.add(std::make_unique<Circle>(kTouchRadius));
         pad->x = places[i].x;
         pad->y = places[i].y;
-        // Each icon stands white on a disc of the accent colour, in light and dark mode alike.
+        // Each icon stands on a disc of the accent colour, in black or white, whichever reads.
         utils.setObjectColor(pad, kAccent);
         pad->on_touch = [on_touch, id](Node&, const TouchEvent& e) {
             if (e.phase == TouchPhase::kBegan) on_touch(id);
@@ -49,6 +49,7 @@ std::vector<TopRow::Icon> TopRow::build(Group& parent, Globals& utils, AssetCata
         sprite->size_w = sprite->size_h = MenuLayout::kIconSize * kGlyphShare;
         sprite->x = places[i].x;
         sprite->y = places[i].y;
+        sprite->fill = readable_on(over(pad->fill, utils.stage_color()));
         sprite->id = id;
         sprite->on_touch = pad->on_touch;
         built.push_back({id, frame_name, sprite->handle()});

@@ -1,13 +1,17 @@
 // The desktop window's keyboard while a text field has the focus: Backspace edits instead of
 // going back, Escape takes the keyboard away, and the platform's text input follows the focus.
 // Runs on SDL's dummy video driver, so it needs no display.
+#include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 #include "engine/app/engine.h"
 #include "engine/device/fake_device.h"
+#include "engine/display/shapes.h"
 #include "engine/sdl/window_backend.h"
 #include "engine/widgets/text_field.h"
 
@@ -78,6 +82,80 @@ TEST(WindowKeys, BackspaceEditsWhileAFieldHasTheFocusAndGoesBackOtherwise) {
     EXPECT_FALSE(engine.text_focus().active());
     EXPECT_FALSE(SDL_IsTextInputActive());
     EXPECT_EQ(keys, (std::vector<std::string>{"back"})) << "only the Backspace after Escape";
+}
+
+TEST(WindowScript, AScriptPlaysInTheWindowAndItsShotIsWhatTheRendererDrew) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    FakeDevice device;
+    RecordingSoundPlayer sound;
+    EngineConfig config;
+    config.resources = LUMENTA_RESOURCE_DIR;
+    config.pixel_width = 360;
+    config.pixel_height = 640;
+    DiskFileSystem files;
+    std::ostringstream log;
+    SdlTextEngine text(files, config.resources, "fonts/ui-regular.ttf", "fonts/ui-bold.ttf", log);
+    AssetCatalog assets(files, config.resources, log);
+    Engine engine(config, Engine::Services{device, sound, text, assets, log});
+    // A red square over the top left quarter that counts its taps and turns blue on the first.
+    auto* square = engine.stage().root().add(std::make_unique<Rectangle>(160, 284));
+    square->anchor_x = square->anchor_y = 0;
+    square->fill = Color{1, 0, 0, 1};
+    square->id = "square";
+    int taps = 0;
+    square->on_touch = [&](Node& n, const TouchEvent& e) {
+        if (e.phase == TouchPhase::kBegan && ++taps == 1) n.fill = Color{0, 0, 1, 1};
+        return true;
+    };
+    int timer_ran = 0;
+    engine.scheduler().after(100, [&] { ++timer_ran; });
+
+    WindowBackend::Options w;
+    w.software_renderer = true;
+    WindowBackend window(engine, text, files, w);
+    ASSERT_TRUE(window.ok());
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("lumenta-window-shot-" + std::to_string(::getpid()) + ".png"))
+                                 .string();
+    std::istringstream script("wait 150\ntap-id square\nwait 40\nshot " + path +
+                              "\ndump\nquit\nwait 10000\n");
+    std::ostringstream out;
+    std::ostringstream err;
+    window.run_script(script, out, err);
+
+    EXPECT_EQ(err.str(), "");
+    EXPECT_EQ(timer_ran, 1) << "the wait ran the real clock";
+    EXPECT_EQ(taps, 1);
+    EXPECT_NE(out.str().find("\"square\""), std::string::npos) << "the dump line";
+    SurfacePtr picture(IMG_Load(path.c_str()));
+    ASSERT_NE(picture, nullptr) << IMG_GetError();
+    std::filesystem::remove(path);
+    SurfacePtr rgb(SDL_ConvertSurfaceFormat(picture.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    ASSERT_NE(rgb, nullptr);
+    const auto* px =
+        static_cast<const Uint8*>(rgb->pixels) + (rgb->h / 4) * rgb->pitch + (rgb->w / 4) * 4;
+    EXPECT_LT(px[0], 40) << "red gone";
+    EXPECT_GT(px[2], 200) << "blue, as drawn after the tap";
+}
+
+TEST(SdlText, CharactersTheFontLacksAreSetInAFallbackFont) {
+    DiskFileSystem files;
+    std::ostringstream log;
+    SdlTextEngine text(files, LUMENTA_RESOURCE_DIR, "fonts/ui-regular.ttf", "fonts/ui-bold.ttf",
+                       log);
+    const TextStyle style{"", 20, false, TextAlign::kLeft, 0};
+    EXPECT_FALSE(text.covers(style, "\xEF\xBF\xBF")) << "no font has this one";
+    for (const char* sample : {"\xE4\xBD\xA0\xE5\xA5\xBD",                      // Chinese
+                               "\xE3\x81\x93\xE3\x82\x93",                      // Japanese
+                               "\xF0\x9F\x98\x80\xF0\x9F\x91\x8D\xE2\x9C\x93",  // emoji
+                               "\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7"}) {   // Arabic
+        SCOPED_TRACE(sample);
+        const std::string mixed = std::string("Hola ") + sample;
+        EXPECT_TRUE(text.covers(style, mixed));
+        EXPECT_GT(text.measure(style, mixed).width, text.measure(style, "Hola ").width);
+        EXPECT_NE(text.render(style, mixed), nullptr);
+    }
+    EXPECT_EQ(log.str(), "") << "every fallback font opened";
 }
 
 }  // namespace

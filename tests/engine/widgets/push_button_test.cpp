@@ -67,6 +67,30 @@ TEST_F(PushButtonTest, OnReleaseActsOnlyWhenTheFingerLiftsInside) {
     EXPECT_EQ(presses, 1);
 }
 
+TEST_F(PushButtonTest, ADragThatBeganElsewhereLeavesTheButtonsLookAlone) {
+    for (const auto trigger : {PushButton::Trigger::kOnPress, PushButton::Trigger::kOnRelease}) {
+        SCOPED_TRACE(trigger == PushButton::Trigger::kOnPress ? "on press" : "on release");
+        root.clear();
+        PushButton* b = button(trigger);
+        send(TouchPhase::kBegan, 300, 10);
+        send(TouchPhase::kMoved, 50, 10);
+        EXPECT_FALSE(b->pressed()) << "passing over it";
+        send(TouchPhase::kMoved, 300, 10);
+        send(TouchPhase::kMoved, 60, 12);
+        send(TouchPhase::kEnded, 60, 12);
+        EXPECT_FALSE(b->pressed());
+        EXPECT_EQ(b->face().fill, Color::grey(0.25F));
+        EXPECT_EQ(presses, 0);
+
+        // Its own touch still works after that.
+        send(TouchPhase::kBegan, 50, 10);
+        send(TouchPhase::kEnded, 50, 10);
+        EXPECT_EQ(presses, 1);
+        EXPECT_FALSE(b->pressed());
+        presses = 0;
+    }
+}
+
 TEST_F(PushButtonTest, AnActionMayRemoveItsButton) {
     PushButton* b = button(PushButton::Trigger::kOnPress);
     b->on_press = [this](PushButton& self) {
