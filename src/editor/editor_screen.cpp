@@ -38,6 +38,7 @@ constexpr float kButtonStep = 38;
 constexpr float kBoardGap = 10;
 constexpr float kBoardTop = 40;
 constexpr float kMaxTile = 60;
+constexpr float kLineShare = 0.6F;
 constexpr float kResultSize = 15;
 constexpr float kResultLine = 20;
 constexpr float kCardPadding = 12;
@@ -294,9 +295,16 @@ void Editor::drawAndSolvePuzzle() {
     }
     const BoardPlace place = place_board(static_cast<int>(lines.size()), cols);
     deps_.board.setTileSize(place.tile * k_);
+    // Lines 20 wide suit the board's 60-unit tiles; on smaller tiles they keep that share of
+    // the tile, and never grow past 20.
+    deps_.board.setLineWidth(std::min(BoardModel::kDefaultLineWidth,
+                                      std::round(place.tile * k_ * kLineShare)));
     results_x_ = place.results_x;
     session_.draw_and_verify(board_parent_, left_ + (kColumnX + kColumnWidth + kBoardGap) * k_,
                              top_ + kBoardTop * k_);
+    // The tiles let the stage show through: on a dark stage the letters are drawn white, as
+    // the game draws them.
+    deps_.board.changeColor(look().dark);
     show_results();
 }
 
