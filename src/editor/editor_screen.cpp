@@ -226,12 +226,12 @@ void Editor::build(Group& root) {
     auto& list = add_box(root, kListBoxId, TextEditModel::Lines::kMulti, kColumnX, kListBoxY,
                          kColumnWidth, kListBoxHeight, session_.list_text(), kBoxTextSize);
     list_box_ = list.handle();
-    add_button(root, kDrawId, "3. Draw & Verify Puzzle", kColumnX + kColumnWidth / 2,
-               kDrawButtonY, &Editor::drawAndSolvePuzzle);
+    add_button(root, kDrawId, "3. Draw & Verify Puzzle", kColumnX + kColumnWidth / 2, kDrawButtonY,
+               &Editor::drawAndSolvePuzzle);
     add_label(root, "4. Name Puzzle", kColumnX, kLabel4Y, kLabelSize, true);
-    auto& name = add_box(root, kNameFieldId, TextEditModel::Lines::kSingle, kColumnX,
-                         kNameFieldY, kColumnWidth, kNameFieldHeight,
-                         std::string(PuzzleFiles::kDefaultName), kBoxTextSize);
+    auto& name = add_box(root, kNameFieldId, TextEditModel::Lines::kSingle, kColumnX, kNameFieldY,
+                         kColumnWidth, kNameFieldHeight, std::string(PuzzleFiles::kDefaultName),
+                         kBoxTextSize);
     name_field_ = name.handle();
     name.on_submit = [this] { savePuzzle(); };
 
@@ -252,7 +252,7 @@ void Editor::build(Group& root) {
     add_button(root, kSaveId, "5. Save Puzzle", centre, last - 2 * kButtonStep,
                &Editor::savePuzzle);
     add_button(root, kLoadId, "Load Puzzle", centre, last - kButtonStep, &Editor::editorLoadPuzzle);
-    add_button(root, kPrintId, "Print", centre, last, &Editor::printPuzzle);
+    add_button(root, kPrintId, "Print", centre, last, &Editor::print_puzzle);
 
     auto* board_parent = root.add(std::make_unique<Group>());
     board_parent_ = board_parent;
@@ -270,8 +270,8 @@ Editor::BoardPlace Editor::place_board(int rows, int cols) const {
     const float board_x = kColumnX + kColumnWidth + kBoardGap;
     const float room_w = right_ - board_x - kColumnX;
     // Above the list box, so that the verification's lines stand right of the list box.
-    const float small = std::clamp(std::min(room_w / c, (kListBoxY - kBoardTop - 14) / r), 4.0F,
-                                   kMaxTile);
+    const float small =
+        std::clamp(std::min(room_w / c, (kListBoxY - kBoardTop - 14) / r), 4.0F, kMaxTile);
     // On a wide screen the board may take the whole height, the lines then standing right of
     // the list box beyond the board.
     const float large = std::min({(room_w - kBoardGap - kCardWidth) / c,
@@ -297,8 +297,8 @@ void Editor::drawAndSolvePuzzle() {
     deps_.board.setTileSize(place.tile * k_);
     // Lines 20 wide suit the board's 60-unit tiles; on smaller tiles they keep that share of
     // the tile, and never grow past 20.
-    deps_.board.setLineWidth(std::min(BoardModel::kDefaultLineWidth,
-                                      std::round(place.tile * k_ * kLineShare)));
+    deps_.board.setLineWidth(
+        std::min(BoardModel::kDefaultLineWidth, std::round(place.tile * k_ * kLineShare)));
     results_x_ = place.results_x;
     session_.draw_and_verify(board_parent_, left_ + (kColumnX + kColumnWidth + kBoardGap) * k_,
                              top_ + kBoardTop * k_);
@@ -360,8 +360,8 @@ void Editor::show_results() {
     }
     if (cut) {
         auto* more = results->add(std::make_unique<Text>(
-            deps_.screen.text,
-            "and " + std::to_string(lines.size() - shown) + " more missing", style));
+            deps_.screen.text, "and " + std::to_string(lines.size() - shown) + " more missing",
+            style));
         more->anchor_x = more->anchor_y = 0;
         more->x = left_ + (x + kCardPadding) * k_;
         more->y = top_ + y * k_;
@@ -405,12 +405,12 @@ void Editor::editorLoadPuzzle() {
     show_notice();
 }
 
-void Editor::printPuzzle() {
+void Editor::print_puzzle() {
     if (!is_open()) return;
     TextField* name = name_field();
     PrintOptions options;
-    options.page = parse_page_size(deps_.utils.settings().get("printPageSize"))
-                       .value_or(PageSize::kA4);
+    options.page =
+        parse_page_size(deps_.utils.settings().get("printPageSize")).value_or(PageSize::kA4);
     options.grid_font = deps_.resources / "fonts" / "board.ttf";
     options.text_font = deps_.resources / "fonts" / "ui-regular.ttf";
     options.key = true;
@@ -429,19 +429,19 @@ nlohmann::json Editor::dump_state() const {
     const TextField* grid = grid_box();
     const TextField* list = list_box();
     const TextField* name = name_field();
-    return {{"open", is_open()},
-            {"gridText", session_.grid_text()},
-            {"listText", session_.list_text()},
-            {"gridBox", grid != nullptr ? grid->text() : ""},
-            {"listBox", list != nullptr ? list->text() : ""},
-            {"name", name != nullptr ? name->text() : ""},
-            {"results", std::move(results)},
-            {"difficulty", deps_.board.model().difficulty()},
-            {"counters",
-             {{"inRows", c.inRows}, {"inCols", c.inCols}, {"inDiagonals", c.inDiagonals}}},
-            {"notice",
-             {{"text", session_.notice().text}, {"tone", notice_tone_name(session_.notice().tone)}}},
-            {"board", deps_.board.dump_state()}};
+    return {
+        {"open", is_open()},
+        {"gridText", session_.grid_text()},
+        {"listText", session_.list_text()},
+        {"gridBox", grid != nullptr ? grid->text() : ""},
+        {"listBox", list != nullptr ? list->text() : ""},
+        {"name", name != nullptr ? name->text() : ""},
+        {"results", std::move(results)},
+        {"difficulty", deps_.board.model().difficulty()},
+        {"counters", {{"inRows", c.inRows}, {"inCols", c.inCols}, {"inDiagonals", c.inDiagonals}}},
+        {"notice",
+         {{"text", session_.notice().text}, {"tone", notice_tone_name(session_.notice().tone)}}},
+        {"board", deps_.board.dump_state()}};
 }
 
 }  // namespace lumenta

@@ -70,7 +70,7 @@ class Editor final {
     void drawAndSolvePuzzle();
     void savePuzzle();
     void editorLoadPuzzle();
-    void printPuzzle();
+    void print_puzzle();
 
     const EditorSession& session() const { return session_; }
     TextField* grid_box() const;
@@ -85,10 +85,9 @@ class Editor final {
     struct Look;
     Look look() const;
     void build(Group& root);
-    Text& add_label(Group& into, const std::string& text, float x, float y, float size,
-                    bool bold);
-    PushButton& add_button(Group& into, const char* id, const std::string& label, float x,
-                           float y, void (Editor::*action)());
+    Text& add_label(Group& into, const std::string& text, float x, float y, float size, bool bold);
+    PushButton& add_button(Group& into, const char* id, const std::string& label, float x, float y,
+                           void (Editor::*action)());
     TextField& add_box(Group& into, const char* id, TextEditModel::Lines lines, float x, float y,
                        float w, float h, const std::string& text, float size);
     void show_results();

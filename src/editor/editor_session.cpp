@@ -16,9 +16,9 @@ std::string cleaned(std::string_view text, puzzle_text::Spaces spaces) {
 }  // namespace
 
 void EditorSession::open() {
-    board_->openEditorBoard();
-    board_->setEditorTexts(cleaned(default10.puzzle, puzzle_text::Spaces::kRemove),
-                           cleaned(default10.list, puzzle_text::Spaces::kAllow));
+    board_->open_editor_board();
+    board_->set_editor_texts(cleaned(default10.puzzle, puzzle_text::Spaces::kRemove),
+                             cleaned(default10.list, puzzle_text::Spaces::kAllow));
     verification_ = {};
     verified_ = false;
     notice_ = {};
@@ -37,18 +37,18 @@ void EditorSession::close() {
 
 std::string EditorSession::grid_changed(std::string_view box_text) {
     std::string upper = utf8::upper(box_text);
-    board_->setEditorTexts(cleaned(upper, puzzle_text::Spaces::kRemove), list_text());
+    board_->set_editor_texts(cleaned(upper, puzzle_text::Spaces::kRemove), list_text());
     return upper;
 }
 
 std::string EditorSession::list_changed(std::string_view box_text) {
     std::string upper = utf8::upper(box_text);
-    board_->setEditorTexts(grid_text(), cleaned(upper, puzzle_text::Spaces::kAllow));
+    board_->set_editor_texts(grid_text(), cleaned(upper, puzzle_text::Spaces::kAllow));
     return upper;
 }
 
 const Verification& EditorSession::draw_and_verify(Group* group, float x, float y) {
-    board_->drawEditorBoard(group, x, y);
+    board_->draw_editor_board(group, x, y);
     verification_ = board_->solvePuzzle();
     verified_ = true;
     return verification_;
@@ -112,8 +112,8 @@ Status EditorSession::load(std::string_view name) {
         notice_ = {"Could not load " + file + ": " + read.message(), NoticeTone::kProblem};
         return read;
     }
-    board_->setEditorTexts(cleaned(utf8::upper(loaded.rawPuzzle), puzzle_text::Spaces::kRemove),
-                           cleaned(utf8::upper(loaded.rawList), puzzle_text::Spaces::kAllow));
+    board_->set_editor_texts(cleaned(utf8::upper(loaded.rawPuzzle), puzzle_text::Spaces::kRemove),
+                             cleaned(utf8::upper(loaded.rawList), puzzle_text::Spaces::kAllow));
     notice_ = {"Loaded " + file + ".", NoticeTone::kDone};
     return read;
 }

@@ -118,7 +118,8 @@ class PageWriter final {
         const double right = page_.width - kMargin;
         // Heading.
         cairo_set_source_rgb(cr_, 0.1, 0.1, 0.12);
-        text(text_font_, kTitleSize, kMargin, kMargin + kTitleSize, key ? title + " — answer key" : title);
+        text(text_font_, kTitleSize, kMargin, kMargin + kTitleSize,
+             key ? title + " — answer key" : title);
         cairo_set_source_rgb(cr_, 0.35, 0.35, 0.38);
         const std::string note = key ? key_note(laid) : find_note(laid);
         text(text_font_, kNoteSize, kMargin, kMargin + kTitleSize + 20, note);
@@ -141,20 +142,20 @@ class PageWriter final {
         // The word list's columns decide how much height the grid may take.
         const double content_width = page_.width - 2 * kMargin;
         double widest = 0;
-        for (const std::string& w : laid.words) widest = std::max(widest, width(text_font_, kWordSize, w));
+        for (const std::string& w : laid.words)
+            widest = std::max(widest, width(text_font_, kWordSize, w));
         const double column_width = widest + kTickBox + 26;
         const int columns =
             std::clamp(static_cast<int>(content_width / std::max(1.0, column_width)), 1, 4);
-        const int word_rows =
-            (static_cast<int>(laid.words.size()) + columns - 1) / columns;
+        const int word_rows = (static_cast<int>(laid.words.size()) + columns - 1) / columns;
         const double list_height = word_rows * kWordRow;
 
         const double grid_top = kMargin + kTitleSize + 56;
         const double footer = 30;
         const double room_h = page_.height - kMargin - footer - grid_top - list_height - 36;
-        const double cell = std::max(
-            8.0, std::min({kMaxCell, content_width / std::max(1, laid.cols),
-                           room_h / std::max(1, laid.rows)}));
+        const double cell =
+            std::max(8.0, std::min({kMaxCell, content_width / std::max(1, laid.cols),
+                                    room_h / std::max(1, laid.rows)}));
         const double grid_w = cell * laid.cols;
         const double grid_h = cell * laid.rows;
         const double left = (page_.width - grid_w) / 2;
@@ -198,8 +199,8 @@ class PageWriter final {
             const int row = static_cast<int>(i) % std::max(1, word_rows);
             const double x = list_left + col * column_width;
             const double y = list_top + row * kWordRow;
-            const bool missing = key && i < laid.verification.records.size() &&
-                                 !laid.verification.records[i].found;
+            const bool missing =
+                key && i < laid.verification.records.size() && !laid.verification.records[i].found;
             cairo_set_source_rgb(cr_, 0.3, 0.3, 0.33);
             cairo_set_line_width(cr_, 0.8);
             cairo_rectangle(cr_, x, y - kTickBox, kTickBox, kTickBox);
@@ -253,11 +254,13 @@ class PageWriter final {
         for (const WordMark& mark : laid.verification.marks) {
             const LineColor c = hexcolor(colors[i++ % colors.size()]);
             // The board's colours are pale; a little darker they still show on paper in grey.
-            cairo_set_source_rgba(cr_, static_cast<double>(c.r) * 0.85, static_cast<double>(c.g) * 0.85,
-                                  static_cast<double>(c.b) * 0.85, 0.75);
+            cairo_set_source_rgba(cr_, static_cast<double>(c.r) * 0.85,
+                                  static_cast<double>(c.g) * 0.85, static_cast<double>(c.b) * 0.85,
+                                  0.75);
             cairo_move_to(cr_, left + (mark.start.col - 0.5) * cell,
                           top + (mark.start.row - 0.5) * cell);
-            cairo_line_to(cr_, left + (mark.end.col - 0.5) * cell, top + (mark.end.row - 0.5) * cell);
+            cairo_line_to(cr_, left + (mark.end.col - 0.5) * cell,
+                          top + (mark.end.row - 0.5) * cell);
             cairo_stroke(cr_);
         }
         cairo_set_line_cap(cr_, CAIRO_LINE_CAP_BUTT);

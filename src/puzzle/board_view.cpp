@@ -64,17 +64,17 @@ void BoardView::createPuzzleViewer(Group* group, float x, float y, const PuzzleR
     build_tiles();
 }
 
-void BoardView::openEditorBoard() {
+void BoardView::open_editor_board() {
     destroyPuzzleViewer();
     params_ = BoardParams{};
     model_.start_editor();
 }
 
-void BoardView::setEditorTexts(std::string rawPuzzle, std::string rawList) {
+void BoardView::set_editor_texts(std::string rawPuzzle, std::string rawList) {
     model_.set_editor_texts(std::move(rawPuzzle), std::move(rawList));
 }
 
-void BoardView::drawEditorBoard(Group* group, float x, float y) {
+void BoardView::draw_editor_board(Group* group, float x, float y) {
     if (!model_.isEditing() || !model_.gameIsRunning()) return;
     drags_.clear();
     if (Node* viewer = viewer_.get()) viewer->remove_self();

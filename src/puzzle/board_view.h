@@ -55,14 +55,14 @@ class BoardView final {
     // The editor's board, which shares this board's state with the game board: only one of the
     // two exists at a time, and creating either replaces the other.
     // Replaces any board by an editor board: no texts, no words to find, running, lines 20 wide.
-    void openEditorBoard();
+    void open_editor_board();
     // The editor's grid and list texts (see BoardModel::set_editor_texts).
-    void setEditorTexts(std::string rawPuzzle, std::string rawList);
+    void set_editor_texts(std::string rawPuzzle, std::string rawList);
     // Draws the editor's grid anew with the board's defaults (tile picture, the editor font in
     // black at the base letter size plus 4), its top left corner at (x, y) in `group` (null:
     // the whole screen). The tiles take no touches. Nothing when the board is not an editor
     // board.
-    void drawEditorBoard(Group* group, float x, float y);
+    void draw_editor_board(Group* group, float x, float y);
     // Verifies the drawn editor board and draws a line over every word found.
     Verification solvePuzzle();
 

@@ -1,6 +1,8 @@
 // The editor's screen as an author meets it: `lumenta --editor` through the headless app, the
 // boxes upper-casing what is pasted at once, the buttons, the lines beside the list box, and
 // pictures of the screen after a verification with a missing word, light and dark.
+#include "editor/editor_screen.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -8,7 +10,6 @@
 
 #include "editor/default_puzzle.h"
 #include "editor/editor_scene.h"
-#include "editor/editor_screen.h"
 #include "shell/command_line.h"
 #include "support/app_harness.h"
 

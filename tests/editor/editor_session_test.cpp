@@ -1,13 +1,14 @@
 // The editor's steps without its screen: what the author types becomes the two texts, the
 // verification, and saving, loading and printing puzzle files by name, with files that are
 // missing, broken or cannot be written.
+#include "editor/editor_session.h"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
 #include "base/memory_file_system.h"
 #include "editor/default_puzzle.h"
-#include "editor/editor_session.h"
 #include "editor/puzzle_print.h"
 #include "engine/display/group.h"
 #include "engine/widgets/fixed_width_measurer.h"
@@ -180,8 +181,8 @@ TEST_F(EditorSessionTest, FailuresLeaveTheTextsAndTheFilesAsTheyWere) {
          Status::Code::kInvalidArgument, "A name holds letters"},
         {"load with a separator", [&] { return session.load("puzzles/kept"); },
          Status::Code::kInvalidArgument, "A name holds letters"},
-        {"save without a name", [&] { return session.save(""); },
-         Status::Code::kInvalidArgument, "Type a name"},
+        {"save without a name", [&] { return session.save(""); }, Status::Code::kInvalidArgument,
+         "Type a name"},
         {"save into a folder that cannot be written",
          [&] {
              files.set_read_only(true);

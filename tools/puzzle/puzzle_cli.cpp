@@ -264,8 +264,7 @@ int PuzzleCli::print(std::span<const std::string> args, std::istream& in, std::o
         if (fromInput) {
             text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         } else if (const Status read = files_.read(input, text); !read.ok()) {
-            err << "lumenta-puzzle print: cannot read " << source << ": " << read.message()
-                << "\n";
+            err << "lumenta-puzzle print: cannot read " << source << ": " << read.message() << "\n";
             return kBadInput;
         }
         if (const Status parsed = readRecords(text, records); !parsed.ok()) {
