@@ -12,33 +12,35 @@ struct DefaultPuzzle {
     std::string_view list;
 };
 
-inline constexpr DefaultPuzzle default10{
-    "OSIGNATURE\n"
-    "WCRYSTALIS\n"
-    "LSTOVESORT\n"
-    "NENSIXTYCE\n"
-    "BEAEBTHAHL\n"
-    "KUTDVWGPII\n"
-    "LQLTEEIASF\n"
-    "JOXBIRSLEO\n"
-    "OLIKYKKMLR\n"
-    "TNETNOCJPP",
-    "PALM\n"
-    "LEADER\n"
-    "PROFILE\n"
-    "CRYSTAL\n"
-    "KILO\n"
-    "TEXT\n"
-    "SIGNATURE\n"
-    "CONTENT\n"
-    "BULB\n"
-    "CHISEL\n"
-    "SIGHT\n"
-    "STOVE\n"
-    "KITTEN\n"
-    "SIXTY\n"
-    "SEVEN\n"
-    "SORT",
-};
+constexpr DefaultPuzzle default10() {
+    return {
+        "OSIGNATURE\n"
+        "WCRYSTALIS\n"
+        "LSTOVESORT\n"
+        "NENSIXTYCE\n"
+        "BEAEBTHAHL\n"
+        "KUTDVWGPII\n"
+        "LQLTEEIASF\n"
+        "JOXBIRSLEO\n"
+        "OLIKYKKMLR\n"
+        "TNETNOCJPP",
+        "PALM\n"
+        "LEADER\n"
+        "PROFILE\n"
+        "CRYSTAL\n"
+        "KILO\n"
+        "TEXT\n"
+        "SIGNATURE\n"
+        "CONTENT\n"
+        "BULB\n"
+        "CHISEL\n"
+        "SIGHT\n"
+        "STOVE\n"
+        "KITTEN\n"
+        "SIXTY\n"
+        "SEVEN\n"
+        "SORT",
+    };
+}
 
 }  // namespace lumenta

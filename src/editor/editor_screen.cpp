@@ -294,7 +294,7 @@ void Editor::drawAndSolvePuzzle() {
         cols = std::max(cols, static_cast<int>(utf8::length(line)));
     }
     const BoardPlace place = place_board(static_cast<int>(lines.size()), cols);
-    deps_.board.setTileSize(place.tile * k_);
+    deps_.board.setTileSize(static_cast<double>(place.tile * k_));
     // Lines 20 wide suit the board's 60-unit tiles; on smaller tiles they keep that share of
     // the tile, and never grow past 20.
     deps_.board.setLineWidth(

@@ -17,8 +17,8 @@ std::string cleaned(std::string_view text, puzzle_text::Spaces spaces) {
 
 void EditorSession::open() {
     board_->open_editor_board();
-    board_->set_editor_texts(cleaned(default10.puzzle, puzzle_text::Spaces::kRemove),
-                             cleaned(default10.list, puzzle_text::Spaces::kAllow));
+    board_->set_editor_texts(cleaned(default10().puzzle, puzzle_text::Spaces::kRemove),
+                             cleaned(default10().list, puzzle_text::Spaces::kAllow));
     verification_ = {};
     verified_ = false;
     notice_ = {};

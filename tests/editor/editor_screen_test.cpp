@@ -169,7 +169,7 @@ TEST(EditorScreen, PicturesAfterAVerificationWithAMissingWord) {
         AppHarness app(editor_setup(shot.width, shot.height, shot.dark));
         app.start();
         app.run("wait 1500");
-        paste(app, Editor::kListBoxId, std::string(default10.list) + "\nice cream\nolive");
+        paste(app, Editor::kListBoxId, std::string(default10().list) + "\nice cream\nolive");
         app.tap(Editor::kDrawId);
         const nlohmann::json state = app.state();
         EXPECT_EQ(result_texts(state),

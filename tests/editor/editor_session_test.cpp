@@ -259,8 +259,8 @@ TEST(PuzzlePrint, LaysOutOnePageAPuzzleAndOneAKey) {
     accented.rawPuzzle = "ÑANDÚ\nÇÀÉÏÕ\nCORAÇ\n";
     accented.rawList = "ñandú\nnot here";
     PuzzleRecord plain;
-    plain.rawPuzzle = std::string(default10.puzzle);
-    plain.rawList = std::string(default10.list);
+    plain.rawPuzzle = std::string(default10().puzzle);
+    plain.rawList = std::string(default10().list);
     const std::vector<PuzzleRecord> both{accented, plain};
 
     const auto pdf = print_puzzles_pdf(both, options);
