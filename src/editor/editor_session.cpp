@@ -20,6 +20,7 @@ void EditorSession::open() {
     board_->set_editor_texts(cleaned(default10().puzzle, puzzle_text::Spaces::kRemove),
                              cleaned(default10().list, puzzle_text::Spaces::kAllow));
     verification_ = {};
+    drawn_ = {};
     verified_ = false;
     notice_ = {};
 }
@@ -31,6 +32,7 @@ bool EditorSession::is_open() const {
 void EditorSession::close() {
     if (is_open()) board_->destroyPuzzleViewer();
     verification_ = {};
+    drawn_ = {};
     verified_ = false;
     notice_ = {};
 }
@@ -50,6 +52,7 @@ std::string EditorSession::list_changed(std::string_view box_text) {
 const Verification& EditorSession::draw_and_verify(Group* group, float x, float y) {
     board_->draw_editor_board(group, x, y);
     verification_ = board_->solvePuzzle();
+    drawn_ = record();
     verified_ = true;
     return verification_;
 }
@@ -121,7 +124,7 @@ Status EditorSession::load(std::string_view name) {
 Status EditorSession::print(std::string_view name, const PdfRenderer& render) {
     if (!PuzzleFiles::is_plain_name(name)) return refused_name(name);
     const std::string file = file_name(name, ".pdf");
-    std::optional<std::string> pdf = render ? render(record()) : std::nullopt;
+    std::optional<std::string> pdf = render ? render(drawn_) : std::nullopt;
     if (!pdf) {
         notice_ = {"Could not lay out " + file + ".", NoticeTone::kProblem};
         return Status::io_error("the puzzle could not be laid out");

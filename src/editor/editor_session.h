@@ -72,7 +72,8 @@ class EditorSession final {
     // texts. NotFound when there is none and Corruption when it is no puzzle file; the texts
     // stay as they were then. The caller draws and verifies again after a success.
     Status load(std::string_view name);
-    // Writes the drawn puzzle laid out by `render` as "<name>.pdf" beside its puzzle file.
+    // Writes the puzzle as last drawn, laid out by `render`, as "<name>.pdf" beside its puzzle
+    // file.
     Status print(std::string_view name, const PdfRenderer& render);
 
     const EditorNotice& notice() const { return notice_; }
@@ -85,6 +86,8 @@ class EditorSession final {
     FileSystem* files_;
     PuzzleFiles* puzzles_;
     Verification verification_;
+    // The record of the puzzle as last drawn and verified.
+    PuzzleRecord drawn_;
     bool verified_ = false;
     EditorNotice notice_;
 };

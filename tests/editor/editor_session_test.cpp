@@ -229,6 +229,8 @@ TEST_F(EditorSessionTest, PrintWritesThePdfBesideThePuzzleFile) {
     const auto render = [](const PuzzleRecord& r) -> std::optional<std::string> {
         return "%PDF " + r.rawList.substr(0, 4);
     };
+    // What is printed is the puzzle as drawn, not an edit made since.
+    (void)session.list_changed("sort");
     ASSERT_TRUE(session.print("for_class", render).ok());
     EXPECT_EQ(files.contents(kDocs / "puzzles" / "for_class.pdf"), "%PDF PALM");
     EXPECT_EQ(session.notice(), (EditorNotice{"Printed for_class.pdf.", NoticeTone::kDone}));
