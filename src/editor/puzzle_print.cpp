@@ -104,6 +104,11 @@ Laid lay(const PuzzleRecord& record) {
     for (const std::string_view line : puzzle_text::split_lines(list)) {
         laid.words.emplace_back(line);
     }
+    // Too large to print: refused by the caller, so not worth searching.
+    if (laid.rows > kMaxPrintedSide || laid.cols > kMaxPrintedSide ||
+        laid.words.size() > kMaxPrintedWords) {
+        return laid;
+    }
     laid.verification = solvePuzzle(grid, record.rawList);
     return laid;
 }
@@ -329,7 +334,15 @@ std::optional<std::string> print_puzzles_pdf(std::span<const PuzzleRecord> puzzl
 
     std::vector<Laid> laid;
     laid.reserve(puzzles.size());
-    for (const PuzzleRecord& p : puzzles) laid.push_back(lay(p));
+    for (const PuzzleRecord& p : puzzles) {
+        laid.push_back(lay(p));
+        const Laid& l = laid.back();
+        // A page cannot hold more; a file that asks for it is refused before any drawing.
+        if (l.rows > kMaxPrintedSide || l.cols > kMaxPrintedSide ||
+            l.words.size() > kMaxPrintedWords) {
+            return std::nullopt;
+        }
+    }
 
     const Page page = page_of(options.page);
     std::string pdf;

@@ -277,6 +277,10 @@ TEST(PuzzlePrint, LaysOutOnePageAPuzzleAndOneAKey) {
     EXPECT_NE(keyed->find("612 792"), std::string::npos);
 
     EXPECT_FALSE(print_puzzles_pdf({}, options));
+    PuzzleRecord wide;
+    wide.rawPuzzle = std::string(kMaxPrintedSide + 1, 'A');
+    wide.rawList = "AA";
+    EXPECT_FALSE(print_puzzles_pdf(std::vector<PuzzleRecord>{plain, wide}, options));
     options.grid_font = "no/such/font.ttf";
     EXPECT_FALSE(print_puzzles_pdf(both, options));
     EXPECT_EQ(parse_page_size("Letter"), PageSize::kLetter);
