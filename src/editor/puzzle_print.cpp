@@ -5,7 +5,6 @@
 #include <cairo.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include FT_MODULE_H
 
 #include <algorithm>
 #include <cmath>
@@ -39,17 +38,25 @@ Page page_of(PageSize size) {
     return size == PageSize::kLetter ? Page{612, 792} : Page{595.276, 841.89};
 }
 
-// A FreeType face that cairo may keep after the printer is done with it: the face and its
-// library are freed together when cairo lets the font go (the library is reference-counted).
-struct FaceHolder {
+// The FreeType library, freed with FT_Done_FreeType by whichever of its users goes last.
+using FtLibrary = std::shared_ptr<FT_LibraryRec_>;
+
+FtLibrary new_library() {
     FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0) return nullptr;
+    return FtLibrary(library, [](FT_Library l) { FT_Done_FreeType(l); });
+}
+
+// A FreeType face that cairo may keep after the printer is done with it: the face goes when
+// cairo lets the font go, and the library with the last face.
+struct FaceHolder {
+    FtLibrary library;
     FT_Face face = nullptr;
 };
 
 void free_face(void* data) {
     auto* holder = static_cast<FaceHolder*>(data);
     FT_Done_Face(holder->face);
-    FT_Done_Library(holder->library);
     delete holder;
 }
 
@@ -60,12 +67,11 @@ struct FontFaceDeleter {
 };
 using FontFace = std::unique_ptr<cairo_font_face_t, FontFaceDeleter>;
 
-FontFace load_face(FT_Library library, const std::filesystem::path& file) {
+FontFace load_face(const FtLibrary& library, const std::filesystem::path& file) {
     FT_Face face = nullptr;
-    if (FT_New_Face(library, file.string().c_str(), 0, &face) != 0) return nullptr;
+    if (FT_New_Face(library.get(), file.string().c_str(), 0, &face) != 0) return nullptr;
     cairo_font_face_t* cf = cairo_ft_font_face_create_for_ft_face(face, 0);
     auto* holder = new FaceHolder{library, face};
-    FT_Reference_Library(library);
     if (cairo_font_face_set_user_data(cf, &kFaceKey, holder, free_face) != CAIRO_STATUS_SUCCESS) {
         free_face(holder);
         cairo_font_face_destroy(cf);
@@ -324,12 +330,15 @@ std::optional<PageSize> parse_page_size(std::string_view name) {
 std::optional<std::string> print_puzzles_pdf(std::span<const PuzzleRecord> puzzles,
                                              const PrintOptions& options) {
     if (puzzles.empty()) return std::nullopt;
-    FT_Library library = nullptr;
-    if (FT_Init_FreeType(&library) != 0) return std::nullopt;
-    FontFace grid_font = load_face(library, options.grid_font);
-    FontFace text_font = load_face(library, options.text_font);
-    // The faces hold the library from here on; it goes with the last of them.
-    FT_Done_Library(library);
+    FontFace grid_font;
+    FontFace text_font;
+    {
+        // The faces hold the library from here on; it goes with the last of them.
+        const FtLibrary library = new_library();
+        if (!library) return std::nullopt;
+        grid_font = load_face(library, options.grid_font);
+        text_font = load_face(library, options.text_font);
+    }
     if (!grid_font || !text_font) return std::nullopt;
 
     std::vector<Laid> laid;
