@@ -1,6 +1,7 @@
 #include "puzzle/board_model.h"
 
 #include <cmath>
+#include <utility>
 
 namespace lumenta {
 namespace {
@@ -29,6 +30,26 @@ void BoardModel::start(const PuzzleRecord& loadData, WordListMode mode,
     words_.set_mode(
         mode, mode == WordListMode::kNoList ? std::move(allWords) : std::vector<std::string>{});
     drawPuzzle();
+}
+
+void BoardModel::start_editor() {
+    destroy();
+    isEditing_ = true;
+    gameIsRunning_ = true;
+    lineWidth_ = kDefaultLineWidth;
+}
+
+void BoardModel::set_editor_texts(std::string rawPuzzle, std::string rawList) {
+    curRawPuzzle_ = std::move(rawPuzzle);
+    curRawList_ = std::move(rawList);
+}
+
+Verification BoardModel::solvePuzzle() {
+    if (!search_) search_.emplace(curRawPuzzle_);
+    Verification result = lumenta::solvePuzzle(*search_, curRawList_);
+    for (const WordMark& mark : result.marks) markWord(mark.start, mark.end, mark.color);
+    difficulty_ = result.difficulty;
+    return result;
 }
 
 void BoardModel::drawPuzzle() {

@@ -14,6 +14,7 @@
 #include "puzzle/board_word_list.h"
 #include "puzzle/cell.h"
 #include "puzzle/puzzle_record.h"
+#include "puzzle/verification.h"
 #include "puzzle/word_search.h"
 
 namespace lumenta {
@@ -67,6 +68,16 @@ class BoardModel final {
     // Starts a game board on `loadData`: not an editor board, running, in `mode` with the full
     // list `allWords`, drawn anew. The record's counters are not taken: drawing resets them.
     void start(const PuzzleRecord& loadData, WordListMode mode, std::vector<std::string> allWords);
+    // Makes this the editor's board: an editor board (no words to find, no selections) that
+    // runs, with no texts yet, and lines 20 wide. The settings and colour cycles carry on.
+    void start_editor();
+    // The editor's two texts, as the next drawPuzzle and solvePuzzle take them.
+    void set_editor_texts(std::string rawPuzzle, std::string rawList);
+    // Verifies the drawn grid against the list text (see solvePuzzle of the verification):
+    // every word found is marked in the next colour of the marking cycle and counted, and
+    // `difficulty` becomes the verification's. REQUIRES: drawPuzzle ran since the last change
+    // of the grid text, and no search has counted on this drawing yet.
+    Verification solvePuzzle();
     // Draws the current texts anew: words to find (none on an editor board), grid, layout at the
     // current tile size, counters at 0, no lines.
     void drawPuzzle();

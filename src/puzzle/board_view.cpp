@@ -36,9 +36,7 @@ const Group* BoardView::board_group() const {
     return l != nullptr ? l->board : nullptr;
 }
 
-void BoardView::createPuzzleViewer(Group* group, float x, float y, const PuzzleRecord& loadData,
-                                   BoardParams params) {
-    destroyPuzzleViewer();
+void BoardView::make_viewer(Group* group, float x, float y) {
     Group& parent = group != nullptr ? *group : *default_parent_;
     auto* viewer = parent.add(std::make_unique<Group>());
     viewer_ = viewer->handle();
@@ -51,6 +49,12 @@ void BoardView::createPuzzleViewer(Group* group, float x, float y, const PuzzleR
     layers_.letters = layers_.board->add(std::make_unique<Group>());
     x_ = x;
     y_ = y;
+}
+
+void BoardView::createPuzzleViewer(Group* group, float x, float y, const PuzzleRecord& loadData,
+                                   BoardParams params) {
+    destroyPuzzleViewer();
+    make_viewer(group, x, y);
 
     params_ = std::move(params);
     const bool no_list = params_.gameType == BoardParams::kNoListGameType;
@@ -58,6 +62,36 @@ void BoardView::createPuzzleViewer(Group* group, float x, float y, const PuzzleR
                  no_list ? std::move(params_.allWords) : std::vector<std::string>{});
     params_.allWords.clear();
     build_tiles();
+}
+
+void BoardView::open_editor_board() {
+    destroyPuzzleViewer();
+    params_ = BoardParams{};
+    model_.start_editor();
+}
+
+void BoardView::set_editor_texts(std::string rawPuzzle, std::string rawList) {
+    model_.set_editor_texts(std::move(rawPuzzle), std::move(rawList));
+}
+
+void BoardView::draw_editor_board(Group* group, float x, float y) {
+    if (!model_.isEditing() || !model_.gameIsRunning()) return;
+    drags_.clear();
+    if (Node* viewer = viewer_.get()) viewer->remove_self();
+    make_viewer(group, x, y);
+    params_ = BoardParams{};
+    model_.drawPuzzle();
+    build_tiles();
+}
+
+Verification BoardView::solvePuzzle() {
+    const std::size_t before = model_.lines().size();
+    Verification result = model_.solvePuzzle();
+    if (layers() != nullptr) {
+        const auto& lines = model_.lines();
+        for (std::size_t i = before; i < lines.size(); ++i) draw_line(lines[i]);
+    }
+    return result;
 }
 
 void BoardView::build_tiles() {

@@ -52,6 +52,20 @@ class BoardView final {
     // and difficulty to 0 and stops it. A stopped board takes no touches.
     void destroyPuzzleViewer();
 
+    // The editor's board, which shares this board's state with the game board: only one of the
+    // two exists at a time, and creating either replaces the other.
+    // Replaces any board by an editor board: no texts, no words to find, running, lines 20 wide.
+    void open_editor_board();
+    // The editor's grid and list texts (see BoardModel::set_editor_texts).
+    void set_editor_texts(std::string rawPuzzle, std::string rawList);
+    // Draws the editor's grid anew with the board's defaults (tile picture, the editor font in
+    // black at the base letter size plus 4), its top left corner at (x, y) in `group` (null:
+    // the whole screen). The tiles take no touches. Nothing when the board is not an editor
+    // board.
+    void draw_editor_board(Group* group, float x, float y);
+    // Verifies the drawn editor board and draws a line over every word found.
+    Verification solvePuzzle();
+
     // True when `word` equals a word still to find (exact text).
     bool wordAvailable(std::string_view word) const { return model_.wordAvailable(word); }
     // Marks where `word` lies with a grey line; no event, and the word stays to be found.
@@ -101,6 +115,9 @@ class BoardView final {
     };
 
     const Layers* layers() const;
+    // A new viewer group in `group` (null: the whole screen) with the board's layers, the board
+    // group's origin at (x, y).
+    void make_viewer(Group* group, float x, float y);
     void build_tiles();
     bool on_tile_touch(Cell cell, const TouchEvent& event);
     void begin_drag(Cell cell, const TouchEvent& event);

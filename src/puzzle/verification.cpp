@@ -44,9 +44,13 @@ std::string difficulty_line(double difficulty) {
 }
 
 Verification solvePuzzle(std::string_view rawPuzzle, std::string_view rawList) {
+    WordSearch search(rawPuzzle);
+    return solvePuzzle(search, rawList);
+}
+
+Verification solvePuzzle(WordSearch& search, std::string_view rawList) {
     Verification result;
     result.records = records_of(rawList);
-    WordSearch search(rawPuzzle);
     result.rows = search.rows();
     result.cols = search.cols();
 

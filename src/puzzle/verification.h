@@ -52,6 +52,9 @@ struct Verification {
 // Verifies the puzzle given by its two texts, on a freshly drawn grid (counters at 0). The list
 // is cleaned without spaces, so an entry of two words is searched as one run of letters.
 Verification solvePuzzle(std::string_view rawPuzzle, std::string_view rawList);
+// The same on a grid already drawn, whose counters then hold what the verification found.
+// REQUIRES: `search` has counted nothing yet.
+Verification solvePuzzle(WordSearch& search, std::string_view rawList);
 
 // The rating of words found per pass: 0.15625 times the sum of (i + 1) * found_in_pass[i].
 double difficulty_of(const std::array<int, Verification::kPasses>& found_in_pass);

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "editor/editor_scene.h"
 #include "engine/sdl/desktop_device.h"
 #include "engine/sdl/headless_backend.h"
 #include "engine/sdl/mixer_sound_player.h"
@@ -112,6 +113,7 @@ App::App(const CommandLine& options, std::ostream& out, std::ostream& err, Overr
     board_ = std::make_unique<BoardView>(screen.text, screen.stage.root());
     startup_ = std::make_unique<Startup>(*utils_, *engine_);
     if (options.scene) startup_->set_first_scene(*options.scene, direct_scene_params(options));
+    if (options.editor) startup_->set_first_scene(EditorScene::kName, {});
     register_scenes();
     ok_ = true;
 }
@@ -147,6 +149,11 @@ void App::register_scenes() {
     scenes.register_scene(scene_names::kGame, [this, screen] {
         return std::make_unique<GameScene>(
             GameScene::Deps{*utils_, screen, *board_, *generator_, *vocabulary_});
+    });
+    // The puzzle editor shares the game's board; only `--editor` leads to it.
+    scenes.register_scene(EditorScene::kName, [this, screen] {
+        return std::make_unique<EditorScene>(
+            Editor::Deps{screen, *utils_, *board_, *files_, documents_, resources_});
     });
 }
 

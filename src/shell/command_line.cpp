@@ -55,6 +55,7 @@ std::string CommandLine::usage() {
            "  --software            draw with SDL's software renderer\n"
            "  --frames N            exit after presenting N frames (for timing)\n"
            "  --scene NAME          go straight to a scene after the start (e.g. game)\n"
+           "  --editor              open the puzzle editor for authors (1280x800 without --size)\n"
            "  --lang CODE           with --scene game: the game language (es en fr it pt ca)\n"
            "  --type TYPE           with --scene game: the game type (" +
            game_type_names(" ") +
@@ -66,6 +67,7 @@ std::string CommandLine::usage() {
 std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& args,
                                               std::string& error) {
     CommandLine c;
+    bool sized = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         const auto value = [&](std::string& out) {
@@ -93,6 +95,7 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                 error = "--size expects WxH, e.g. 720x1280";
                 return std::nullopt;
             }
+            sized = true;
         } else if (a == "--docs") {
             if (!value(c.docs)) return std::nullopt;
         } else if (a == "--resources") {
@@ -117,6 +120,8 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             c.system_dark = v == "1";
+        } else if (a == "--editor") {
+            c.editor = true;
         } else if (a == "--scene") {
             if (!value(v)) return std::nullopt;
             c.scene = v;
@@ -149,6 +154,11 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             error = "unknown option: " + a;
             return std::nullopt;
         }
+    }
+    if (c.editor && !sized) {
+        // The editor is a tool for authors at a desk.
+        c.width = 1280;
+        c.height = 800;
     }
     return c;
 }

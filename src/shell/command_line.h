@@ -27,6 +27,9 @@ struct CommandLine {
     bool help = false;
     // Enter this scene straight after the start instead of the splash and the menu.
     std::optional<std::string> scene;
+    // Open the puzzle editor for authors after the start; without --size the screen is then a
+    // desktop one (1280x800).
+    bool editor = false;
     std::string language = "en";
     // With --scene game: none unless --type names a game type.
     std::optional<GameType> game_type;

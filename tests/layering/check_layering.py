@@ -66,6 +66,8 @@ ALLOWED = {
     "game": {"base", "services", "net", "engine", "puzzle", "puzzle_view", "helpers_core",
              "helpers", "overlays", "game"},
     "leaderboard": {"base", "services", "engine", "helpers_core", "helpers", "leaderboard"},
+    "editor": {"base", "services", "engine", "puzzle", "puzzle_view", "helpers_core", "helpers",
+               "editor"},
     "shell": None,  # the composition root sees everything
 }
 

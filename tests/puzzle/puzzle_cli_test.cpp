@@ -1,8 +1,10 @@
 #include "puzzle_cli.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
+#include <filesystem>
 #include <set>
 #include <sstream>
 #include <string>
@@ -184,6 +186,48 @@ TEST(PuzzleCli, VerifiesTheLargestInputItTakes) {
     const auto summary = nlohmann::json::parse(lines.back());
     EXPECT_EQ(summary["inCols"], 1) << "the one word of 440 letters lies down a column";
     EXPECT_EQ(summary["inRows"], 0);
+}
+
+}  // namespace
+}  // namespace lumenta
+
+namespace lumenta {
+namespace {
+
+TEST(PuzzleCli, PrintsPuzzlesFromStandardInputOneAPageWithTheirKeys) {
+    const auto out = std::filesystem::temp_directory_path() /
+                     ("lumenta-print-" + std::to_string(::getpid()) + ".pdf");
+    const std::string two = runCli({"generate", "--lang", "ca", "--count", "2", "--seed", "3"}).out;
+    const CliRun run = runCli({"print", "-", "--out", out.string(), "--key", "--title", "Sopa",
+                               "--page", "letter", "--resources", LUMENTA_RESOURCE_DIR},
+                              two);
+    ASSERT_EQ(run.status, PuzzleCli::kOk) << run.err;
+    EXPECT_EQ(run.out, "wrote 2 puzzles to " + out.string() + "\n");
+    DiskFileSystem disk;
+    std::string pdf;
+    ASSERT_TRUE(disk.read(out, pdf).ok());
+    std::filesystem::remove(out);
+    EXPECT_EQ(pdf.rfind("%PDF-", 0), 0U);
+    EXPECT_NE(pdf.find("/Count 4"), std::string::npos);
+
+    struct Case {
+        std::vector<std::string> args;
+        std::string input;
+        std::string error;
+    };
+    const Case bad[] = {
+        {{"print", "-"}, two, "--out is required"},
+        {{"print", "--out", out.string()}, two, "name a puzzle file"},
+        {{"print", "-", "--out", out.string(), "--page", "a5"}, two, "--page must be"},
+        {{"print", "-", "--out", out.string()}, "{\"rawPuzzle\": 1}\n", "is not a puzzle"},
+        {{"print", "no/such/file.json", "--out", out.string()}, "", "cannot read"},
+    };
+    for (const Case& c : bad) {
+        const CliRun failed = runCli(c.args, c.input);
+        EXPECT_EQ(failed.status, PuzzleCli::kBadInput) << c.error;
+        EXPECT_NE(failed.err.find(c.error), std::string::npos) << failed.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(out));
 }
 
 }  // namespace

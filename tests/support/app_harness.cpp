@@ -66,6 +66,7 @@ AppHarness::AppHarness(AppSetup setup) {
     options.resources = LUMENTA_RESOURCE_DIR;
     options.seed = 7;
     options.settings = setup.settings;
+    options.editor = setup.editor;
     auto device = std::make_unique<FakeDevice>();
     device->dark = setup.system_dark;
     device->reachable = setup.reachable;

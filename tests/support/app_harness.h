@@ -42,6 +42,8 @@ struct AppSetup {
     bool system_dark = false;
     std::optional<bool> reachable = true;
     int api_level = 0;
+    // Open the puzzle editor after the start, as `--editor` does.
+    bool editor = false;
 };
 
 // Runs the whole app headless on the virtual clock, as `lumenta --headless` does, and drives it

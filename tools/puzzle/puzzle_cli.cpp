@@ -11,6 +11,7 @@
 
 #include "base/random.h"
 #include "puzzle/board_grid.h"
+#include "editor/puzzle_print.h"
 #include "puzzle/generator.h"
 #include "puzzle/puzzle_json.h"
 #include "puzzle/puzzle_text.h"
@@ -24,7 +25,76 @@ namespace {
 constexpr std::string_view kUsage =
     "usage: lumenta-puzzle generate --lang L [--rows N] [--count K] [--seed S] [--words FILE]"
     " [--resources DIR]\n"
-    "       lumenta-puzzle verify [FILE|-]\n";
+    "       lumenta-puzzle verify [FILE|-]\n"
+    "       lumenta-puzzle print FILE...|- --out PUZZLE.pdf [--title TEXT] [--key]"
+    " [--page a4|letter] [--resources DIR]\n";
+
+// More puzzles than this in one PDF is taken for a mistake.
+constexpr std::size_t kMaxPrinted = 1000;
+
+struct PrintArgs {
+    std::vector<std::string> inputs;
+    std::string out;
+    std::string title;
+    bool key = false;
+    std::optional<PageSize> page;
+    std::optional<std::string> resources;
+};
+
+std::optional<std::string> parsePrint(std::span<const std::string> args, PrintArgs& options) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--key") {
+            options.key = true;
+            continue;
+        }
+        if (a.size() > 2 && a.rfind("--", 0) == 0) {
+            if (i + 1 >= args.size()) return a + " needs a value";
+            const std::string& value = args[++i];
+            if (a == "--out") {
+                options.out = value;
+            } else if (a == "--title") {
+                options.title = value;
+            } else if (a == "--page") {
+                options.page = parse_page_size(value);
+                if (!options.page) return "--page must be a4 or letter";
+            } else if (a == "--resources") {
+                options.resources = value;
+            } else {
+                return "unknown option " + a;
+            }
+            continue;
+        }
+        options.inputs.push_back(a);
+    }
+    if (options.out.empty()) return "--out is required";
+    if (options.inputs.empty()) return "name a puzzle file, or - for standard input";
+    return std::nullopt;
+}
+
+// The puzzle records of a text: one JSON object, or one object a line (as generate prints).
+Status readRecords(std::string_view text, std::vector<PuzzleRecord>& out) {
+    PuzzleRecord one;
+    if (puzzle_json::from_json(text, one).ok()) {
+        out.push_back(std::move(one));
+        return Status::success();
+    }
+    std::size_t begin = 0;
+    bool any = false;
+    while (begin <= text.size()) {
+        std::size_t end = text.find('\n', begin);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view line = text.substr(begin, end - begin);
+        begin = end + 1;
+        if (line.find_first_not_of(" \t\r") == std::string_view::npos) continue;
+        PuzzleRecord record;
+        if (Status parsed = puzzle_json::from_json(line, record); !parsed.ok()) return parsed;
+        if (out.size() >= kMaxPrinted) return Status::invalid_argument("too many puzzles");
+        out.push_back(std::move(record));
+        any = true;
+    }
+    return any ? Status::success() : Status::corruption("no puzzle record");
+}
 
 constexpr long long kMaxRows = Generator::kMaxRows;
 
@@ -123,6 +193,7 @@ int PuzzleCli::run(std::span<const std::string> args, std::istream& in, std::ost
     }
     if (args[0] == "generate") return generate(args.subspan(1), out, err);
     if (args[0] == "verify") return verify(args.subspan(1), in, out, err);
+    if (args[0] == "print") return print(args.subspan(1), in, out, err);
     err << "lumenta-puzzle: unknown command " << args[0] << "\n" << kUsage;
     return kBadInput;
 }
@@ -217,6 +288,64 @@ int PuzzleCli::verify(std::span<const std::string> args, std::istream& in, std::
     out << summary.dump() << "\n";
     out.flush();
     return result.all_found() ? kOk : kMissingWords;
+}
+
+int PuzzleCli::print(std::span<const std::string> args, std::istream& in, std::ostream& out,
+                     std::ostream& err) {
+    PrintArgs options;
+    if (const auto fault = parsePrint(args, options)) {
+        err << "lumenta-puzzle print: " << *fault << "\n" << kUsage;
+        return kBadInput;
+    }
+    const std::filesystem::path resources =
+        options.resources ? std::filesystem::path(*options.resources) : resourceDir_;
+    std::vector<PuzzleRecord> records;
+    for (const std::string& input : options.inputs) {
+        const bool fromInput = input == "-";
+        const std::string source = fromInput ? std::string("standard input") : input;
+        std::string text;
+        if (fromInput) {
+            text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        } else if (const Status read = files_.read(input, text); !read.ok()) {
+            err << "lumenta-puzzle print: cannot read " << source << ": " << read.message() << "\n";
+            return kBadInput;
+        }
+        if (const Status parsed = readRecords(text, records); !parsed.ok()) {
+            err << "lumenta-puzzle print: " << source << " is not a puzzle: " << parsed.message()
+                << "\n";
+            return kBadInput;
+        }
+    }
+    PrintOptions print;
+    print.page = options.page.value_or(default_page(resources));
+    print.grid_font = resources / "fonts" / "board.ttf";
+    print.text_font = resources / "fonts" / "ui-regular.ttf";
+    print.title = options.title;
+    print.key = options.key;
+    const std::optional<std::string> pdf = print_puzzles_pdf(records, print);
+    if (!pdf) {
+        err << "lumenta-puzzle print: the puzzles could not be laid out (are the fonts in "
+            << resources.string() << "?)\n";
+        return kBadInput;
+    }
+    if (const Status written = files_.write_atomic(options.out, *pdf); !written.ok()) {
+        err << "lumenta-puzzle print: cannot write " << options.out << ": " << written.message()
+            << "\n";
+        return kBadInput;
+    }
+    out << "wrote " << records.size() << (records.size() == 1 ? " puzzle" : " puzzles") << " to "
+        << options.out << "\n";
+    return kOk;
+}
+
+PageSize PuzzleCli::default_page(const std::filesystem::path& resources) {
+    std::string text;
+    if (!files_.read(resources / "config.json", text).ok()) return PageSize::kA4;
+    const nlohmann::json config = nlohmann::json::parse(text, nullptr, false);
+    if (!config.is_object()) return PageSize::kA4;
+    const auto it = config.find("printPageSize");
+    if (it == config.end() || !it->is_string()) return PageSize::kA4;
+    return parse_page_size(it->get<std::string>()).value_or(PageSize::kA4);
 }
 
 }  // namespace lumenta

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/file_system.h"
+#include "editor/puzzle_print.h"
 
 namespace lumenta {
 
@@ -17,6 +18,10 @@ namespace lumenta {
 //       verifies a puzzle file (or a JSON object with "rawPuzzle" and "rawList" on standard
 //       input), prints the verification's lines and then a JSON line with the counters and the
 //       difficulty.
+//   print FILE...|- --out PUZZLE.pdf [--title TEXT] [--key] [--page a4|letter]
+//       lays the puzzles (files, or records on standard input, one object a line) out as a
+//       PDF, one a page, with answer pages after them with --key; the paper is the resources'
+//       setting "printPageSize" unless --page says otherwise.
 // Exit status: 0 success (verify: every word found), 1 verify found words missing, 2 a usage
 // error or input that cannot be read, with a message on the error stream.
 class PuzzleCli final {
@@ -37,6 +42,10 @@ class PuzzleCli final {
     int generate(std::span<const std::string> args, std::ostream& out, std::ostream& err);
     int verify(std::span<const std::string> args, std::istream& in, std::ostream& out,
                std::ostream& err);
+
+    int print(std::span<const std::string> args, std::istream& in, std::ostream& out,
+              std::ostream& err);
+    PageSize default_page(const std::filesystem::path& resources);
 
     FileSystem& files_;
     std::filesystem::path resourceDir_;

@@ -23,6 +23,7 @@ TextField::TextField(Services services, Options options)
     background_->stroke_width = 1;
     content_ = add(std::make_unique<Group>());
     model_.set_text(options_.initial_text);
+    told_text_ = model_.text();
     on_touch = [this](Node&, const TouchEvent& e) { return touch(e); };
     refresh();
 }
@@ -34,8 +35,43 @@ TextField::~TextField() {
 
 void TextField::set_text(std::string_view utf8) {
     model_.set_text(utf8);
+    told_text_ = model_.text();
     first_line_ = 0;
     scroll_ = 0;
+    refresh();
+}
+
+namespace {
+
+// The number of characters before byte `pos` of `text`.
+std::size_t chars_before(std::string_view text, std::size_t pos) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < pos && i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0U) != 0x80U) ++n;
+    }
+    return n;
+}
+
+// The byte offset of character `index` of `text` (its size past the end).
+std::size_t byte_of_char(std::string_view text, std::size_t index) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0U) == 0x80U) continue;
+        if (n == index) return i;
+        ++n;
+    }
+    return text.size();
+}
+
+}  // namespace
+
+void TextField::rewrite_text(std::string_view utf8) {
+    const std::size_t anchor = chars_before(model_.text(), model_.anchor());
+    const std::size_t caret = chars_before(model_.text(), model_.caret());
+    model_.set_text(utf8);
+    told_text_ = model_.text();
+    model_.set_caret(byte_of_char(model_.text(), anchor));
+    model_.set_caret(byte_of_char(model_.text(), caret), true);
     refresh();
 }
 
@@ -218,6 +254,10 @@ void TextField::edit_key(EditKey key, bool extend) {
 void TextField::edited() {
     restart_blink();
     refresh();
+    if (model_.text() == told_text_) return;
+    told_text_ = model_.text();
+    // The handler may rewrite the text (rewrite_text) or remove the field: nothing after it.
+    if (on_change) on_change();
 }
 
 void TextField::draw_line(std::size_t begin, std::size_t end, float top) {

@@ -57,6 +57,10 @@ class TextField final : public Group, public TextInputTarget {
     const std::string& text() const { return model_.text(); }
     // Replaces the text (cleaned as typed text is); the caret goes to its end.
     void set_text(std::string_view utf8);
+    // Replaces the text (cleaned as typed text is), keeping the caret and the selection at the
+    // same character positions (clamped to the new text): for rewriting what the user is typing
+    // in, such as upper-casing it. Does not call `on_change`.
+    void rewrite_text(std::string_view utf8);
     bool shows_initial_text() const { return model_.text() == options_.initial_text; }
     const TextEditModel& model() const { return model_; }
     const TextLayout& layout() const { return layout_; }
@@ -76,6 +80,9 @@ class TextField final : public Group, public TextInputTarget {
     std::function<void(bool focused)> on_focus_change;
     // Enter in a one-line field; without it, Enter takes the focus away.
     std::function<void()> on_submit;
+    // Told after typing, pasting or an editing key changed the text (not after set_text or
+    // rewrite_text).
+    std::function<void()> on_change;
 
     // TextInputTarget.
     void insert_text(std::string_view utf8) override;
@@ -112,6 +119,8 @@ class TextField final : public Group, public TextInputTarget {
     std::size_t first_line_ = 0;
     std::size_t scroll_ = 0;
     std::size_t shown_begin_ = 0;
+    // The text as `on_change` was last told about it, to tell only real changes.
+    std::string told_text_;
     TimerId blink_{};
     bool blink_pending_ = false;
 };
