@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "base/bounded_json.h"
+
 namespace lumenta {
 namespace {
 
@@ -64,8 +66,8 @@ HttpResponse HttpResponse::failure(HttpError error, std::string message) {
 }
 
 std::optional<nlohmann::json> HttpResponse::json_body() const {
-    nlohmann::json parsed = nlohmann::json::parse(body, nullptr, false);
-    if (parsed.is_discarded()) return std::nullopt;
+    nlohmann::json parsed;
+    if (!read_json(body, parsed).ok()) return std::nullopt;
     return parsed;
 }
 

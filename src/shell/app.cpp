@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "base/bounded_json.h"
 #include "engine/sdl/desktop_device.h"
 #include "engine/sdl/headless_backend.h"
 #include "engine/sdl/mixer_sound_player.h"
@@ -51,7 +52,10 @@ App::App(const CommandLine& options, std::ostream& out, std::ostream& err, Overr
     }
 
     std::string config_text;
-    if (const Status s = files_->read(resources_ / AppSettings::kFileName, config_text); !s.ok()) {
+    // Read at most one byte past the JSON bound, so a huge file is refused without being held.
+    if (const Status s = files_->read_prefix(resources_ / AppSettings::kFileName,
+                                             JsonLimits{}.max_bytes + 1, config_text);
+        !s.ok()) {
         err << "lumenta: cannot read " << AppSettings::kFileName
             << " in the resources: " << s.message() << '\n';
         return;
