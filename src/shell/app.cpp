@@ -50,6 +50,19 @@ App::App(const CommandLine& options, std::ostream& out, std::ostream& err, Overr
         err << "lumenta: cannot use the documents directory: " << s.message() << '\n';
         return;
     }
+    // Two games on one documents folder would save over each other: the second one stops here.
+    documents_lock_ = FolderLock::take(documents_);
+    if (documents_lock_->state() == FolderLock::State::kHeldElsewhere) {
+        documents_busy_ = true;
+        err << "lumenta: " << documents_lock_->message()
+            << "; close the other game first, or give this one another --docs folder\n";
+        return;
+    }
+    if (documents_lock_->owned()) {
+        DiskFileSystem::remove_leftover_temporaries(documents_);
+    } else {
+        err << "lumenta: " << documents_lock_->message() << '\n';
+    }
 
     std::string config_text;
     // Read at most one byte past the JSON bound, so a huge file is refused without being held.
