@@ -37,8 +37,9 @@ TEST(HubTexts, ASavedLanguageThatNamesNoLanguageStillShowsTheMenuLabels) {
     h.device().language = "it";
     h.start();
     h.run("wait 2600");
+    const nlohmann::json screen = h.dump();
     bool play_shown = false;
-    for (const auto& object : h.dump()["objects"])
+    for (const auto& object : screen["objects"])
         play_shown = play_shown || object["text"] == "Gioca";
     EXPECT_TRUE(play_shown) << "the device's language, as when nothing is saved";
 }
