@@ -186,17 +186,13 @@ int App::run() {
             return headless_->render() != nullptr ? 0 : 1;
         }
         if (options_.script.empty()) return 0;
-        if (options_.script == "-") {
-            headless_->run_script(std::cin, *out_, *err_);
-        } else {
-            std::ifstream script(options_.script);
-            if (!script) {
-                *err_ << "lumenta: cannot read the script " << options_.script << '\n';
-                return 1;
-            }
-            headless_->run_script(script, *out_, *err_);
+        if (options_.script == "-") return headless_->run_script(std::cin, *out_, *err_) ? 0 : 1;
+        std::ifstream script(options_.script);
+        if (!script) {
+            *err_ << "lumenta: cannot read the script " << options_.script << '\n';
+            return 2;
         }
-        return 0;
+        return headless_->run_script(script, *out_, *err_) ? 0 : 1;
     }
     WindowBackend::Options w;
     w.software_renderer = options_.software_renderer;
