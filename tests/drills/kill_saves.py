@@ -51,7 +51,12 @@ def main():
                         help="latest kill, in seconds after the start")
     args = parser.parse_args()
     rng = random.Random(args.seed)
-    docs = tempfile.mkdtemp(prefix="lumenta-kill-drill-")
+    work = tempfile.mkdtemp(prefix="lumenta-kill-drill-")
+    docs = os.path.join(work, "docs")
+    os.mkdir(docs)
+    script = os.path.join(work, "script.txt")
+    with open(script, "w") as f:
+        f.write(SCRIPT)
     path = os.path.join(docs, "savedData.json")
     faults = {"empty": 0, "broken": 0, "lost": 0}
     refused = 0
@@ -60,25 +65,23 @@ def main():
     for kill in range(args.kills):
         had_file = os.path.exists(path)
         games = []
-        for _ in range(args.instances):
-            games.append(subprocess.Popen(
-                [args.game, "--headless", "--docs", docs, "--seed", str(kill), "--script", "-"],
-                stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE))
-        for game in games:
-            try:
-                game.stdin.write(SCRIPT.encode())
-                game.stdin.close()
-            except BrokenPipeError:
-                pass
+        for n in range(args.instances):
+            # Files, not pipes: a full pipe would stall the game and the drill with it.
+            log = open(os.path.join(work, f"stderr-{n}.txt"), "w+b")
+            games.append((subprocess.Popen(
+                [args.game, "--headless", "--docs", docs, "--seed", str(kill), "--script", script],
+                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=log), log))
         time.sleep(rng.uniform(0.05, args.max_delay))
-        for game in rng.sample(games, len(games)):
+        for game, _ in rng.sample(games, len(games)):
             if game.poll() is None:
                 game.send_signal(signal.SIGKILL)
                 time.sleep(rng.uniform(0, 0.01))
-        for game in games:
+        for game, log in games:
             game.wait()
-            if b"in use by another lumenta" in game.stderr.read():
+            log.seek(0)
+            if b"in use by another lumenta" in log.read():
                 refused += 1
+            log.close()
         fault = check(path, had_file)
         if fault:
             faults[fault] += 1
@@ -89,7 +92,7 @@ def main():
     print(f"{args.kills} kills of {args.instances} instance(s) in {time.time() - start:.0f} s: "
           f"{faults['empty']} empty, {faults['broken']} broken, {faults['lost']} lost files; "
           f"second instance refused {refused} times; {len(leftovers)} temporaries left "
-          f"(cleared at the next start); documents in {docs}")
+          f"(cleared at the next start); files in {work}")
     sys.exit(1 if any(faults.values()) else 0)
 
 
