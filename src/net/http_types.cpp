@@ -47,6 +47,8 @@ std::string_view http_error_name(HttpError error) {
             return "network";
         case HttpError::kCancelled:
             return "cancelled";
+        case HttpError::kTooLarge:
+            return "too-large";
     }
     return "unknown";
 }
