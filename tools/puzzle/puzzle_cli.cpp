@@ -1,17 +1,21 @@
 #include "puzzle_cli.h"
 
+#include <algorithm>
 #include <charconv>
 #include <iostream>
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "base/random.h"
+#include "base/utf8.h"
 #include "puzzle/generator.h"
 #include "puzzle/puzzle_json.h"
+#include "puzzle/puzzle_text.h"
 #include "puzzle/verification.h"
 #include "puzzle/vocabulary.h"
 #include "puzzle/word_list_text.h"
@@ -25,6 +29,27 @@ constexpr std::string_view kUsage =
     "       lumenta-puzzle verify [FILE|-]\n";
 
 constexpr long long kMaxRows = Generator::kMaxRows;
+// A --words file larger than this is refused; the shipped lists are a few hundred kilobytes.
+constexpr std::size_t kMaxWordFileBytes = std::size_t{16} << 20U;
+
+// A line of a --words file that can be hidden in a grid: 2 to 10 letters.
+bool is_word(std::string_view line) {
+    if (!utf8::is_valid(line)) return false;
+    const auto letters = utf8::chars(line);
+    return letters.size() >= 2 && letters.size() <= 10 &&
+           std::all_of(letters.begin(), letters.end(), utf8::is_latin_letter);
+}
+
+// Reads at most `most` bytes of `in` into `out`; false when there were more.
+bool read_bounded(std::istream& in, std::size_t most, std::string& out) {
+    out.clear();
+    char chunk[65536];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        out.append(chunk, static_cast<std::size_t>(in.gcount()));
+        if (out.size() > most) return false;
+    }
+    return true;
+}
 
 template <typename Number>
 std::optional<Number> parseNumber(std::string_view text) {
@@ -111,12 +136,28 @@ int PuzzleCli::generate(std::span<const std::string> args, std::ostream& out, st
     std::optional<std::vector<std::string>> words;
     if (options.wordsFile) {
         std::string text;
-        if (const Status read = files_.read(*options.wordsFile, text); !read.ok()) {
+        if (const Status read = files_.read_prefix(*options.wordsFile, kMaxWordFileBytes + 1, text);
+            !read.ok()) {
             err << "lumenta-puzzle generate: cannot read " << *options.wordsFile << ": "
                 << read.message() << "\n";
             return kBadInput;
         }
+        if (text.size() > kMaxWordFileBytes) {
+            err << "lumenta-puzzle generate: " << *options.wordsFile << " is larger than "
+                << kMaxWordFileBytes << " bytes\n";
+            return kBadInput;
+        }
         words = word_list_text::lines(text);
+        const auto before = words->size();
+        std::erase_if(*words, [](const std::string& line) { return !is_word(line); });
+        if (words->size() < before) {
+            err << "lumenta-puzzle generate: dropped " << before - words->size() << " of " << before
+                << " lines of " << *options.wordsFile << " that are not words of 2 to 10 letters\n";
+        }
+        if (words->empty()) {
+            err << "lumenta-puzzle generate: " << *options.wordsFile << " holds no words\n";
+            return kBadInput;
+        }
     } else {
         const Language language = language_or_english(options.language);
         vocabulary.words(language);
@@ -149,9 +190,15 @@ int PuzzleCli::verify(std::span<const std::string> args, std::istream& in, std::
     const std::string source = fromInput ? std::string("standard input") : args[0];
     std::string text;
     if (fromInput) {
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    } else if (const Status read = files_.read(args[0], text); !read.ok()) {
+        (void)read_bounded(in, puzzle_json::kMaxBytes, text);
+    } else if (const Status read = files_.read_prefix(args[0], puzzle_json::kMaxBytes + 1, text);
+               !read.ok()) {
         err << "lumenta-puzzle verify: cannot read " << source << ": " << read.message() << "\n";
+        return kBadInput;
+    }
+    if (text.size() > puzzle_json::kMaxBytes) {
+        err << "lumenta-puzzle verify: " << source << " is larger than " << puzzle_json::kMaxBytes
+            << " bytes\n";
         return kBadInput;
     }
     PuzzleRecord record;
@@ -159,6 +206,23 @@ int PuzzleCli::verify(std::span<const std::string> args, std::istream& in, std::
         err << "lumenta-puzzle verify: " << source << " is not a puzzle: " << parsed.message()
             << "\n";
         return kBadInput;
+    }
+    // The searches read a rectangular grid; a ragged one, or declared sizes that disagree with
+    // the grid, would be verified against cells that are not there.
+    const auto shape = puzzle_text::rectangular_shape(record.rawPuzzle);
+    if (!shape) {
+        err << "lumenta-puzzle verify: " << source
+            << ": the grid is empty or its rows are not all of one length\n";
+        return kBadInput;
+    }
+    for (const auto& [name, declared, actual] : {std::tuple{"rows", record.rows, shape->rows},
+                                                 std::tuple{"cols", record.cols, shape->cols}}) {
+        // 0 is an absent member; a text on standard input may give only the two texts.
+        if (declared != 0 && (declared < 0 || static_cast<std::size_t>(declared) != actual)) {
+            err << "lumenta-puzzle verify: " << source << " declares " << name << " " << declared
+                << " but the grid has " << actual << "\n";
+            return kBadInput;
+        }
     }
     const Verification result = solvePuzzle(record.rawPuzzle, record.rawList);
     if (!result.has_words()) {
