@@ -141,9 +141,9 @@ Status read_json_object_members(std::string_view text, nlohmann::json& out,
         out = std::move(whole);
         return Status::success();
     }
-    const Status misshapen = Status::corruption("not shaped as a JSON object");
+    const auto misshapen = [] { return Status::corruption("not shaped as a JSON object"); };
     std::size_t pos = skip_space(text, 0);
-    if (pos >= text.size() || text[pos] != '{') return misshapen;
+    if (pos >= text.size() || text[pos] != '{') return misshapen();
     pos = skip_space(text, pos + 1);
     nlohmann::json members = nlohmann::json::object();
     std::vector<std::string> bad;
@@ -151,14 +151,14 @@ Status read_json_object_members(std::string_view text, nlohmann::json& out,
         ++pos;
     } else {
         for (;;) {
-            if (pos >= text.size() || text[pos] != '"') return misshapen;
+            if (pos >= text.size() || text[pos] != '"') return misshapen();
             const std::size_t key_end = end_of_string(text, pos);
-            if (key_end == std::string_view::npos) return misshapen;
+            if (key_end == std::string_view::npos) return misshapen();
             const std::string_view key_text = text.substr(pos, key_end - pos);
             pos = skip_space(text, key_end);
-            if (pos >= text.size() || text[pos] != ':') return misshapen;
+            if (pos >= text.size() || text[pos] != ':') return misshapen();
             const std::size_t value_end = end_of_member_value(text, pos + 1);
-            if (value_end == std::string_view::npos) return misshapen;
+            if (value_end == std::string_view::npos) return misshapen();
             const std::string_view value_text = trim(text.substr(pos + 1, value_end - pos - 1));
             const auto key =
                 nlohmann::json::parse(key_text.begin(), key_text.end(), nullptr, false);
@@ -174,7 +174,7 @@ Status read_json_object_members(std::string_view text, nlohmann::json& out,
             pos = skip_space(text, pos);
         }
     }
-    if (skip_space(text, pos) != text.size()) return misshapen;
+    if (skip_space(text, pos) != text.size()) return misshapen();
     out = std::move(members);
     bad_keys.insert(bad_keys.end(), bad.begin(), bad.end());
     return Status::success();

@@ -25,7 +25,7 @@ inline constexpr double kMaxScriptWaitMs = 3'600'000;    // one hour of game tim
 inline constexpr double kMaxScriptDragMs = 60'000;       // one minute per drag
 inline constexpr double kMaxScriptCoordinate = 100'000;  // content units, either sign
 // The longest line read; a longer one stops the script.
-inline constexpr std::size_t kMaxScriptLineBytes = 64 * 1024;
+inline constexpr std::size_t kMaxScriptLineBytes = std::size_t{64} * 1024;
 
 // Parses one line. Returns nothing for a blank or comment line; sets `error` and returns
 // nothing for a line that is not a command, or whose numbers pass the bounds above.
