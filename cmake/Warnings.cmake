@@ -7,9 +7,12 @@ if(LUMENTA_WERROR)
   target_compile_options(lumenta_options INTERFACE -Werror)
 endif()
 if(LUMENTA_SANITIZE)
-  target_compile_options(lumenta_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
-    -fno-sanitize-recover=undefined)
-  target_link_options(lumenta_options INTERFACE -fsanitize=address,undefined)
+  # float-cast-overflow by name: GCC's "undefined" leaves it out, and a float too large for the
+  # int it is converted to is a fault worth catching (clang, which CI uses here, has it anyway).
+  target_compile_options(lumenta_options INTERFACE
+    -fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined,float-cast-overflow)
+  target_link_options(lumenta_options INTERFACE -fsanitize=address,undefined,float-cast-overflow)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # GCC's flow analysis sees through the sanitizers' instrumentation badly and reports
     # uninitialised reads and overlapping copies inside the standard library that are not

@@ -1,10 +1,14 @@
 #include "base/file_system.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -43,9 +47,50 @@ Status DiskFileSystem::read_prefix(const fs::path& path, std::size_t max_bytes, 
     return Status::success();
 }
 
+namespace {
+
+// A name for a temporary file beside `path` that no other writer is using: 16 random hex digits.
+fs::path random_temp_path(const fs::path& path) {
+    std::uint64_t bits = 0;
+    if (::getrandom(&bits, sizeof bits, 0) != static_cast<ssize_t>(sizeof bits)) {
+        // No entropy at hand: the process id and the clock still tell writers apart, and
+        // O_EXCL refuses a name that is taken anyway.
+        bits =
+            (static_cast<std::uint64_t>(::getpid()) << 32U) ^
+            static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    }
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(bits));
+    return path.string() + std::string(DiskFileSystem::kTempInfix) + hex;
+}
+
+// Creates a temporary file beside `path` for writing, exclusively; -1 with errno on failure.
+int create_temp_file(const fs::path& path, fs::path& temp) {
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        temp = random_temp_path(path);
+        const int fd =
+            ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+// Flushes the folder that holds `path`, so that a rename in it is on the disk.
+void sync_parent_folder(const fs::path& path) {
+    const fs::path parent = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    const int fd = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    // Best effort: the new content is in place already, and some file systems refuse to flush
+    // a folder; failing the write now would tell the caller the old content is still there.
+    (void)::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
 Status DiskFileSystem::write_atomic(const fs::path& path, std::string_view data) {
-    const fs::path temp = path.string() + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    fs::path temp;
+    const int fd = create_temp_file(path, temp);
     if (fd < 0)
         return Status::io_error("cannot create " + temp.string() + ": " + std::strerror(errno));
     const char* p = data.data();
@@ -68,10 +113,23 @@ Status DiskFileSystem::write_atomic(const fs::path& path, std::string_view data)
         return Status::io_error("cannot flush " + temp.string());
     }
     if (::rename(temp.c_str(), path.c_str()) != 0) {
+        const std::string why = std::strerror(errno);
         ::unlink(temp.c_str());
-        return Status::io_error("cannot replace " + path.string());
+        return Status::io_error("cannot replace " + path.string() + ": " + why);
     }
+    sync_parent_folder(path);
     return Status::success();
+}
+
+void DiskFileSystem::remove_leftover_temporaries(const fs::path& dir) {
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.find(kTempInfix) != std::string::npos && it->is_regular_file(ec) &&
+            !it->is_symlink(ec)) {
+            fs::remove(it->path(), ec);
+        }
+    }
 }
 
 Status DiskFileSystem::rename(const fs::path& from, const fs::path& to) {

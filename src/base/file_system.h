@@ -26,6 +26,7 @@ class FileSystem {
     // Replaces the file's content with `data` so that readers see either the old content or
     // the new, never a mix: the data goes to a temporary file beside it, is flushed, and the
     // temporary file is renamed over the old one. On failure the old file is left untouched.
+    // Two writers of one file never share a temporary file, and none follows a link.
     virtual Status write_atomic(const std::filesystem::path& path, std::string_view data) = 0;
 
     // Renames `from` to `to`, replacing `to` when it exists.
@@ -40,7 +41,10 @@ class FileSystem {
     virtual std::vector<std::string> list(const std::filesystem::path& dir) = 0;
 };
 
-// The real files of this machine.
+// The real files of this machine. write_atomic creates each temporary file under a name of its
+// own, "<file>.tmp-<random>", exclusively (O_CREAT|O_EXCL, so an existing file or symbolic link
+// of that name is never opened), and after the rename flushes the folder, so the rename itself
+// survives a power cut.
 class DiskFileSystem final : public FileSystem {
   public:
     Status read(const std::filesystem::path& path, std::string& out) override;
@@ -51,6 +55,13 @@ class DiskFileSystem final : public FileSystem {
     bool exists(const std::filesystem::path& path) override;
     Status make_dirs(const std::filesystem::path& path) override;
     std::vector<std::string> list(const std::filesystem::path& dir) override;
+
+    // The part of a temporary file's name between the file's name and the random suffix.
+    static constexpr std::string_view kTempInfix = ".tmp-";
+
+    // Removes the temporary files that writers killed during write_atomic left in `dir`.
+    // Call only while no other process writes there (while holding its FolderLock).
+    static void remove_leftover_temporaries(const std::filesystem::path& dir);
 };
 
 }  // namespace lumenta

@@ -20,8 +20,9 @@ namespace lumenta {
 // below them. Paths are compared after lexical normalisation. Single-threaded.
 class MemoryFileSystem final : public FileSystem {
   public:
-    // The temporary file beside `path` that write_atomic fills before it renames it over `path`;
-    // the same name the disk version uses.
+    // The temporary file beside `path` that write_atomic fills before it renames it over `path`.
+    // One name per file, where the disk version draws a new one for every write, so that tests
+    // can find what a torn write left.
     static std::filesystem::path temp_path_for(const std::filesystem::path& path);
 
     Status read(const std::filesystem::path& path, std::string& out) override;

@@ -2,10 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/bounded_json.h"
+
 namespace lumenta {
 
 Status AppSettings::parse(std::string_view json_text, AppSettings& out) {
-    const auto doc = nlohmann::json::parse(json_text, nullptr, false);
+    nlohmann::json doc;
+    if (Status s = read_json(json_text, doc); !s.ok()) return s;
     if (!doc.is_object()) return Status::corruption("settings are not a JSON object");
     AppSettings parsed;
     for (const auto& [name, value] : doc.items()) {

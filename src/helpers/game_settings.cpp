@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/bounded_json.h"
+
 namespace lumenta {
 namespace {
 
@@ -29,8 +31,9 @@ Status parse_languages(const nlohmann::ordered_json& section, std::vector<std::s
 }  // namespace
 
 Status GameSettings::parse(std::string_view json_text, GameSettings& out) {
-    const auto doc = nlohmann::ordered_json::parse(json_text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) return Status::corruption("not a JSON object");
+    nlohmann::ordered_json doc;
+    if (Status s = read_json(json_text, doc); !s.ok()) return s;
+    if (!doc.is_object()) return Status::corruption("not a JSON object");
     const auto colors = doc.find(kColors);
     if (colors == doc.end()) return Status::corruption("no colors");
     if (Status s = ColorSets::parse(*colors, out.colors); !s.ok()) return s;
@@ -50,7 +53,8 @@ GameSettings GameSettings::load(FileSystem& files, const std::filesystem::path& 
                                 std::ostream& log) {
     GameSettings settings;
     std::string text;
-    Status status = files.read(resources / kFileName, text);
+    const JsonLimits limits;
+    Status status = files.read_prefix(resources / kFileName, limits.max_bytes + 1, text);
     if (status.ok()) status = parse(text, settings);
     if (!status.ok()) log << "gameSettings: " << status.message() << std::endl;
     return settings;

@@ -14,6 +14,7 @@
 #include "services/resource_tables.h"
 #include "services/saved_data.h"
 #include "services/saved_keys.h"
+#include "services/saving_watch.h"
 #include "services/table_helpers.h"
 
 namespace lumenta {
@@ -41,10 +42,13 @@ Globals::Globals(Deps deps)
       log_(deps.log),
       seed_(deps.seed),
       clock_seconds_(std::move(deps.clock_seconds)),
-      saved_(std::make_unique<SavedData>(deps.files, deps.documents,
-                                         [&log = deps.log](const SavedData::Notice& n) {
-                                             log << "savedData: " << n.message << std::endl;
-                                         })),
+      saving_watch_(std::make_unique<SavingWatch>()),
+      saved_(std::make_unique<SavedData>(
+          deps.files, deps.documents,
+          [&log = deps.log, watch = saving_watch_.get()](const SavedData::Notice& n) {
+              log << "savedData: " << n.message << std::endl;
+              watch->on_notice(n);
+          })),
       tables_(std::make_unique<ResourceTables>(deps.files, deps.resources)),
       texts_(std::make_unique<Texts>(*saved_, deps.screen.device, deps.files, deps.resources)),
       game_settings_(

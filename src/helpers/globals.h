@@ -35,6 +35,7 @@ class Node;
 class PrivacyFlags;
 class ResourceTables;
 class SavedData;
+class SavingWatch;
 class Scores;
 class Sprite;
 class Texts;
@@ -166,6 +167,8 @@ class Globals final {
     Random& random() { return random_; }
     const AppSettings& settings() const { return settings_; }
     std::ostream& log() { return log_; }
+    // What the player is to be told about failing saves; the shell shows it in a box.
+    SavingWatch& saving_watch() { return *saving_watch_; }
 
   private:
     void save_if_absent(std::string_view key, SavedValue value);
@@ -178,6 +181,8 @@ class Globals final {
     std::ostream& log_;
     std::optional<std::uint64_t> seed_;
     std::function<std::uint64_t()> clock_seconds_;
+    // Made before the saved data, whose notices it receives.
+    std::unique_ptr<SavingWatch> saving_watch_;
     std::unique_ptr<SavedData> saved_;
     std::unique_ptr<ResourceTables> tables_;
     std::unique_ptr<Texts> texts_;

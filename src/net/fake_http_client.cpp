@@ -34,6 +34,13 @@ bool FakeHttpClient::cancelled(RequestId id) const {
 
 bool FakeHttpClient::answer(RequestId id, HttpResponse response) {
     if (std::erase(pending_, id) == 0) return false;
+    // As the real client: a body over the request's bound never reaches the caller.
+    const HttpRequest* asked = request(id);
+    if (asked != nullptr && response.answered() && response.body.size() > asked->max_answer_bytes) {
+        response = HttpResponse::failure(
+            HttpError::kTooLarge,
+            "answer larger than " + std::to_string(asked->max_answer_bytes) + " bytes");
+    }
     queue_.complete(id, std::move(response));
     return true;
 }

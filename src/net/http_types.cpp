@@ -4,6 +4,8 @@
 #include <cctype>
 #include <nlohmann/json.hpp>
 
+#include "base/bounded_json.h"
+
 namespace lumenta {
 namespace {
 
@@ -46,6 +48,8 @@ std::string_view http_error_name(HttpError error) {
             return "network";
         case HttpError::kCancelled:
             return "cancelled";
+        case HttpError::kTooLarge:
+            return "too-large";
     }
     return "unknown";
 }
@@ -65,8 +69,8 @@ HttpResponse HttpResponse::failure(HttpError error, std::string message) {
 }
 
 std::optional<nlohmann::json> HttpResponse::json_body() const {
-    nlohmann::json parsed = nlohmann::json::parse(body, nullptr, false);
-    if (parsed.is_discarded()) return std::nullopt;
+    nlohmann::json parsed;
+    if (!read_json(body, parsed).ok()) return std::nullopt;
     return parsed;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <nlohmann/json_fwd.hpp>
@@ -19,11 +20,16 @@ using HttpHeaders = std::vector<HttpHeader>;
 
 // An HTTP POST to send.
 struct HttpRequest {
+    static constexpr std::size_t kDefaultMaxAnswerBytes = std::size_t{1} << 20U;
+
     std::string url;
     HttpHeaders headers;
     std::string body;
     // Limit for the whole exchange, connecting included; values below 1 ms count as 1 ms.
     std::chrono::milliseconds timeout{15000};
+    // The largest answer body taken; a larger one ends the transfer as kTooLarge, so an
+    // answer never costs more memory than this.
+    std::size_t max_answer_bytes = kDefaultMaxAnswerBytes;
 
     // A POST of `body` as JSON text with the header "Content-Type: application/json", which
     // replaces any Content-Type among `headers`. Never throws: bytes of strings that are not
@@ -41,6 +47,7 @@ enum class HttpError {
     kRefused,    // not sent: bad URL, plain HTTP to another machine, a header that is not allowed
     kNetwork,    // connecting, TLS (certificate checks included) or the transfer failed
     kCancelled,  // the transfer was aborted before its answer was complete
+    kTooLarge,   // the answer body was larger than the request's max_answer_bytes
 };
 
 // A stable name of an error ("none", "timeout", ...), for messages and test output.

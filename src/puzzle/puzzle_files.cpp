@@ -57,7 +57,8 @@ Status PuzzleFiles::load(std::string_view name, PuzzleRecord& out) {
         const auto path = file_in(*dir, name);
         if (!files_.exists(path)) continue;
         std::string text;
-        if (Status read = files_.read(path, text); !read.ok()) return read;
+        if (Status read = files_.read_prefix(path, puzzle_json::kMaxBytes + 1, text); !read.ok())
+            return read;
         return puzzle_json::from_json(text, out);
     }
     return Status::not_found(std::string(name) + std::string(kExtension));

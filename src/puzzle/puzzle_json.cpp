@@ -4,6 +4,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "base/bounded_json.h"
+
 namespace lumenta::puzzle_json {
 namespace {
 
@@ -70,8 +72,9 @@ std::string to_json(const PuzzleRecord& record) {
 }
 
 Status from_json(std::string_view text, PuzzleRecord& out) {
-    const json object = json::parse(text, nullptr, false);
-    if (object.is_discarded()) return Status::corruption("not valid JSON");
+    json object;
+    if (Status s = read_json(text, object, {.max_depth = 4, .max_bytes = kMaxBytes}); !s.ok())
+        return s;
     if (!object.is_object()) return Status::corruption("not a JSON object");
     PuzzleRecord record;
     for (const Status& step :

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -11,14 +12,17 @@
 // "inDiagonals" and "difficulty".
 namespace lumenta::puzzle_json {
 
+// The longest puzzle text read, in bytes; a record of the largest grid is a few kilobytes.
+inline constexpr std::size_t kMaxBytes = std::size_t{1} << 20U;
+
 // The record as compact JSON (no indentation, no line break), members in the record's order.
 // Bytes of the texts that are not valid UTF-8 are written as U+FFFD.
 std::string to_json(const PuzzleRecord& record);
 
 // Reads a record from JSON text. "rawPuzzle" and "rawList" must be strings; the numeric members
 // may be absent (0) but must be numbers when present, and the whole-number ones whole and within
-// int range. Corruption, with a message naming the fault, for anything else; `out` is then left
-// unchanged.
+// int range. Corruption, with a message naming the fault, for anything else (a text over kMaxBytes
+// or nested deeper than a record needs included); `out` is then left unchanged.
 Status from_json(std::string_view text, PuzzleRecord& out);
 
 }  // namespace lumenta::puzzle_json

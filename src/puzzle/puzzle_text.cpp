@@ -1,5 +1,7 @@
 #include "puzzle/puzzle_text.h"
 
+#include "base/utf8.h"
+
 namespace lumenta::puzzle_text {
 
 std::vector<std::string_view> split_lines(std::string_view text) {
@@ -53,6 +55,19 @@ std::optional<std::string> cleanData(std::string_view text, Spaces spaces) {
     }
     if (!any) return std::nullopt;
     return out;
+}
+
+std::optional<GridShape> rectangular_shape(std::string_view raw_puzzle) {
+    const auto cleaned = cleanData(raw_puzzle, Spaces::kRemove);
+    if (!cleaned) return std::nullopt;
+    GridShape shape;
+    for (const std::string_view line : split_lines(*cleaned)) {
+        const std::size_t cols = utf8::length(line);
+        if (shape.rows > 0 && cols != shape.cols) return std::nullopt;
+        shape.cols = cols;
+        ++shape.rows;
+    }
+    return shape;
 }
 
 }  // namespace lumenta::puzzle_text

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,5 +28,14 @@ std::string_view trim(std::string_view text);
 // space and tab removed (kRemove) or each tab turned into a space (kAllow), and the line trimmed;
 // the lines left non-empty joined with "\n", none after the last. Nothing when no line is left.
 std::optional<std::string> cleanData(std::string_view text, Spaces spaces);
+
+// The number of lines and of characters a line of a grid text as the searches read it (cleaned
+// without spaces). Nothing when no line is left, or when the lines are not all of one length:
+// the searches need a rectangular grid.
+struct GridShape {
+    std::size_t rows = 0;
+    std::size_t cols = 0;
+};
+std::optional<GridShape> rectangular_shape(std::string_view raw_puzzle);
 
 }  // namespace lumenta::puzzle_text

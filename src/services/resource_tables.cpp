@@ -3,13 +3,13 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "base/bounded_json.h"
+
 namespace lumenta {
 
 std::optional<nlohmann::json> ResourceTables::getTable(std::string_view file_name) const {
-    std::string text;
-    if (!files_.read(resource_dir_ / file_name, text).ok()) return std::nullopt;
-    nlohmann::json table = nlohmann::json::parse(text, nullptr, false);
-    if (table.is_discarded()) return std::nullopt;
+    nlohmann::json table;
+    if (!read_json_file(files_, resource_dir_ / file_name, table).ok()) return std::nullopt;
     return table;
 }
 

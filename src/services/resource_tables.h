@@ -18,7 +18,7 @@ class ResourceTables final {
         : files_(files), resource_dir_(std::move(resource_dir)) {}
 
     // The decoded content of `file_name` (relative to the resource directory), or none when
-    // the file is missing, cannot be read or is not JSON.
+    // the file is missing, cannot be read, is not JSON, or passes the bounds of JsonLimits.
     std::optional<nlohmann::json> getTable(std::string_view file_name) const;
 
   private:

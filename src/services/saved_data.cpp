@@ -4,6 +4,9 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <utility>
+#include <vector>
+
+#include "base/bounded_json.h"
 
 #include "services/saved_keys.h"
 
@@ -69,18 +72,33 @@ void SavedData::load_once() {
 
 void SavedData::load() {
     std::string text;
-    const Status read = files_.read(path_, text);
+    // One byte past the bound is enough to know the file is too large.
+    const Status read = files_.read_prefix(path_, kMaxFileBytes + 1, text);
     if (read.code() == Status::Code::kNotFound) return;
     if (!read.ok()) {
         unreadable_ = true;
         notify(Notice::Kind::kUnreadable, "cannot read " + path_.string() + ": " + read.message());
         return;
     }
-    const json table = json::parse(text, nullptr, false);
-    if (table.is_discarded() || !table.is_object()) {
+    json table;
+    std::vector<std::string> bad_keys;
+    const Status decoded = read_json_object_members(
+        text, table, bad_keys, {.max_depth = kMaxDepth, .max_bytes = kMaxFileBytes});
+    if (!decoded.ok()) {
         unreadable_ = true;
-        notify(Notice::Kind::kUnreadable, path_.string() + " does not hold a JSON object");
+        notify(Notice::Kind::kUnreadable,
+               path_.string() + " does not hold a readable JSON object: " + decoded.message());
         return;
+    }
+    if (!bad_keys.empty()) {
+        unreadable_ = true;
+        std::string names;
+        for (const std::string& key : bad_keys) {
+            names += names.empty() ? "" : ", ";
+            names += json(key).dump(-1, ' ', false, json::error_handler_t::replace);
+        }
+        notify(Notice::Kind::kSomeUnreadable,
+               path_.string() + ": left out the unreadable values of " + names);
     }
     for (const auto& [key, value] : table.items()) {
         if (auto saved = from_json_value(key, value)) {
@@ -112,7 +130,10 @@ bool SavedData::keep_unreadable_file_aside() {
 void SavedData::write() {
     // The unreadable file may still hold the player's data; it is never overwritten.
     if (unreadable_) {
-        if (!keep_unreadable_file_aside()) return;
+        if (!keep_unreadable_file_aside()) {
+            saving_fails_ = true;
+            return;
+        }
         unreadable_ = false;
     }
     json table = json::object();
@@ -123,8 +144,12 @@ void SavedData::write() {
     const std::string text = table.dump(-1, ' ', false, json::error_handler_t::replace);
     const Status written = files_.write_atomic(path_, text);
     if (!written.ok()) {
+        saving_fails_ = true;
         notify(Notice::Kind::kWriteFailed,
                "cannot save " + path_.string() + ": " + written.message());
+    } else if (saving_fails_) {
+        saving_fails_ = false;
+        notify(Notice::Kind::kSavedAgain, "saved " + path_.string() + " again");
     }
 }
 

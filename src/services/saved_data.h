@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -23,12 +24,16 @@ enum class Save { kLater, kNow };
 //
 // Faults it survives:
 // - No file: the table starts empty; getValue never creates the file.
-// - A file that exists but cannot be read, or is not a JSON object: the table starts empty,
-//   and before the next save replaces it the old file is renamed to
-//   "savedData.json.corrupt-<n>" (the lowest n not yet taken), so nothing is lost. If that
-//   rename fails, the save is skipped rather than overwrite the file; the values stay in memory.
+// - A file that exists but cannot be read, is not a JSON object, is larger than kMaxFileBytes
+//   or nested deeper than kMaxDepth: the table starts empty, and before the next save replaces
+//   it the old file is renamed to "savedData.json.corrupt-<n>" (the lowest n not yet taken), so
+//   nothing is lost. If that rename fails, the save is skipped rather than overwrite the file;
+//   the values stay in memory.
+// - A JSON object with some values that cannot be decoded (a number out of range, NaN, broken
+//   UTF-8): the other keys are kept, and the whole old file is kept aside as above before the
+//   next save, so at most those keys are lost.
 // - A failed write: the old file stays as it was; the values stay in memory and reach the
-//   file with the next successful saving call.
+//   file with the next successful saving call, which reports that saving works again.
 // - Entries of other JSON types (booleans, null, arrays, objects): getValue gives none for
 //   them, but they are written back untouched until a setValue of that key replaces them.
 //
@@ -38,13 +43,19 @@ class SavedData final {
     static constexpr std::string_view kFileName = "savedData.json";
     // An unreadable file is kept aside as kFileName + kKeptAsideSuffix + <n>.
     static constexpr std::string_view kKeptAsideSuffix = ".corrupt-";
+    // A larger file is unreadable: the file holds a few dozen keys, a few kilobytes.
+    static constexpr std::size_t kMaxFileBytes = std::size_t{4} << 20U;
+    // Deepest nesting read; the game's own entries need 3 levels at most.
+    static constexpr std::size_t kMaxDepth = 16;
 
     struct Notice {
         enum class Kind {
             kUnreadable,       // the file could not be read or decoded; it will be kept aside
+            kSomeUnreadable,   // some values could not be decoded; the file will be kept aside
             kKeptAside,        // the unreadable file was renamed to `kept_as`
             kKeepAsideFailed,  // it could not be renamed, so the save was skipped
             kWriteFailed,      // a save failed; the values wait in memory for the next one
+            kSavedAgain,       // a save worked after one or more had failed
         };
         Kind kind;
         std::string message;
@@ -70,6 +81,9 @@ class SavedData final {
     // Where the file lives.
     const std::filesystem::path& path() const { return path_; }
 
+    // True from a failed or skipped save until the next save that works.
+    bool saving_fails() const { return saving_fails_; }
+
   private:
     void load_once();
     void load();
@@ -83,6 +97,7 @@ class SavedData final {
     bool loaded_ = false;
     // The file on disk could not be read and must be kept aside before it is replaced.
     bool unreadable_ = false;
+    bool saving_fails_ = false;
     std::map<std::string, SavedValue, std::less<>> values_;
     // Entries of other JSON types, each as its compact JSON text.
     std::map<std::string, std::string, std::less<>> kept_json_;

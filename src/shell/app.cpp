@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "base/bounded_json.h"
 #include "editor/editor_scene.h"
 #include "engine/sdl/desktop_device.h"
 #include "engine/sdl/headless_backend.h"
@@ -50,9 +51,25 @@ App::App(const CommandLine& options, std::ostream& out, std::ostream& err, Overr
         err << "lumenta: cannot use the documents directory: " << s.message() << '\n';
         return;
     }
+    // Two games on one documents folder would save over each other: the second one stops here.
+    documents_lock_ = FolderLock::take(documents_);
+    if (documents_lock_->state() == FolderLock::State::kHeldElsewhere) {
+        documents_busy_ = true;
+        err << "lumenta: " << documents_lock_->message()
+            << "; close the other game first, or give this one another --docs folder\n";
+        return;
+    }
+    if (documents_lock_->owned()) {
+        DiskFileSystem::remove_leftover_temporaries(documents_);
+    } else {
+        err << "lumenta: " << documents_lock_->message() << '\n';
+    }
 
     std::string config_text;
-    if (const Status s = files_->read(resources_ / AppSettings::kFileName, config_text); !s.ok()) {
+    // Read at most one byte past the JSON bound, so a huge file is refused without being held.
+    if (const Status s = files_->read_prefix(resources_ / AppSettings::kFileName,
+                                             JsonLimits{}.max_bytes + 1, config_text);
+        !s.ok()) {
         err << "lumenta: cannot read " << AppSettings::kFileName
             << " in the resources: " << s.message() << '\n';
         return;
@@ -176,17 +193,13 @@ int App::run() {
             return headless_->render() != nullptr ? 0 : 1;
         }
         if (options_.script.empty()) return 0;
-        if (options_.script == "-") {
-            headless_->run_script(std::cin, *out_, *err_);
-        } else {
-            std::ifstream script(options_.script);
-            if (!script) {
-                *err_ << "lumenta: cannot read the script " << options_.script << '\n';
-                return 1;
-            }
-            headless_->run_script(script, *out_, *err_);
+        if (options_.script == "-") return headless_->run_script(std::cin, *out_, *err_) ? 0 : 1;
+        std::ifstream script(options_.script);
+        if (!script) {
+            *err_ << "lumenta: cannot read the script " << options_.script << '\n';
+            return 2;
         }
-        return 0;
+        return headless_->run_script(script, *out_, *err_) ? 0 : 1;
     }
     WindowBackend::Options w;
     w.software_renderer = options_.software_renderer;

@@ -4,8 +4,10 @@
 #include <filesystem>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 
 #include "base/file_system.h"
+#include "base/folder_lock.h"
 #include "base/random.h"
 #include "engine/app/engine.h"
 #include "engine/assets/asset_catalog.h"
@@ -44,6 +46,8 @@ class App final {
     App& operator=(const App&) = delete;
 
     bool ok() const { return ok_; }
+    // True when the start failed because another game owns the documents folder.
+    bool documents_busy() const { return documents_busy_; }
     // Runs the game to its end; returns the process's exit status.
     int run();
 
@@ -67,6 +71,9 @@ class App final {
     bool ok_ = false;
     std::filesystem::path resources_;
     std::filesystem::path documents_;
+    // Held for the whole run; none when the folder could not be made.
+    std::optional<FolderLock> documents_lock_;
+    bool documents_busy_ = false;
     std::unique_ptr<FileSystem> files_;
     std::unique_ptr<Device> device_;
     std::unique_ptr<SoundPlayer> sound_;

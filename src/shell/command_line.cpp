@@ -1,9 +1,14 @@
 #include "shell/command_line.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string_view>
+
+#include "helpers/scene_names.h"
 
 namespace lumenta {
 namespace {
@@ -31,6 +36,26 @@ std::string game_type_names(std::string_view separator) {
     for (const GameType type : kAllGameTypes) {
         if (!out.empty()) out += separator;
         out += game_type_name(type);
+    }
+    return out;
+}
+
+// The scenes --scene may name, and the game languages --lang may.
+constexpr std::array<std::string_view, 4> kScenes = {
+    scene_names::kSplash, scene_names::kMenu, scene_names::kGame, scene_names::kEventLeaderboard};
+constexpr std::array<std::string_view, 6> kLanguages = {"es", "en", "fr", "it", "pt", "ca"};
+
+template <std::size_t N>
+bool one_of(const std::array<std::string_view, N>& names, std::string_view name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+template <std::size_t N>
+std::string joined(const std::array<std::string_view, N>& names) {
+    std::string out;
+    for (const std::string_view name : names) {
+        if (!out.empty()) out += ", ";
+        out += name;
     }
     return out;
 }
@@ -68,6 +93,8 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                                               std::string& error) {
     CommandLine c;
     bool sized = false;
+    // The first of --lang, --type and --stars given, which only mean something with a game.
+    std::string game_option;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         const auto value = [&](std::string& out) {
@@ -102,6 +129,11 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             if (!value(c.resources)) return std::nullopt;
         } else if (a == "--script") {
             if (!value(c.script)) return std::nullopt;
+            std::error_code ec;
+            if (c.script != "-" && std::filesystem::is_directory(c.script, ec)) {
+                error = "--script expects a file or -, and " + c.script + " is a folder";
+                return std::nullopt;
+            }
         } else if (a == "--set") {
             if (!value(v)) return std::nullopt;
             c.settings.push_back(v);
@@ -124,11 +156,21 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             c.editor = true;
         } else if (a == "--scene") {
             if (!value(v)) return std::nullopt;
+            if (!one_of(kScenes, v)) {
+                error = "--scene expects one of: " + joined(kScenes);
+                return std::nullopt;
+            }
             c.scene = v;
         } else if (a == "--lang") {
             if (!value(c.language)) return std::nullopt;
+            if (!one_of(kLanguages, c.language)) {
+                error = "--lang expects one of: " + joined(kLanguages);
+                return std::nullopt;
+            }
+            if (game_option.empty()) game_option = a;
         } else if (a == "--type") {
             if (!value(v)) return std::nullopt;
+            if (game_option.empty()) game_option = a;
             c.game_type = parse_game_type(v);
             if (!c.game_type) {
                 error = "--type expects one of: " + game_type_names(", ");
@@ -142,6 +184,7 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             c.stars = static_cast<int>(n);
+            if (game_option.empty()) game_option = a;
         } else if (a == "--frames") {
             std::uint64_t n = 0;
             if (!value(v)) return std::nullopt;
@@ -154,6 +197,10 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             error = "unknown option: " + a;
             return std::nullopt;
         }
+    }
+    if (!game_option.empty() && c.scene != scene_names::kGame) {
+        error = game_option + " needs --scene game";
+        return std::nullopt;
     }
     if (c.editor && !sized) {
         // The editor is a tool for authors at a desk.

@@ -20,5 +20,12 @@ int main(int argc, char** argv) {
         return 0;
     }
     lumenta::App app(*options, std::cout, std::cerr);
+    if (app.documents_busy() && !options->headless) {
+        // A player who started the game twice from a menu sees no console: say it in a box.
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "lumenta",
+                                 "lumenta is already running. Close the other window first; "
+                                 "two games at once would save over each other's progress.",
+                                 nullptr);
+    }
     return app.run();
 }

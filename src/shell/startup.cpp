@@ -1,6 +1,37 @@
 #include "shell/startup.h"
 
+#include "engine/scene/overlay_launcher.h"
+#include "helpers/texts/text_keys.h"
+#include "overlays/message_box_params.h"
+#include "overlays/overlay_names.h"
+#include "services/saving_watch.h"
+
 namespace lumenta {
+
+Startup::Startup(Globals& utils, Engine& engine) : utils_(&utils), engine_(&engine) {
+    engine.add_pump([this] { tell_about_saving(); });
+}
+
+void Startup::tell_about_saving() {
+    SceneManager& scenes = engine_->scenes();
+    // The splash gives way to the menu by itself, and an overlay up now is the player's
+    // business: the box waits for a quiet moment rather than take either away.
+    if (scenes.current() == nullptr || scenes.current_name() == scene_names::kSplash ||
+        scenes.transitioning() || scenes.overlay() != nullptr) {
+        return;
+    }
+    const auto tell = utils_->saving_watch().take();
+    if (!tell) return;
+    MessageBoxParams p;
+    p.header = utils_->returnLocalString(text_keys::kInfo);
+    p.subHeader = utils_->returnLocalString(tell == SavingWatch::Tell::kSavingFails
+                                                ? text_keys::kSavingFails
+                                                : text_keys::kSavingWorksAgain);
+    p.cancelText = "Ok";
+    p.showActionButton = false;
+    p.boxHeight = 200;
+    OverlayLauncher(scenes, engine_->scheduler()).show(overlay_names::kLevelEnd, p);
+}
 
 void Startup::launch() {
     Engine& engine = *engine_;

@@ -18,7 +18,7 @@ class Startup final {
     static constexpr double kSplashTransitionMs = 400;
 
     // REQUIRES: both outlive the start-up.
-    Startup(Globals& utils, Engine& engine) : utils_(&utils), engine_(&engine) {}
+    Startup(Globals& utils, Engine& engine);
     Startup(const Startup&) = delete;
     Startup& operator=(const Startup&) = delete;
 
@@ -38,6 +38,10 @@ class Startup final {
     void set_first_scene(std::string scene, SceneParams params);
 
   private:
+    // Tells the player in a box that saves fail, or work again, once a scene past the splash
+    // is up with no overlay over it and no change under way. Runs between the loop's steps.
+    void tell_about_saving();
+
     Globals* utils_;
     Engine* engine_;
     bool menuChange_ = false;

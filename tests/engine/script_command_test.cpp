@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 namespace lumenta {
 namespace {
 
@@ -48,6 +50,53 @@ TEST(ScriptCommand, SkipsBlankAndCommentLinesAndNamesWhatIsWrong) {
         EXPECT_FALSE(parse_script_line(bad, error).has_value()) << bad;
         EXPECT_FALSE(error.empty()) << bad;
     }
+}
+
+TEST(ScriptCommand, RefusesNumbersBeyondTheirBoundsAndNamesThem) {
+    struct Case {
+        const char* line;
+        const char* error;  // empty: accepted
+    };
+    const Case cases[] = {
+        {"wait 3600000", ""},
+        {"wait 3600001", "wait: 3600001 is beyond 3600000 ms"},
+        {"wait 1e20", "wait: 1e20 is beyond 3600000 ms"},
+        {"drag 1 2 3 4 60000", ""},
+        {"drag 1 2 3 4 999999999", "drag: 999999999 is beyond 60000 ms"},
+        {"drag 1 2 3 4 1e300", "drag: 1e300 is beyond 60000 ms"},
+        {"tap -100000 100000", ""},
+        {"tap 1e12 5", "tap: 1e12 is beyond 100000 units either way"},
+        {"drag 0 0 -3e38 0", "drag: -3e38 is beyond 100000 units either way"},
+        {"wait inf", "wait: not a number: inf"},
+        {"wait 1e400", "wait: not a number: 1e400"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::string error;
+        const auto cmd = parse_script_line(c.line, error);
+        EXPECT_EQ(cmd.has_value(), *c.error == '\0');
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+TEST(ScriptCommand, ReadsLinesUpToTheLengthBound) {
+    const std::string longest(kMaxScriptLineBytes, 'x');
+    std::istringstream in("wait 1\r\n\n" + longest + "\n" + longest + "y\nwait 2\n");
+    std::string line;
+    EXPECT_EQ(read_script_line(in, line), ScriptLineRead::kLine);
+    EXPECT_EQ(line, "wait 1\r");
+    EXPECT_EQ(read_script_line(in, line), ScriptLineRead::kLine);
+    EXPECT_EQ(line, "");
+    EXPECT_EQ(read_script_line(in, line), ScriptLineRead::kLine);
+    EXPECT_EQ(line.size(), kMaxScriptLineBytes);
+    EXPECT_EQ(read_script_line(in, line), ScriptLineRead::kTooLong);
+
+    std::istringstream last("dump");
+    EXPECT_EQ(read_script_line(last, line), ScriptLineRead::kLine);
+    EXPECT_EQ(line, "dump");
+    EXPECT_EQ(read_script_line(last, line), ScriptLineRead::kEnd);
+    std::istringstream empty;
+    EXPECT_EQ(read_script_line(empty, line), ScriptLineRead::kEnd);
 }
 
 }  // namespace

@@ -175,7 +175,9 @@ TEST(MenuScene, TheDailyChallengeFollowsTheInterfaceLanguageAndStaysForTheRun) {
 TEST(MenuScene, AnUnreadableChallengeFileShowsTheErrorBoxAndIsTriedAgain) {
     for (const std::optional<std::string>& broken :
          {std::optional<std::string>(), std::optional<std::string>("[{"),
-          std::optional<std::string>("{\"a\": 1}")}) {
+          std::optional<std::string>("{\"a\": 1}"),
+          // Nested far past what a recursive parser survives.
+          std::optional<std::string>(std::string(200'000, '[') + std::string(200'000, ']'))}) {
         MenuApp app;
         app.files().replaced["dc.json"] = broken;
         app.tap("dailyChallenge");

@@ -135,6 +135,29 @@ TEST_F(CurlHttpClientTest, ErrorStatusesAreAnswersAndRedirectsAreNotFollowed) {
     EXPECT_EQ(seen[1].target, "/broken");
 }
 
+TEST_F(CurlHttpClientTest, AnAnswerOverTheBoundIsAFailedRequest) {
+    const std::string big(3000, 'x');
+    LoopbackHttpServer server([&big](const LoopbackHttpServer::Request& r) {
+        return Reply{.body = big, .unsized = r.target == "/unsized"};
+    });
+    for (const char* path : {"/sized", "/unsized"}) {
+        SCOPED_TRACE(path);
+        HttpRequest request = plain(server.url(path));
+        request.max_answer_bytes = 2999;
+        const HttpResponse refused = fetch(request);
+        EXPECT_EQ(refused.error, HttpError::kTooLarge) << refused.message;
+        EXPECT_EQ(refused.message, "answer larger than 2999 bytes");
+        EXPECT_TRUE(refused.body.empty());
+        EXPECT_FALSE(refused.answered());
+
+        request.max_answer_bytes = 3000;
+        const HttpResponse taken = fetch(request);
+        EXPECT_EQ(taken.error, HttpError::kNone) << taken.message;
+        EXPECT_EQ(taken.body, big);
+    }
+    EXPECT_EQ(HttpRequest{}.max_answer_bytes, std::size_t{1} << 20U) << "the default, 1 MiB";
+}
+
 TEST_F(CurlHttpClientTest, TimesOutWhenTheServerNeverAnswers) {
     LoopbackHttpServer server(
         [](const LoopbackHttpServer::Request&) { return Reply{.hold = true}; });

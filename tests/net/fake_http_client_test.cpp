@@ -52,6 +52,17 @@ TEST(FakeHttpClient, RecordsRequestsAndDeliversInAnswerOrder) {
     EXPECT_FALSE(client.busy());
 }
 
+TEST(FakeHttpClient, AnAnswerOverTheRequestsBoundArrivesAsTooLarge) {
+    FakeHttpClient client;
+    std::vector<std::string> log;
+    const RequestId small = post_logged(client, log, "small");
+    const RequestId big = post_logged(client, log, "big");
+    EXPECT_TRUE(client.answer(small, 200, std::string(HttpRequest::kDefaultMaxAnswerBytes, ' ')));
+    EXPECT_TRUE(client.answer(big, 200, std::string(HttpRequest::kDefaultMaxAnswerBytes + 1, ' ')));
+    client.deliver();
+    EXPECT_EQ(log, (std::vector<std::string>{"small:200", "big:too-large"}));
+}
+
 TEST(FakeHttpClient, CancelledRequestIsNeverCalledBack) {
     FakeHttpClient client;
     std::vector<std::string> log;

@@ -183,9 +183,9 @@ bool LoopbackHttpServer::handle_input(Connection& c) {
     c.answered = true;
     c.hold = reply.hold;
     c.reply_at = Clock::now() + reply.delay;
-    c.reply = "HTTP/1.1 " + std::to_string(reply.status) +
-              " Reply\r\nContent-Length: " + std::to_string(reply.body.size()) +
-              "\r\nConnection: close\r\n";
+    c.reply = "HTTP/1.1 " + std::to_string(reply.status) + " Reply\r\n";
+    if (!reply.unsized) c.reply += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
+    c.reply += "Connection: close\r\n";
     for (const auto& [name, value] : reply.headers) c.reply += name + ": " + value + "\r\n";
     c.reply += "\r\n" + reply.body;
     return true;

@@ -37,6 +37,8 @@ class LoopbackHttpServer final {
         HttpHeaders headers{};
         std::chrono::milliseconds delay{0};
         bool hold = false;  // never answer
+        // Send no Content-Length: the body runs to the end of the connection.
+        bool unsized = false;
     };
     // Runs on the server thread.
     using Handler = std::function<Reply(const Request&)>;

@@ -76,6 +76,32 @@ TEST(PuzzleCli, GeneratesFromAWordFile) {
     }
 }
 
+TEST(PuzzleCli, GeneratesOnlyFromLinesThatAreWords) {
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("lumenta-words-" + std::to_string(::getpid()));
+    DiskFileSystem disk;
+    using namespace std::string_literals;
+    const std::string lines =
+        "gat\n(\nx\nca\xff\xfe\nnu\0l\nparaigües\nab cd\nmassa-llarg\n"
+        "extraordinari\nlluna\n"s;
+    ASSERT_TRUE(disk.write_atomic(path, lines).ok());
+    const CliRun run =
+        runCli({"generate", "--lang", "ca", "--words", path.string(), "--seed", "3"});
+    ASSERT_EQ(run.status, PuzzleCli::kOk) << run.err;
+    EXPECT_NE(run.err.find("dropped 7 of 10 lines"), std::string::npos) << run.err;
+    PuzzleRecord record;
+    ASSERT_TRUE(puzzle_json::from_json(run.out, record).ok());
+    for (const std::string& word : linesOf(record.rawList)) {
+        EXPECT_TRUE(word == "gat" || word == "paraigües" || word == "lluna") << word;
+    }
+
+    ASSERT_TRUE(disk.write_atomic(path, "(\n)\n").ok());
+    const CliRun none = runCli({"generate", "--lang", "ca", "--words", path.string()});
+    EXPECT_EQ(none.status, PuzzleCli::kBadInput);
+    EXPECT_NE(none.err.find("holds no words"), std::string::npos) << none.err;
+    std::filesystem::remove(path);
+}
+
 TEST(PuzzleCli, RefusesWhatItCannotUse) {
     const std::string fixtures = test_support::fixtures();
     const std::vector<std::string> cases[] = {
@@ -131,6 +157,15 @@ TEST(PuzzleCli, VerifiesWhatComesOnStandardInput) {
         {"[1,2]", PuzzleCli::kBadInput, ""},
         {"\xff\xfe", PuzzleCli::kBadInput, ""},
         {"", PuzzleCli::kBadInput, ""},
+        {R"({"rawPuzzle":"CAT\nDOGS\n","rawList":"CAT"})", PuzzleCli::kBadInput, ""},
+        {R"({"rawPuzzle":"CAT\nDOG\n","rawList":"CAT","rows":999})", PuzzleCli::kBadInput, ""},
+        {R"({"rawPuzzle":"CAT\nDOG\n","rawList":"CAT","cols":-3})", PuzzleCli::kBadInput, ""},
+        {R"({"rawPuzzle":"CAT\nDOG\n","rawList":"CAT","rows":3,"cols":3})", PuzzleCli::kBadInput,
+         ""},
+        {R"({"rawPuzzle":"ÇAT\n D O G\n\n","rawList":"ÇAT","rows":2,"cols":3})", PuzzleCli::kOk,
+         "SUCCESS!\nDifficulty: 0.16 of 10.00\nAll words found in puzzle!\n"
+         "{\"inRows\":1,\"inCols\":0,\"inDiagonals\":0,\"difficulty\":0.15625}\n"},
+        {std::string(puzzle_json::kMaxBytes + 1, ' '), PuzzleCli::kBadInput, ""},
     };
     for (const Case& c : cases) {
         for (const auto& args :

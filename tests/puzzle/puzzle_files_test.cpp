@@ -146,6 +146,15 @@ TEST(PuzzleJson, ReadsOnlyWellFormedRecords) {
         PuzzleRecord record;
         EXPECT_EQ(puzzle_json::from_json(c.text, record).ok(), c.ok) << c.text;
     }
+    // Nested far deeper than a recursive parser survives, and longer than any record.
+    const std::string deep = R"({"rawPuzzle":"AB","rawList":"AB","x":)" +
+                             std::string(100'000, '[') + std::string(100'000, ']') + "}";
+    const std::string huge =
+        R"({"rawPuzzle":")" + std::string(puzzle_json::kMaxBytes, 'A') + R"(","rawList":"AB"})";
+    for (const std::string* text : {&deep, &huge}) {
+        PuzzleRecord record;
+        EXPECT_EQ(puzzle_json::from_json(*text, record).code(), Status::Code::kCorruption);
+    }
 }
 
 TEST(PuzzleJson, WritesAnyTextWithoutFailing) {

@@ -176,6 +176,59 @@ TEST_F(SavedDataTest, AnUnreadableFileIsKeptAsideBeforeTheNextSave) {
     }
 }
 
+TEST_F(SavedDataTest, DeepOrHugeFilesAreUnreadableAndKeptAside) {
+    const std::string deep =
+        R"({"level_en":3,"x":)" + std::string(75'000, '[') + std::string(75'000, ']') + "}";
+    const std::string huge =
+        R"({"level_en":3,"pad":")" + std::string(SavedData::kMaxFileBytes, 'a') + R"("})";
+    for (const std::string* content : {&deep, &huge}) {
+        MemoryFileSystem disk;
+        disk.put(kFile, *content);
+        std::vector<Kind> seen;
+        SavedData saved(disk, kDocs,
+                        [&seen](const SavedData::Notice& n) { seen.push_back(n.kind); });
+        EXPECT_EQ(saved.getValue("level_en"), std::nullopt);
+        saved.setValue("darkMode", 1, Save::kNow);
+        EXPECT_EQ(disk.contents("/docs/savedData.json.corrupt-1"), *content);
+        EXPECT_EQ(file_json(disk), json::parse(R"({"darkMode":1})"));
+        EXPECT_EQ(seen, (std::vector<Kind>{Kind::kUnreadable, Kind::kKeptAside}));
+    }
+}
+
+TEST_F(SavedDataTest, OneUnreadableValueCostsOnlyItsKey) {
+    const std::string content =
+        "{\"level_en\":7,\"best\":1e400,\"displayName\":\"An\xe9\",\"uiLanguage\":\"ca\","
+        "\"n\":NaN,\"list\":[1]}";
+    files.put(kFile, content);
+    SavedData saved = open();
+    EXPECT_EQ(saved.getValue("level_en"), SavedValue(7));
+    EXPECT_EQ(saved.getValue("uiLanguage"), SavedValue("ca"));
+    for (const char* gone : {"best", "displayName", "n"})
+        EXPECT_EQ(saved.getValue(gone), std::nullopt) << gone;
+    EXPECT_EQ(notices, std::vector<Kind>{Kind::kSomeUnreadable});
+
+    // The whole old file goes aside before the first save writes the readable keys back.
+    saved.setValue("darkMode", 0, Save::kNow);
+    EXPECT_EQ(files.contents("/docs/savedData.json.corrupt-1"), content);
+    EXPECT_EQ(file_json(files),
+              json::parse(R"({"darkMode":0,"level_en":7,"list":[1],"uiLanguage":"ca"})"));
+}
+
+TEST_F(SavedDataTest, AFailingSaveIsReportedUntilOneWorksAgain) {
+    SavedData saved = open();
+    files.set_read_only(true);
+    saved.setValue("level_en", 2, Save::kNow);
+    saved.setValue("level_en", 3, Save::kNow);
+    EXPECT_TRUE(saved.saving_fails());
+    files.set_read_only(false);
+    saved.setValue("sound", 1, Save::kNow);
+    EXPECT_FALSE(saved.saving_fails());
+    saved.setValue("sound", 0, Save::kNow);
+    EXPECT_EQ(notices,
+              (std::vector<Kind>{Kind::kWriteFailed, Kind::kWriteFailed, Kind::kSavedAgain}));
+    EXPECT_EQ(file_json(files), json::parse(R"({"level_en":3,"sound":0})"));
+}
+
 TEST_F(SavedDataTest, AKeptFileIsNeverOverwrittenByALaterOne) {
     files.put("/docs/savedData.json.corrupt-1", "first");
     files.put("/docs/savedData.json.corrupt-2", "second");

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/bounded_json.h"
 #include "base/memory_file_system.h"
 #include "services/resource_tables.h"
 
@@ -63,10 +64,14 @@ TEST(ResourceTablesTest, GetTableGivesTheDecodedFileOrNone) {
     MemoryFileSystem files;
     files.put("/res/dc.json", R"([{"stars":3}])");
     files.put("/res/broken.json", R"([{"stars":)");
+    files.put("/res/deep.json", std::string(100'000, '[') + std::string(100'000, ']'));
+    files.put("/res/huge.json", "[\"" + std::string(JsonLimits{}.max_bytes, 'x') + "\"]");
     const ResourceTables tables(files, "/res");
 
     EXPECT_EQ(tables.getTable("dc.json"), json::parse(R"([{"stars":3}])"));
     EXPECT_EQ(tables.getTable("broken.json"), std::nullopt);
+    EXPECT_EQ(tables.getTable("deep.json"), std::nullopt);
+    EXPECT_EQ(tables.getTable("huge.json"), std::nullopt);
     EXPECT_EQ(tables.getTable("missing.json"), std::nullopt);
     files.set_fail_reads(true);
     EXPECT_EQ(tables.getTable("dc.json"), std::nullopt);

@@ -46,6 +46,12 @@ TEST(CommandLine, RefusesWhatItCannotUseAndSaysWhy) {
         {{"--frames", "many"}, "--frames expects a whole number"},
         {{"--docs"}, "--docs needs a value"},
         {{"--fast"}, "unknown option: --fast"},
+        {{"--scene", "nosuch"}, "--scene expects one of: splash, menu, game, eventLeaderboard"},
+        {{"--scene", "game", "--lang", "de"}, "--lang expects one of: es, en, fr, it, pt, ca"},
+        {{"--lang", "es"}, "--lang needs --scene game"},
+        {{"--scene", "menu", "--stars", "2", "--lang", "es"}, "--stars needs --scene game"},
+        {{"--type", "noList", "--scene", "splash"}, "--type needs --scene game"},
+        {{"--script", "."}, "--script expects a file or -, and . is a folder"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.front() + (c.args.size() > 1 ? " " + c.args[1] : ""));

@@ -12,13 +12,16 @@
 namespace lumenta::testing {
 
 // The disk, except for files named in `replaced`: those read as the given text, or as missing
-// when the text is none. Lets a test break one shipped file, such as "dc.json".
+// when the text is none. Lets a test break one shipped file, such as "dc.json". While
+// `fail_writes` is set, every write_atomic fails as on a full disk and changes nothing.
 class ReplacingFileSystem final : public FileSystem {
   public:
     std::map<std::string, std::optional<std::string>> replaced;
+    bool fail_writes = false;
 
     Status read(const std::filesystem::path& path, std::string& out) override;
     Status write_atomic(const std::filesystem::path& path, std::string_view data) override {
+        if (fail_writes) return Status::io_error("no space left on device: " + path.string());
         return disk_.write_atomic(path, data);
     }
     Status rename(const std::filesystem::path& from, const std::filesystem::path& to) override {

@@ -30,5 +30,19 @@ TEST(HubTexts, TheStartUpLoadsTheShippedTexts) {
     EXPECT_EQ(utils.getValue(saved_keys::kLastPlayedLanguage), SavedValue("es"));
 }
 
+TEST(HubTexts, ASavedLanguageThatNamesNoLanguageStillShowsTheMenuLabels) {
+    testing::AppSetup setup;
+    setup.saved = {{"uiLanguage", "de"}};
+    AppHarness h(setup);
+    h.device().language = "it";
+    h.start();
+    h.run("wait 2600");
+    const nlohmann::json screen = h.dump();
+    bool play_shown = false;
+    for (const auto& object : screen["objects"])
+        play_shown = play_shown || object["text"] == "Gioca";
+    EXPECT_TRUE(play_shown) << "the device's language, as when nothing is saved";
+}
+
 }  // namespace
 }  // namespace lumenta

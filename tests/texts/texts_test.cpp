@@ -93,8 +93,21 @@ TEST_F(TextsTest, AMissingTextIsEmptyNeverTheKeyNorAnotherLanguage) {
     EXPECT_EQ(texts.returnLocalString("absent"), "");
     EXPECT_EQ(texts.returnLocalString("count", "fr", 1), "") << "empty cell";
     EXPECT_EQ(texts.returnLocalStringWithTable("absent", {{"n", 1}}), "");
-    save(saved_keys::kUiLanguage, "de");
-    EXPECT_EQ(texts.returnLocalString("hello"), "") << "an unregistered interface language";
+}
+
+TEST_F(TextsTest, ASavedInterfaceLanguageThatNamesNoLanguageCountsAsNone) {
+    start();
+    device.language = "es";
+    for (const char* code : {"de", "", "xx", "EN", "en "}) {
+        SCOPED_TRACE(code);
+        save(saved_keys::kUiLanguage, code);
+        EXPECT_EQ(texts.returnLanguage(), "es");
+        EXPECT_EQ(texts.returnLocalString("hello"), "Hola");
+    }
+    saved.setValue(saved_keys::kUiLanguage, 3, Save::kNow);
+    EXPECT_EQ(texts.returnLanguage(), "es") << "a number";
+    device.language = "de";
+    EXPECT_EQ(texts.returnLocalString("hello"), "Hello") << "then English";
 }
 
 TEST_F(TextsTest, AMissingFileLeavesEveryTextEmpty) {

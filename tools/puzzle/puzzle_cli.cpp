@@ -1,17 +1,20 @@
 #include "puzzle_cli.h"
 
+#include <algorithm>
 #include <charconv>
 #include <iostream>
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "base/random.h"
-#include "puzzle/board_grid.h"
+#include "base/utf8.h"
 #include "editor/puzzle_print.h"
+#include "puzzle/board_grid.h"
 #include "puzzle/generator.h"
 #include "puzzle/puzzle_json.h"
 #include "puzzle/puzzle_text.h"
@@ -97,6 +100,27 @@ Status readRecords(std::string_view text, std::vector<PuzzleRecord>& out) {
 }
 
 constexpr long long kMaxRows = Generator::kMaxRows;
+// A --words file larger than this is refused; the shipped lists are a few hundred kilobytes.
+constexpr std::size_t kMaxWordFileBytes = std::size_t{16} << 20U;
+
+// A line of a --words file that can be hidden in a grid: 2 to 10 letters.
+bool is_word(std::string_view line) {
+    if (!utf8::is_valid(line)) return false;
+    const auto letters = utf8::chars(line);
+    return letters.size() >= 2 && letters.size() <= 10 &&
+           std::all_of(letters.begin(), letters.end(), utf8::is_latin_letter);
+}
+
+// Reads at most `most` bytes of `in` into `out`; false when there were more.
+bool read_bounded(std::istream& in, std::size_t most, std::string& out) {
+    out.clear();
+    char chunk[65536];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        out.append(chunk, static_cast<std::size_t>(in.gcount()));
+        if (out.size() > most) return false;
+    }
+    return true;
+}
 
 // What verify takes at most: beyond these an input is no puzzle anybody plays, and only costs
 // time and memory.
@@ -213,12 +237,28 @@ int PuzzleCli::generate(std::span<const std::string> args, std::ostream& out, st
     std::optional<std::vector<std::string>> words;
     if (options.wordsFile) {
         std::string text;
-        if (const Status read = files_.read(*options.wordsFile, text); !read.ok()) {
+        if (const Status read = files_.read_prefix(*options.wordsFile, kMaxWordFileBytes + 1, text);
+            !read.ok()) {
             err << "lumenta-puzzle generate: cannot read " << *options.wordsFile << ": "
                 << read.message() << "\n";
             return kBadInput;
         }
+        if (text.size() > kMaxWordFileBytes) {
+            err << "lumenta-puzzle generate: " << *options.wordsFile << " is larger than "
+                << kMaxWordFileBytes << " bytes\n";
+            return kBadInput;
+        }
         words = word_list_text::lines(text);
+        const auto before = words->size();
+        std::erase_if(*words, [](const std::string& line) { return !is_word(line); });
+        if (words->size() < before) {
+            err << "lumenta-puzzle generate: dropped " << before - words->size() << " of " << before
+                << " lines of " << *options.wordsFile << " that are not words of 2 to 10 letters\n";
+        }
+        if (words->empty()) {
+            err << "lumenta-puzzle generate: " << *options.wordsFile << " holds no words\n";
+            return kBadInput;
+        }
     } else {
         const Language language = language_or_english(options.language);
         vocabulary.words(language);
@@ -251,11 +291,9 @@ int PuzzleCli::verify(std::span<const std::string> args, std::istream& in, std::
     const std::string source = fromInput ? std::string("standard input") : args[0];
     std::string text;
     if (fromInput) {
-        // Read one byte past the limit, enough to know the input is too large.
-        text.resize(kVerifyMaxBytes + 1);
-        in.read(text.data(), static_cast<std::streamsize>(text.size()));
-        text.resize(static_cast<std::size_t>(in.gcount()));
-    } else if (const Status read = files_.read(args[0], text); !read.ok()) {
+        (void)read_bounded(in, kVerifyMaxBytes, text);
+    } else if (const Status read = files_.read_prefix(args[0], kVerifyMaxBytes + 1, text);
+               !read.ok()) {
         err << "lumenta-puzzle verify: cannot read " << source << ": " << read.message() << "\n";
         return kBadInput;
     }
@@ -273,6 +311,23 @@ int PuzzleCli::verify(std::span<const std::string> args, std::istream& in, std::
     if (const auto limit = verify_limit(record)) {
         err << "lumenta-puzzle verify: " << source << " is too large: " << *limit << "\n";
         return kBadInput;
+    }
+    // The searches read a rectangular grid; a ragged one, or declared sizes that disagree with
+    // the grid, would be verified against cells that are not there.
+    const auto shape = puzzle_text::rectangular_shape(record.rawPuzzle);
+    if (!shape) {
+        err << "lumenta-puzzle verify: " << source
+            << ": the grid is empty or its rows are not all of one length\n";
+        return kBadInput;
+    }
+    for (const auto& [name, declared, actual] : {std::tuple{"rows", record.rows, shape->rows},
+                                                 std::tuple{"cols", record.cols, shape->cols}}) {
+        // 0 is an absent member; a text on standard input may give only the two texts.
+        if (declared != 0 && (declared < 0 || static_cast<std::size_t>(declared) != actual)) {
+            err << "lumenta-puzzle verify: " << source << " declares " << name << " " << declared
+                << " but the grid has " << actual << "\n";
+            return kBadInput;
+        }
     }
     const Verification result = solvePuzzle(record.rawPuzzle, record.rawList);
     if (!result.has_words()) {

@@ -1,5 +1,7 @@
 #include "engine/assets/asset_catalog.h"
 
+#include "base/bounded_json.h"
+
 namespace lumenta {
 namespace {
 
@@ -50,10 +52,12 @@ std::shared_ptr<const SpriteSheet> AssetCatalog::sheet(const std::string& name) 
     std::string base = name;
     float scale = 1;
     std::string text;
-    if (use_2x_ && files_->read(resources_ / (name + "@2x.json"), text).ok()) {
+    // A sheet over the JSON size bound arrives cut and is then refused as malformed.
+    const std::size_t most = JsonLimits{}.max_bytes + 1;
+    if (use_2x_ && files_->read_prefix(resources_ / (name + "@2x.json"), most, text).ok()) {
         base = name + "@2x";
         scale = 2;
-    } else if (!files_->read(resources_ / (name + ".json"), text).ok()) {
+    } else if (!files_->read_prefix(resources_ / (name + ".json"), most, text).ok()) {
         *log_ << "lumenta: cannot read sprite sheet " << name << '\n';
         sheets_[key] = nullptr;
         return nullptr;

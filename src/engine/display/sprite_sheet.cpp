@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/bounded_json.h"
+
 namespace lumenta {
 namespace {
 
@@ -17,8 +19,8 @@ std::optional<int> int_field(const nlohmann::json& j, const char* key) {
 
 std::optional<SpriteSheet> SpriteSheet::parse(std::string_view json_text, std::string image_path,
                                               float content_scale) {
-    const auto doc = nlohmann::json::parse(json_text, nullptr, false);
-    if (!doc.is_object()) return std::nullopt;
+    nlohmann::json doc;
+    if (!read_json(json_text, doc).ok() || !doc.is_object()) return std::nullopt;
     SpriteSheet sheet;
     sheet.image_path_ = std::move(image_path);
     sheet.content_scale_ = content_scale > 0 ? content_scale : 1;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <istream>
 #include <map>
 
 namespace lumenta {
@@ -97,7 +98,39 @@ std::optional<ScriptCommand> parse_script_line(std::string_view raw, std::string
         error = std::string(verb) + ": negative time";
         return std::nullopt;
     }
+    // Each number within its bound; a refusal names the number as written and the bound.
+    const auto within = [&](std::size_t i, double most, const char* unit) {
+        if (std::fabs(cmd.numbers[i]) <= most) return true;
+        error = std::string(verb) + ": " + std::string(tokens[i]) + " is beyond " +
+                std::to_string(static_cast<long long>(most)) + unit;
+        return false;
+    };
+    if (cmd.kind == Kind::kWait && !within(0, kMaxScriptWaitMs, " ms")) return std::nullopt;
+    if (cmd.kind == Kind::kDrag && cmd.numbers.size() == 5 && !within(4, kMaxScriptDragMs, " ms"))
+        return std::nullopt;
+    if (cmd.kind == Kind::kTap || cmd.kind == Kind::kDrag) {
+        for (std::size_t i = 0; i < cmd.numbers.size() && i < 4; ++i) {
+            if (!within(i, kMaxScriptCoordinate, " units either way")) return std::nullopt;
+        }
+    }
     return cmd;
+}
+
+ScriptLineRead read_script_line(std::istream& in, std::string& line) {
+    line.clear();
+    std::istream::sentry ok(in, true);
+    if (!ok) return ScriptLineRead::kEnd;
+    std::streambuf* buffer = in.rdbuf();
+    for (;;) {
+        const int c = buffer->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            return line.empty() ? ScriptLineRead::kEnd : ScriptLineRead::kLine;
+        }
+        if (c == '\n') return ScriptLineRead::kLine;
+        if (line.size() >= kMaxScriptLineBytes) return ScriptLineRead::kTooLong;
+        line.push_back(static_cast<char>(c));
+    }
 }
 
 }  // namespace lumenta

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,8 +20,23 @@ struct ScriptCommand {
     std::string text;
 };
 
+// Bounds of a line's numbers, so that no script can overflow a conversion or stall the loop.
+inline constexpr double kMaxScriptWaitMs = 3'600'000;    // one hour of game time per wait
+inline constexpr double kMaxScriptDragMs = 60'000;       // one minute per drag
+inline constexpr double kMaxScriptCoordinate = 100'000;  // content units, either sign
+// The longest line read; a longer one stops the script.
+inline constexpr std::size_t kMaxScriptLineBytes = std::size_t{64} * 1024;
+
 // Parses one line. Returns nothing for a blank or comment line; sets `error` and returns
-// nothing for a line that is not a command.
+// nothing for a line that is not a command, or whose numbers pass the bounds above.
 std::optional<ScriptCommand> parse_script_line(std::string_view raw, std::string& error);
+
+// What reading one line of a script gave.
+enum class ScriptLineRead { kLine, kEnd, kTooLong };
+
+// Reads the next line of `in` into `line` (without its line feed), holding no more than
+// kMaxScriptLineBytes: a longer line gives kTooLong and is not read further. kEnd at the end of
+// the input (a last line without a line feed is still kLine).
+ScriptLineRead read_script_line(std::istream& in, std::string& line);
 
 }  // namespace lumenta

@@ -33,10 +33,11 @@ void ScriptRunner::drag(float x1, float y1, float x2, float y2, double ms) {
 }
 
 bool ScriptRunner::run_line(std::string_view line) {
+    ++line_number_;
     std::string error;
     const auto cmd = parse_script_line(line, error);
     if (!cmd) {
-        if (!error.empty()) *err_ << "script: " << error << '\n';
+        if (!error.empty()) *err_ << "script: line " << line_number_ << ": " << error << '\n';
         return !engine_->exit_requested();
     }
     const auto& n = cmd->numbers;
@@ -54,7 +55,7 @@ bool ScriptRunner::run_line(std::string_view line) {
             const Node* node = cmd->kind == Kind::kTapId ? engine_->find_by_id(cmd->text)
                                                          : engine_->find_by_text(cmd->text);
             if (node == nullptr) {
-                *err_ << "script: nothing visible with "
+                *err_ << "script: line " << line_number_ << ": nothing visible with "
                       << (cmd->kind == Kind::kTapId ? "id " : "text ") << cmd->text << '\n';
                 break;
             }
@@ -75,7 +76,9 @@ bool ScriptRunner::run_line(std::string_view line) {
             host_->advance(0);
             break;
         case Kind::kShot:
-            if (!host_->shot(cmd->text)) *err_ << "script: cannot write " << cmd->text << '\n';
+            if (!host_->shot(cmd->text)) {
+                *err_ << "script: line " << line_number_ << ": cannot write " << cmd->text << '\n';
+            }
             break;
         case Kind::kDump:
             *out_ << engine_->dump().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
@@ -85,6 +88,23 @@ bool ScriptRunner::run_line(std::string_view line) {
             return false;
     }
     return !engine_->exit_requested();
+}
+
+bool ScriptRunner::run(std::istream& script) {
+    std::string line;
+    for (;;) {
+        switch (read_script_line(script, line)) {
+            case ScriptLineRead::kEnd:
+                return true;
+            case ScriptLineRead::kTooLong:
+                *err_ << "script: line " << line_number_ + 1 << ": longer than "
+                      << kMaxScriptLineBytes << " bytes; the script stops here\n";
+                return false;
+            case ScriptLineRead::kLine:
+                if (!run_line(line)) return true;
+                break;
+        }
+    }
 }
 
 }  // namespace lumenta

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <istream>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -27,8 +28,13 @@ class ScriptRunner final {
     ScriptRunner(Engine& engine, ScriptHost& host, std::ostream& out, std::ostream& err)
         : engine_(&engine), host_(&host), out_(&out), err_(&err) {}
 
-    // Runs one line. Returns false once the script quit or the game asked to exit.
+    // Runs one line. Returns false once the script quit or the game asked to exit. Messages
+    // about a line name its number, counted over every line this runner was given.
     bool run_line(std::string_view line);
+
+    // Runs the lines of `script` until its end, a quit or the game's exit. False when it
+    // stopped at a line longer than kMaxScriptLineBytes.
+    bool run(std::istream& script);
 
   private:
     void tap(float x, float y);
@@ -40,6 +46,7 @@ class ScriptRunner final {
     std::ostream* out_;
     std::ostream* err_;
     std::int64_t next_touch_ = 1;
+    std::int64_t line_number_ = 0;
 };
 
 }  // namespace lumenta

@@ -44,12 +44,10 @@ bool HeadlessBackend::shot(const std::string& path) {
     return s != nullptr && IMG_SavePNG(s, path.c_str()) == 0;
 }
 
-void HeadlessBackend::run_script(std::istream& script, std::ostream& out, std::ostream& err) {
+bool HeadlessBackend::run_script(std::istream& script, std::ostream& out, std::ostream& err) {
+    if (engine_->exit_requested()) return true;
     ScriptRunner runner(*engine_, *this, out, err);
-    std::string line;
-    while (!engine_->exit_requested() && std::getline(script, line)) {
-        if (!runner.run_line(line)) break;
-    }
+    return runner.run(script);
 }
 
 }  // namespace lumenta

@@ -28,8 +28,8 @@ class HeadlessBackend final : public ScriptHost {
     // Sends the start event and lets the handlers run.
     void start();
     // Plays a script read line by line as it comes; ends at its end, at "quit" or when the
-    // game asks to exit.
-    void run_script(std::istream& script, std::ostream& out, std::ostream& err);
+    // game asks to exit. False when it stopped at a line over the length bound.
+    bool run_script(std::istream& script, std::ostream& out, std::ostream& err);
 
     void advance(double ms) override;
     bool shot(const std::string& path) override;

@@ -80,6 +80,9 @@ inline constexpr std::string_view kSettingDoNotSell = "settingDoNotSell";
 inline constexpr std::string_view kWarningDoNotSell = "warningDoNotSell";
 inline constexpr std::string_view kSettingChildDirected = "settingChildDirected";
 inline constexpr std::string_view kWarningChildDirected = "warningChildDirected";
+// The box shown when saves fail, and the one when they work again.
+inline constexpr std::string_view kSavingFails = "savingFails";
+inline constexpr std::string_view kSavingWorksAgain = "savingWorksAgain";
 
 // Every key above, for the check that each has a text in every language.
 inline constexpr std::array kAll = {
@@ -141,6 +144,8 @@ inline constexpr std::array kAll = {
     kWarningDoNotSell,
     kSettingChildDirected,
     kWarningChildDirected,
+    kSavingFails,
+    kSavingWorksAgain,
 };
 
 }  // namespace lumenta::text_keys

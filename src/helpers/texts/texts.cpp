@@ -38,8 +38,15 @@ std::string Texts::device_language() const {
 }
 
 std::string Texts::returnLanguage() const {
+    // A saved code that names none of the six languages would blank every text, the language
+    // chooser's included, so it counts as no choice at all.
     const auto saved = saved_->getValue(saved_keys::kUiLanguage);
-    if (saved && saved->is_text()) return saved->text();
+    if (saved && saved->is_text()) {
+        const auto& registrations = languages::kRegistrations;
+        const bool known = std::any_of(registrations.begin(), registrations.end(),
+                                       [&](const auto& r) { return r.code == saved->text(); });
+        if (known) return saved->text();
+    }
     return device_language();
 }
 

@@ -32,8 +32,8 @@ class Texts final {
     // as it was and returns that status.
     Status load_translation_file();
 
-    // The saved "uiLanguage"; when none is saved, the device language (English when the
-    // device's is none of the six).
+    // The saved "uiLanguage"; when none is saved, or the saved one is none of the six codes,
+    // the device language (English when the device's is none of the six).
     std::string returnLanguage() const;
     // The saved "gameLanguage", used as it is; "en" when none is saved.
     std::string returnGameLanguage() const;

@@ -31,6 +31,8 @@ HttpError error_of(CURLcode result) {
             return HttpError::kRefused;
         case CURLE_ABORTED_BY_CALLBACK:
             return HttpError::kCancelled;
+        case CURLE_FILESIZE_EXCEEDED:
+            return HttpError::kTooLarge;
         default:
             return HttpError::kNetwork;
     }
@@ -83,6 +85,7 @@ bool CurlTransfer::configure() {
 
     const long timeout_ms = std::max<long>(1, static_cast<long>(request_.timeout.count()));
     const auto body_size = static_cast<curl_off_t>(request_.body.size());
+    const auto max_answer = static_cast<curl_off_t>(request_.max_answer_bytes);
 
     ok = curl_easy_setopt(easy, CURLOPT_CURLU, url_.handle()) == CURLE_OK &&
          curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
@@ -98,7 +101,10 @@ bool CurlTransfer::configure() {
          curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers_.get()) == CURLE_OK &&
          curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &CurlTransfer::on_data) == CURLE_OK &&
          curl_easy_setopt(easy, CURLOPT_WRITEDATA, this) == CURLE_OK &&
-         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, error_) == CURLE_OK;
+         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, error_) == CURLE_OK &&
+         // Refuses at once an answer whose announced length is too large; on_data catches the
+         // rest (no length, or a length that lies).
+         curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, max_answer) == CURLE_OK;
 #if LIBCURL_VERSION_NUM >= 0x075700
     // Without this, ending a transfer that is still resolving its host (time-out, cancel,
     // shutdown) waits for the system resolver, which can take many seconds; with it the
@@ -112,8 +118,13 @@ bool CurlTransfer::configure() {
 
 std::size_t CurlTransfer::on_data(char* data, std::size_t size, std::size_t count, void* self) {
     const std::size_t bytes = size * count;
+    auto* transfer = static_cast<CurlTransfer*>(self);
+    if (bytes > transfer->request_.max_answer_bytes - transfer->received_.size()) {
+        transfer->too_large_ = true;
+        return 0;  // a short count ends the transfer with a write error
+    }
     try {
-        static_cast<CurlTransfer*>(self)->received_.append(data, bytes);
+        transfer->received_.append(data, bytes);
         return bytes;
     } catch (...) {
         // Out of memory: a short count makes libcurl end the transfer with a write error.
@@ -122,6 +133,12 @@ std::size_t CurlTransfer::on_data(char* data, std::size_t size, std::size_t coun
 }
 
 HttpResponse CurlTransfer::finish(CURLcode result) {
+    if (too_large_ || result == CURLE_FILESIZE_EXCEEDED) {
+        received_.clear();
+        return HttpResponse::failure(
+            HttpError::kTooLarge,
+            "answer larger than " + std::to_string(request_.max_answer_bytes) + " bytes");
+    }
     if (result != CURLE_OK) {
         std::string message = error_[0] != '\0' ? std::string(error_) : curl_easy_strerror(result);
         return HttpResponse::failure(error_of(result), std::move(message));

@@ -46,6 +46,8 @@ class CurlTransfer final {
     CurlEasyPtr easy_;
     CurlSlistPtr headers_;
     std::string received_;
+    // The answer passed the request's max_answer_bytes; set by on_data.
+    bool too_large_ = false;
     char error_[CURL_ERROR_SIZE] = {};
 };
 
