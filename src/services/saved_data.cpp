@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "base/bounded_json.h"
-
 #include "services/saved_keys.h"
 
 namespace lumenta {
