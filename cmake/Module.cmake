@@ -13,15 +13,23 @@ function(lumenta_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE lumenta_options)
 endfunction()
 
-# lumenta_test(NAME SOURCES... DEPS ...) builds one GoogleTest executable and registers its cases.
+# lumenta_test(NAME SOURCES... DEPS ... [POSTGRES]) builds one GoogleTest executable and registers
+# its cases. POSTGRES: the cases use the shared PostgreSQL test server (support/postgres_server.h),
+# which the ctest fixture "postgres" starts before them and stops after them.
 function(lumenta_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "POSTGRES" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main lumenta_options)
   target_compile_definitions(${name} PRIVATE
     LUMENTA_RESOURCE_DIR="${LUMENTA_RESOURCE_DIR}"
     LUMENTA_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
+  set(properties TIMEOUT 300)
+  if(ARG_POSTGRES)
+    target_link_libraries(${name} PRIVATE lumenta_test_postgres)
+    list(APPEND properties FIXTURES_REQUIRED postgres
+      ENVIRONMENT "LUMENTA_TEST_POSTGRES_STATE=${LUMENTA_POSTGRES_STATE_DIR}/postgres.json")
+  endif()
   include(GoogleTest)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()
