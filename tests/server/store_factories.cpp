@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "server/store_suite.h"
+#include "support/postgres_server.h"
 
 namespace lumenta::server::testing {
 namespace {
@@ -34,6 +35,8 @@ std::string new_sqlite_url() {
 std::vector<StoreFactory> all_store_factories() {
     std::vector<StoreFactory> out;
     out.push_back({"Sqlite", new_sqlite_url});
+    // A new database on the PostgreSQL server that the tests share.
+    out.push_back({"Postgres", lumenta::testing::new_postgres_database});
     return out;
 }
 
