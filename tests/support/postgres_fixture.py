@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """A throw-away PostgreSQL server for the tests.
 
-  postgres_fixture.py start STATE_DIR [--watch-pid PID] [--limit SECONDS]
+  postgres_fixture.py start STATE_DIR [--watch-pid PID] [--limit SECONDS] [--durable]
   postgres_fixture.py stop STATE_DIR
 
 `start` creates a cluster in a fresh temporary folder (initdb), starts it on 127.0.0.1 on a free
@@ -207,18 +207,18 @@ def watch(args) -> int:
     if init.returncode != 0:
         return failed(f"initdb failed (exit {init.returncode}):\n{init.stdout}{init.stderr}")
     with open(os.path.join(data, "postgresql.conf"), "a") as f:
-        # Loopback and the folder's socket only; durability is not what these tests check of
-        # the server (they never crash it), so the data files are not synced.
+        # Loopback and the folder's socket only.
         f.write("\n# the test fixture's settings\n"
                 "listen_addresses = '127.0.0.1'\n"
                 f"unix_socket_directories = '{folder}'\n"
                 "max_connections = 300\n"
-                "shared_buffers = 64MB\n"
-                "fsync = off\n"
-                "full_page_writes = off\n"
-                "synchronous_commit = off\n"
+                "shared_buffers = 128MB\n"
                 "log_min_messages = warning\n"
                 "log_min_error_statement = panic\n")
+        if not args.durable:
+            # The tests never crash the database server itself, so its files need no sync;
+            # a benchmark asks for the durable defaults (--durable).
+            f.write("fsync = off\nfull_page_writes = off\nsynchronous_commit = off\n")
 
     proc = None
     port = 0
@@ -324,7 +324,8 @@ def start(args) -> int:
         # child's output to end (ctest) does not wait for the watchdog.
         watchdog = subprocess.Popen(
             [sys.executable, os.path.abspath(__file__), "watch", args.state_dir,
-             "--watch-pid", str(watch_pid), "--limit", str(args.limit)],
+             "--watch-pid", str(watch_pid), "--limit", str(args.limit)]
+            + (["--durable"] if args.durable else []),
             stdin=subprocess.DEVNULL, stdout=logf, stderr=subprocess.STDOUT,
             start_new_session=True, close_fds=True)
     by = time.monotonic() + READY_TIMEOUT * START_ATTEMPTS
@@ -354,6 +355,8 @@ def main() -> int:
         p.add_argument("--watch-pid", type=int, default=None)
         p.add_argument("--limit", type=float, default=3600.0,
                        help="seconds after which the server stops by itself (default 3600)")
+        p.add_argument("--durable", action="store_true",
+                       help="keep the server's durable defaults (fsync, synchronous commit)")
     p = sub.add_parser("stop")
     p.add_argument("state_dir")
     args = parser.parse_args()
