@@ -1,0 +1,249 @@
+// The HTTP layer: the only file that sees the HTTP library.
+#include "server/server.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <arpa/inet.h>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+
+#include "protocol/backend_calls.h"
+
+namespace lumenta::server {
+namespace {
+
+// Bodies above this get 413 before they are read whole.
+constexpr std::size_t kMaxBody = 64 * 1024;
+
+std::string_view strip(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
+
+}  // namespace
+
+bool is_loopback_host(const std::string& host) {
+    if (host == "localhost" || host == "::1" || host == "[::1]") return true;
+    in_addr v4{};
+    if (inet_pton(AF_INET, host.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
+    return false;
+}
+
+std::string client_address(const std::string& peer, const std::string& forwarded_for,
+                           const std::vector<std::string>& trusted_proxies) {
+    const auto trusted = [&](std::string_view a) {
+        return std::find(trusted_proxies.begin(), trusted_proxies.end(), a) !=
+               trusted_proxies.end();
+    };
+    if (forwarded_for.empty() || !trusted(peer)) return peer;
+    std::string_view rest = forwarded_for;
+    std::string found = peer;
+    // From the right: each hop that is a trusted proxy passes on to the address before it.
+    while (!rest.empty()) {
+        const auto comma = rest.rfind(',');
+        const std::string_view hop =
+            strip(comma == std::string_view::npos ? rest : rest.substr(comma + 1));
+        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(0, comma);
+        if (hop.empty()) continue;
+        found = std::string(hop);
+        if (!trusted(hop)) break;
+    }
+    return found;
+}
+
+class Server::Impl {
+  public:
+    ListenOptions listen;
+    ServerSettings settings;
+    std::unique_ptr<Store> store;
+    Definitions definitions;
+    Definitions::LoadReport definitions_report;
+    CountryLookup countries;
+    std::unique_ptr<Backend> backend;
+    std::unique_ptr<httplib::Server> http;
+    std::thread thread;
+    int port = 0;
+    std::mutex mutex;
+    std::condition_variable stopped_cv;
+    bool stopped = false;
+
+    void serve(const httplib::Request& req, httplib::Response& res) {
+        const auto started = std::chrono::steady_clock::now();
+        BackendRequest request;
+        request.path = req.path;
+        request.body = req.body;
+        if (req.has_header(std::string(backend_calls::kTokenHeader).c_str())) {
+            request.token = req.get_header_value(std::string(backend_calls::kTokenHeader).c_str());
+        }
+        request.address = client_address(req.remote_addr, req.get_header_value("X-Forwarded-For"),
+                                         settings.trusted_proxies);
+        BackendReply reply;
+        try {
+            reply = backend->handle(request);
+        } catch (const std::exception& e) {
+            // Nothing of the request is in the message: the failure is the server's own.
+            std::fprintf(stderr, "lumenta-server: %s failed: %s\n", req.path.c_str(), e.what());
+            reply = Backend::error_reply(500, "the server failed on this request");
+        }
+        res.status = reply.status;
+        res.set_content(std::move(reply.body), "application/json");
+        if (settings.access_log) {
+            const auto us = std::chrono::duration_cast<std::chrono::microseconds>(
+                                std::chrono::steady_clock::now() - started)
+                                .count();
+            std::fprintf(stderr, "%s POST %s %d %lld us\n", request.address.c_str(),
+                         req.path.c_str(), res.status, static_cast<long long>(us));
+        }
+    }
+};
+
+Server::Server(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+Server::~Server() { stop(); }
+
+Status Server::start(const ListenOptions& listen, std::unique_ptr<Store> store,
+                     ServerSettings settings, std::unique_ptr<Server>& out,
+                     Backend::Clock clock) {
+    if (store == nullptr) return Status::invalid_argument("no store");
+    const bool tls = !listen.tls_cert.empty() || !listen.tls_key.empty();
+    if (tls && (listen.tls_cert.empty() || listen.tls_key.empty())) {
+        return Status::invalid_argument("TLS needs both a certificate and a key");
+    }
+    if (!tls && !listen.allow_plain_http && !is_loopback_host(listen.host)) {
+        return Status::invalid_argument(
+            "plain HTTP is served on loopback only; give --tls-cert and --tls-key, or "
+            "--allow-plain-http when a proxy in front terminates TLS");
+    }
+    auto impl = std::make_unique<Impl>();
+    impl->listen = listen;
+    impl->settings = std::move(settings);
+    impl->store = std::move(store);
+    const std::string folder = impl->settings.definitions_folder.empty()
+                                   ? shipped_definitions_folder()
+                                   : impl->settings.definitions_folder;
+    impl->definitions_report = impl->definitions.load(folder);
+    for (const auto& problem : impl->definitions_report.problems) {
+        std::fprintf(stderr, "lumenta-server: definitions: %s\n", problem.c_str());
+    }
+    // A missing country database is not fatal: every country is then "NA".
+    const auto open_country = [&](const std::string& path, bool v6) {
+        if (path.empty()) return;
+        Status s = v6 ? impl->countries.open("", path) : impl->countries.open(path, "");
+        if (!s.ok()) std::fprintf(stderr, "lumenta-server: %s\n", s.message().c_str());
+    };
+    open_country(impl->settings.geoip_database, false);
+    open_country(impl->settings.geoip_database_v6, true);
+
+    impl->backend = std::make_unique<Backend>(*impl->store, impl->settings, impl->definitions,
+                                              &impl->countries, std::move(clock));
+    if (Status s = impl->backend->start(); !s.ok()) return s;
+
+    if (tls) {
+        auto https = std::make_unique<httplib::SSLServer>(listen.tls_cert.c_str(),
+                                                          listen.tls_key.c_str());
+        if (!https->is_valid()) {
+            return Status::invalid_argument("cannot use the TLS certificate and key given");
+        }
+        impl->http = std::move(https);
+    } else {
+        impl->http = std::make_unique<httplib::Server>();
+    }
+    httplib::Server& http = *impl->http;
+    const int threads = impl->settings.threads;
+    http.new_task_queue = [threads] {
+        return new httplib::ThreadPool(static_cast<std::size_t>(threads));
+    };
+    http.set_payload_max_length(kMaxBody);
+    http.set_keep_alive_max_count(10000);
+    http.set_keep_alive_timeout(30);
+    http.set_read_timeout(10);
+    http.set_write_timeout(10);
+    Impl* self = impl.get();
+    http.Post(".*", [self](const httplib::Request& req, httplib::Response& res) {
+        self->serve(req, res);
+    });
+    // Whatever the library answers by itself (unknown paths and methods, bodies too large,
+    // malformed requests) gets the same envelope as the backend's own failures.
+    http.set_error_handler(httplib::Server::HandlerWithResponse(
+        [](const httplib::Request&, httplib::Response& res) {
+        if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+        const std::string message = res.status == 404   ? "no such call"
+                                    : res.status == 413 ? "the body is larger than 64 KiB"
+                                                        : "the request was refused";
+        BackendReply reply = Backend::error_reply(res.status, message);
+        res.set_content(std::move(reply.body), "application/json");
+        return httplib::Server::HandlerResponse::Handled;
+    }));
+
+    std::string host = listen.host;
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']') {
+        host = host.substr(1, host.size() - 2);
+    }
+    if (listen.port == 0) {
+        impl->port = http.bind_to_any_port(host);
+        if (impl->port < 0) return Status::io_error("cannot listen on " + listen.host);
+    } else {
+        if (!http.bind_to_port(host, listen.port)) {
+            return Status::io_error("cannot listen on " + listen.host + ":" +
+                                    std::to_string(listen.port));
+        }
+        impl->port = listen.port;
+    }
+    impl->thread = std::thread([self] {
+        self->http->listen_after_bind();
+        std::lock_guard lock(self->mutex);
+        self->stopped = true;
+        self->stopped_cv.notify_all();
+    });
+    // Until the listening loop runs, a stop would not reach it; start returns once it does.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!http.is_running()) {
+        bool ended = false;
+        {
+            std::lock_guard lock(self->mutex);
+            ended = self->stopped;
+        }
+        if (ended || std::chrono::steady_clock::now() > deadline) {
+            http.stop();
+            impl->thread.join();
+            return Status::io_error("the listening loop did not start");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    out.reset(new Server(std::move(impl)));
+    return Status::success();
+}
+
+int Server::port() const { return impl_->port; }
+
+std::string Server::address() const {
+    const std::string& host = impl_->listen.host;
+    const bool v6 = host.find(':') != std::string::npos && host.front() != '[';
+    return (v6 ? "[" + host + "]" : host) + ":" + std::to_string(impl_->port);
+}
+
+bool Server::tls() const { return !impl_->listen.tls_cert.empty(); }
+
+void Server::stop() {
+    if (!impl_ || !impl_->http) return;
+    impl_->http->stop();
+    if (impl_->thread.joinable()) impl_->thread.join();
+}
+
+void Server::wait() {
+    std::unique_lock lock(impl_->mutex);
+    impl_->stopped_cv.wait(lock, [&] { return impl_->stopped; });
+}
+
+Store& Server::store() { return *impl_->store; }
+
+const Definitions::LoadReport& Server::definitions_report() const {
+    return impl_->definitions_report;
+}
+
+}  // namespace lumenta::server
