@@ -95,6 +95,9 @@ Status Connection::open(const std::string& url, std::chrono::milliseconds busy_t
         PQfinish(conn);
         return Status::io_error("cannot connect to PostgreSQL: " + message);
     }
+    // The server's notices ("already exists, skipping" and the like) are not the operator's
+    // business, and libpq would print them on stderr.
+    PQsetNoticeProcessor(conn, [](void* /*arg*/, const char* /*message*/) {}, nullptr);
     out.reset(new Connection(conn));
     return Status::success();
 }
