@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Lint: the format check over every tracked C++ file, then clang-tidy (settings in .clang-tidy)
-# over every translation unit of src/. Any finding fails it.
+# over every translation unit of src/ and server/. Any finding fails it.
 #   scripts/lint.sh BUILD_DIR [JOBS]
 # BUILD_DIR is a configured build folder (its compile_commands.json is read); JOBS defaults to
 # the number of cores.
@@ -27,7 +27,7 @@ start=$SECONDS
 # 1. Format.
 echo "== format ($("$clang_format" --version | head -n1))"
 if git ls-files -z -- 'src/*.h' 'src/*.cpp' 'tests/*.h' 'tests/*.cpp' 'bench/*.h' 'bench/*.cpp' \
-    'fuzz/*.h' 'fuzz/*.cpp' 'tools/*.h' 'tools/*.cpp' |
+    'fuzz/*.h' 'fuzz/*.cpp' 'tools/*.h' 'tools/*.cpp' 'server/*.h' 'server/*.cpp' |
     xargs -0 -r "$clang_format" --dry-run --Werror; then
   echo "format: clean ($((SECONDS - start)) s)"
 else
@@ -54,7 +54,7 @@ log="$build_dir/clang-tidy.log"
 # run-clang-tidy takes regular expressions of file names; the root is quoted for that.
 root_re=$(printf '%s' "$root" | sed -e 's/[][\\.^$*+?(){}|]/\\&/g')
 if "$run_clang_tidy" -clang-tidy-binary "$clang_tidy" -p "$build_dir" -j "$jobs" -quiet \
-    "^$root_re/src/.*\.cpp\$" >"$log" 2>&1; then
+    "^$root_re/(src|server)/.*\.cpp\$" >"$log" 2>&1; then
   tidy_ok=1
 else
   tidy_ok=0

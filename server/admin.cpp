@@ -34,7 +34,8 @@ const char* kind_name(LoginKind kind) {
 }
 
 bool parse_count(const std::string& text, std::int64_t& out) {
-    if (text.empty() || text.size() > 12 || text.find_first_not_of("0123456789") != std::string::npos) {
+    if (text.empty() || text.size() > 12 ||
+        text.find_first_not_of("0123456789") != std::string::npos) {
         return false;
     }
     out = std::stoll(text);
@@ -102,7 +103,8 @@ int run_admin(const std::vector<std::string>& args, std::ostream& out, std::ostr
             << item.remaining_uses << '\n';
         return 0;
     }
-    if (command == "leaderboard" && (rest.size() == 1 || (rest.size() == 3 && rest[1] == "--top"))) {
+    if (command == "leaderboard" &&
+        (rest.size() == 1 || (rest.size() == 3 && rest[1] == "--top"))) {
         std::int64_t top = 10;
         if (rest.size() == 3 && (!parse_count(rest[2], top) || top < 1)) {
             err << "lumenta-server admin: --top takes a whole number from 1\n";

@@ -57,7 +57,9 @@ BackendReply fail(int code, std::string_view error, std::string_view message) {
     return {code, calls::failure(code, status_text(code), error, message).dump()};
 }
 
-BackendReply invalid(const Status& s) { return fail(400, "InvalidParams", s.message()); }
+BackendReply invalid(const Status& s) {
+    return fail(400, "InvalidParams", s.message());
+}
 
 BackendReply ok(json data, int code = 200) {
     return {code, calls::success(std::move(data), code, status_text(code)).dump()};
@@ -217,7 +219,8 @@ BackendReply Backend::handle(const BackendRequest& request) {
     if (!request.token || request.token->empty()) {
         return fail(401, "NotAuthenticated", "X-Authorization: missing");
     }
-    if (request.token->size() > 256) return fail(401, "NotAuthenticated", "X-Authorization: invalid");
+    if (request.token->size() > 256)
+        return fail(401, "NotAuthenticated", "X-Authorization: invalid");
     PlayerId player = 0;
     const Status found = store_.find_token(tokens::hash(*request.token), clock_(), player);
     if (found.code() == Status::Code::kNotFound) {
@@ -334,7 +337,8 @@ BackendReply Backend::execute_cloud_script(PlayerId player, const json& body) {
     if (call.FunctionName == calls::kRetrieveDefinition) {
         calls::DefinitionArguments args;
         if (Status s = calls::decode(body, args); !s.ok()) return invalid(s);
-        return ok(calls::cloud_script_data(call.FunctionName, definitions_.find(args.ln, args.word)));
+        return ok(
+            calls::cloud_script_data(call.FunctionName, definitions_.find(args.ln, args.word)));
     }
     return fail(400, "CloudScriptNotFound", "FunctionName: no such function");
 }

@@ -31,7 +31,8 @@ std::string CountryLookup::country(std::string_view address) const {
     in_addr v4{};
     in6_addr v6{};
     if (inet_pton(AF_INET, text.c_str(), &v4) == 1) {
-        if (v4_ != nullptr) code = GeoIP_country_code_by_ipnum(static_cast<GeoIP*>(v4_), ntohl(v4.s_addr));
+        if (v4_ != nullptr)
+            code = GeoIP_country_code_by_ipnum(static_cast<GeoIP*>(v4_), ntohl(v4.s_addr));
     } else if (inet_pton(AF_INET6, text.c_str(), &v6) == 1) {
         // An IPv4 address mapped into IPv6 is looked up as IPv4.
         static constexpr unsigned char kMapped[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF};

@@ -15,8 +15,8 @@ constexpr std::size_t kProblemsPerFile = 10;
 constexpr std::uintmax_t kMaxFileBytes = 256u * 1024u * 1024u;
 
 bool is_code(const std::string& stem) {
-    return stem.size() == 2 && std::all_of(stem.begin(), stem.end(),
-                                           [](char c) { return c >= 'a' && c <= 'z'; });
+    return stem.size() == 2 &&
+           std::all_of(stem.begin(), stem.end(), [](char c) { return c >= 'a' && c <= 'z'; });
 }
 
 }  // namespace

@@ -28,7 +28,9 @@ const RankIndex::Board* RankIndex::board_of(std::string_view statistic) const {
     return nullptr;
 }
 
-bool RankIndex::knows(std::string_view statistic) const { return board_of(statistic) != nullptr; }
+bool RankIndex::knows(std::string_view statistic) const {
+    return board_of(statistic) != nullptr;
+}
 
 Status RankIndex::load(Store& store) {
     ChangeBatch all;

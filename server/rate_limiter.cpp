@@ -15,7 +15,8 @@ bool RateLimiter::allow(std::string_view key, Clock::time_point now) {
     const auto refill_time = std::chrono::duration<double>(burst_ / per_second_);
     if (now - shard.last_sweep > refill_time) {
         // Buckets that have filled up again are the same as absent ones.
-        std::erase_if(shard.buckets, [&](const auto& kv) { return now - kv.second.last > refill_time; });
+        std::erase_if(shard.buckets,
+                      [&](const auto& kv) { return now - kv.second.last > refill_time; });
         shard.last_sweep = now;
     }
     auto [it, inserted] = shard.buckets.try_emplace(std::string(key), Bucket{burst_, now});

@@ -1,10 +1,10 @@
 // The HTTP layer: the only file that sees the HTTP library.
 #include "server/server.h"
 
+#include <arpa/inet.h>
 #include <httplib.h>
 
 #include <algorithm>
-#include <arpa/inet.h>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -77,8 +77,11 @@ class Server::Impl {
         BackendRequest request;
         request.path = req.path;
         request.body = req.body;
-        if (req.has_header(std::string(backend_calls::kTokenHeader).c_str())) {
-            request.token = req.get_header_value(std::string(backend_calls::kTokenHeader).c_str());
+        const std::string header(backend_calls::kTokenHeader);
+        std::string token;
+        if (req.has_header(header.c_str())) {
+            token = req.get_header_value(header.c_str());
+            request.token = token;
         }
         request.address = client_address(req.remote_addr, req.get_header_value("X-Forwarded-For"),
                                          settings.trusted_proxies);
@@ -104,11 +107,12 @@ class Server::Impl {
 
 Server::Server(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
-Server::~Server() { stop(); }
+Server::~Server() {
+    stop();
+}
 
 Status Server::start(const ListenOptions& listen, std::unique_ptr<Store> store,
-                     ServerSettings settings, std::unique_ptr<Server>& out,
-                     Backend::Clock clock) {
+                     ServerSettings settings, std::unique_ptr<Server>& out, Backend::Clock clock) {
     if (store == nullptr) return Status::invalid_argument("no store");
     const bool tls = !listen.tls_cert.empty() || !listen.tls_key.empty();
     if (tls && (listen.tls_cert.empty() || listen.tls_key.empty())) {
@@ -144,8 +148,8 @@ Status Server::start(const ListenOptions& listen, std::unique_ptr<Store> store,
     if (Status s = impl->backend->start(); !s.ok()) return s;
 
     if (tls) {
-        auto https = std::make_unique<httplib::SSLServer>(listen.tls_cert.c_str(),
-                                                          listen.tls_key.c_str());
+        auto https =
+            std::make_unique<httplib::SSLServer>(listen.tls_cert.c_str(), listen.tls_key.c_str());
         if (!https->is_valid()) {
             return Status::invalid_argument("cannot use the TLS certificate and key given");
         }
@@ -169,16 +173,16 @@ Status Server::start(const ListenOptions& listen, std::unique_ptr<Store> store,
     });
     // Whatever the library answers by itself (unknown paths and methods, bodies too large,
     // malformed requests) gets the same envelope as the backend's own failures.
-    http.set_error_handler(httplib::Server::HandlerWithResponse(
-        [](const httplib::Request&, httplib::Response& res) {
-        if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-        const std::string message = res.status == 404   ? "no such call"
-                                    : res.status == 413 ? "the body is larger than 64 KiB"
-                                                        : "the request was refused";
-        BackendReply reply = Backend::error_reply(res.status, message);
-        res.set_content(std::move(reply.body), "application/json");
-        return httplib::Server::HandlerResponse::Handled;
-    }));
+    http.set_error_handler(
+        httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
+            if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+            const std::string message = res.status == 404   ? "no such call"
+                                        : res.status == 413 ? "the body is larger than 64 KiB"
+                                                            : "the request was refused";
+            BackendReply reply = Backend::error_reply(res.status, message);
+            res.set_content(std::move(reply.body), "application/json");
+            return httplib::Server::HandlerResponse::Handled;
+        }));
 
     std::string host = listen.host;
     if (host.size() > 2 && host.front() == '[' && host.back() == ']') {
@@ -219,7 +223,9 @@ Status Server::start(const ListenOptions& listen, std::unique_ptr<Store> store,
     return Status::success();
 }
 
-int Server::port() const { return impl_->port; }
+int Server::port() const {
+    return impl_->port;
+}
 
 std::string Server::address() const {
     const std::string& host = impl_->listen.host;
@@ -227,7 +233,9 @@ std::string Server::address() const {
     return (v6 ? "[" + host + "]" : host) + ":" + std::to_string(impl_->port);
 }
 
-bool Server::tls() const { return !impl_->listen.tls_cert.empty(); }
+bool Server::tls() const {
+    return !impl_->listen.tls_cert.empty();
+}
 
 void Server::stop() {
     if (!impl_ || !impl_->http) return;
@@ -240,7 +248,9 @@ void Server::wait() {
     impl_->stopped_cv.wait(lock, [&] { return impl_->stopped; });
 }
 
-Store& Server::store() { return *impl_->store; }
+Store& Server::store() {
+    return *impl_->store;
+}
 
 const Definitions::LoadReport& Server::definitions_report() const {
     return impl_->definitions_report;

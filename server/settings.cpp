@@ -36,7 +36,8 @@ Status read_grant(const json& v, const std::string& key, Grant& out) {
     }
     if (!v.contains("name") || !v.contains("count")) return bad(key, "needs name and count");
     if (Status s = read_text(v["name"], key + ".name", out.name); !s.ok()) return s;
-    if (out.name.empty() || out.name.size() > 128) return bad(key + ".name", "must be 1 to 128 bytes");
+    if (out.name.empty() || out.name.size() > 128)
+        return bad(key + ".name", "must be 1 to 128 bytes");
     return read_int(v["count"], key + ".count", 0, 1'000'000'000, out.count);
 }
 
@@ -126,6 +127,8 @@ Status parse_settings(std::string_view json_text, ServerSettings& out) {
     return Status::success();
 }
 
-std::string shipped_definitions_folder() { return LUMENTA_SERVER_DEFINITIONS_DIR; }
+std::string shipped_definitions_folder() {
+    return LUMENTA_SERVER_DEFINITIONS_DIR;
+}
 
 }  // namespace lumenta::server

@@ -24,7 +24,7 @@ struct ServerSettings {
     std::int64_t token_lifetime_seconds = 24 * 3600;
     // What a new account is granted: reveals, and each background the game offers for free.
     std::vector<Grant> new_account_grants = {
-        {"reveal", 10},          {"wc_background", 1},     {"wcf_background", 1},
+        {"reveal", 10},           {"wc_background", 1},     {"wcf_background", 1},
         {"cats01_background", 1}, {"cats02_background", 1}, {"wm_background", 1},
         {"hw2020_background", 1}, {"none_background", 1},
     };

@@ -95,8 +95,8 @@ class Connection {
         sqlite3_extended_result_codes(db_, 0);
         sqlite3_busy_timeout(db_, options.busy_timeout_ms);
         if (Status s = exec("PRAGMA journal_mode=WAL"); !s.ok()) return s;
-        if (Status s = exec(options.full_sync ? "PRAGMA synchronous=FULL"
-                                              : "PRAGMA synchronous=NORMAL");
+        if (Status s =
+                exec(options.full_sync ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
             !s.ok()) {
             return s;
         }
@@ -160,8 +160,7 @@ class Query {
         return *this;
     }
     Query& bind(std::string_view v) {
-        sqlite3_bind_text(stmt_, ++index_, v.data(), static_cast<int>(v.size()),
-                          SQLITE_TRANSIENT);
+        sqlite3_bind_text(stmt_, ++index_, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
         return *this;
     }
     Query& bind_null() {
@@ -188,9 +187,9 @@ class Query {
     bool is_null(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
     std::string text(int column) const {
         const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
-        return p == nullptr ? std::string()
-                            : std::string(p, static_cast<std::size_t>(
-                                                 sqlite3_column_bytes(stmt_, column)));
+        return p == nullptr
+                   ? std::string()
+                   : std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)));
     }
 
   private:
@@ -280,7 +279,7 @@ class SqliteStore final : public Store {
             out.account.login_id = std::string(login_id);
             {
                 Query q(c, kFindLogin);
- if (!q.ok()) return q.status();
+                if (!q.ok()) return q.status();
                 q.bind(static_cast<std::int64_t>(kind)).bind(login_id);
                 Status s;
                 if (q.step(s)) {
@@ -294,7 +293,7 @@ class SqliteStore final : public Store {
             if (!create) return Status::not_found("no account for that login");
             {
                 Query q(c, kInsertAccount);
- if (!q.ok()) return q.status();
+                if (!q.ok()) return q.status();
                 q.bind(static_cast<std::int64_t>(kind)).bind(login_id).bind(now);
                 if (Status s = q.run(); !s.ok()) return s;
             }
@@ -303,7 +302,7 @@ class SqliteStore final : public Store {
             out.newly_created = true;
             for (const Grant& g : grants) {
                 Query q(c, kInsertItem);
- if (!q.ok()) return q.status();
+                if (!q.ok()) return q.status();
                 q.bind(out.account.id).bind(g.name).bind(g.count);
                 if (Status s = q.run(); !s.ok()) return s;
             }
@@ -314,7 +313,7 @@ class SqliteStore final : public Store {
     Status find_account(PlayerId player, Account& out) override {
         return read([&](Connection& c) -> Status {
             Query q(c, kFindAccount);
- if (!q.ok()) return q.status();
+            if (!q.ok()) return q.status();
             q.bind(player);
             Status s;
             if (!q.step(s)) return s.ok() ? Status::not_found("no such player") : s;
@@ -327,12 +326,11 @@ class SqliteStore final : public Store {
         });
     }
 
-    Status list_accounts(PlayerId after_id, std::size_t limit,
-                         std::vector<Account>& out) override {
+    Status list_accounts(PlayerId after_id, std::size_t limit, std::vector<Account>& out) override {
         return read([&](Connection& c) -> Status {
             out.clear();
             Query q(c, kListAccounts);
- if (!q.ok()) return q.status();
+            if (!q.ok()) return q.status();
             q.bind(after_id).bind(static_cast<std::int64_t>(limit));
             Status s;
             while (q.step(s)) {
@@ -349,7 +347,7 @@ class SqliteStore final : public Store {
             std::int64_t change = 0;
             if (Status s = next_change(c, change); !s.ok()) return s;
             Query q(c, kSetName);
- if (!q.ok()) return q.status();
+            if (!q.ok()) return q.status();
             q.bind(name).bind(change).bind(player);
             return q.run();
         });
@@ -358,7 +356,7 @@ class SqliteStore final : public Store {
     Status put_token(std::string_view token_hash, PlayerId player, Micros expires_at) override {
         return write([&](Connection& c) -> Status {
             Query q(c, kPutToken);
- if (!q.ok()) return q.status();
+            if (!q.ok()) return q.status();
             q.bind(token_hash).bind(player).bind(expires_at);
             return q.run();
         });
@@ -367,7 +365,7 @@ class SqliteStore final : public Store {
     Status find_token(std::string_view token_hash, Micros now, PlayerId& out) override {
         return read([&](Connection& c) -> Status {
             Query q(c, kFindToken);
- if (!q.ok()) return q.status();
+            if (!q.ok()) return q.status();
             q.bind(token_hash).bind(now);
             Status s;
             if (!q.step(s)) return s.ok() ? Status::not_found("no valid token") : s;
@@ -379,7 +377,7 @@ class SqliteStore final : public Store {
     Status delete_expired_tokens(Micros now, std::int64_t& removed) override {
         return write([&](Connection& c) -> Status {
             Query q(c, kDeleteTokens);
- if (!q.ok()) return q.status();
+            if (!q.ok()) return q.status();
             q.bind(now);
             if (Status s = q.run(); !s.ok()) return s;
             removed = c.changes();
@@ -391,7 +389,7 @@ class SqliteStore final : public Store {
         return read([&](Connection& c) -> Status {
             out.clear();
             Query q(c, kListItems);
- if (!q.ok()) return q.status();
+            if (!q.ok()) return q.status();
             q.bind(player);
             Status s;
             while (q.step(s)) out.push_back({q.integer(0), q.text(1), q.integer(2)});
@@ -415,7 +413,7 @@ class SqliteStore final : public Store {
             out = ConsumeResult{};
             {
                 Query q(c, kConsume);
- if (!q.ok()) return q.status();
+                if (!q.ok()) return q.status();
                 q.bind(count).bind(item).bind(player).bind(count);
                 Status s;
                 if (q.step(s)) {
@@ -426,7 +424,7 @@ class SqliteStore final : public Store {
                 if (!s.ok()) return s;
             }
             Query q(c, kItemUses);
- if (!q.ok()) return q.status();
+            if (!q.ok()) return q.status();
             q.bind(item).bind(player);
             Status s;
             if (q.step(s)) {
@@ -445,7 +443,7 @@ class SqliteStore final : public Store {
             if (Status s = require_account(c, player); !s.ok()) return s;
             {
                 Query q(c, kClaimDay);
- if (!q.ok()) return q.status();
+                if (!q.ok()) return q.status();
                 q.bind(day).bind(player).bind(day);
                 if (Status s = q.run(); !s.ok()) return s;
             }
@@ -457,14 +455,14 @@ class SqliteStore final : public Store {
         });
     }
 
-    Status submit_score(PlayerId player, std::string_view statistic, std::int64_t value,
-                        Micros now, ScoreUpdate& out) override {
+    Status submit_score(PlayerId player, std::string_view statistic, std::int64_t value, Micros now,
+                        ScoreUpdate& out) override {
         return write([&](Connection& c) -> Status {
             out = ScoreUpdate{};
             if (Status s = require_account(c, player); !s.ok()) return s;
             {
                 Query q(c, kFindScore);
- if (!q.ok()) return q.status();
+                if (!q.ok()) return q.status();
                 q.bind(statistic).bind(player);
                 Status s;
                 if (q.step(s)) {
@@ -476,7 +474,7 @@ class SqliteStore final : public Store {
             std::int64_t change = 0;
             if (Status s = next_change(c, change); !s.ok()) return s;
             Query q(c, kPutScore);
- if (!q.ok()) return q.status();
+            if (!q.ok()) return q.status();
             q.bind(statistic).bind(player).bind(value).bind(now).bind(change);
             if (Status s = q.run(); !s.ok()) return s;
             out.improved = true;
@@ -488,7 +486,7 @@ class SqliteStore final : public Store {
     Status find_score(PlayerId player, std::string_view statistic, Score& out) override {
         return read([&](Connection& c) -> Status {
             Query q(c, kFindScore);
- if (!q.ok()) return q.status();
+            if (!q.ok()) return q.status();
             q.bind(statistic).bind(player);
             Status s;
             if (!q.step(s)) return s.ok() ? Status::not_found("no score") : s;
@@ -502,7 +500,7 @@ class SqliteStore final : public Store {
         return read([&](Connection& c) -> Status {
             out.clear();
             Query q(c, kTopScores);
- if (!q.ok()) return q.status();
+            if (!q.ok()) return q.status();
             q.bind(statistic).bind(static_cast<std::int64_t>(count));
             Status s;
             while (q.step(s)) {
@@ -529,7 +527,7 @@ class SqliteStore final : public Store {
     Status add_support_request(const SupportRequest& r, std::int64_t& id) override {
         return write([&](Connection& c) -> Status {
             Query q(c, kAddSupport);
- if (!q.ok()) return q.status();
+            if (!q.ok()) return q.status();
             q.bind(r.requester_name);
             if (r.requester_email) {
                 q.bind(*r.requester_email);
@@ -547,7 +545,7 @@ class SqliteStore final : public Store {
         return read([&](Connection& c) -> Status {
             out.clear();
             Query q(c, kListSupport);
- if (!q.ok()) return q.status();
+            if (!q.ok()) return q.status();
             q.bind(since);
             Status s;
             while (q.step(s)) {
@@ -568,7 +566,7 @@ class SqliteStore final : public Store {
   private:
     Status read_version(int& out) {
         Query q(writer_, "PRAGMA user_version");
- if (!q.ok()) return q.status();
+        if (!q.ok()) return q.status();
         Status s;
         if (!q.step(s)) return s.ok() ? Status::corruption("no schema version") : s;
         out = static_cast<int>(q.integer(0));
@@ -641,7 +639,7 @@ class SqliteStore final : public Store {
 
     static Status require_account(Connection& c, PlayerId player) {
         Query q(c, kAccountExists);
- if (!q.ok()) return q.status();
+        if (!q.ok()) return q.status();
         q.bind(player);
         Status s;
         if (q.step(s)) return Status::success();
@@ -650,7 +648,7 @@ class SqliteStore final : public Store {
 
     static Status next_change(Connection& c, std::int64_t& out) {
         Query q(c, kNextChange);
- if (!q.ok()) return q.status();
+        if (!q.ok()) return q.status();
         Status s;
         if (!q.step(s)) return s.ok() ? Status::corruption("no change counter") : s;
         out = q.integer(0);
@@ -662,7 +660,7 @@ class SqliteStore final : public Store {
         bool found = false;
         {
             Query q(c, kFirstItemNamed);
- if (!q.ok()) return q.status();
+            if (!q.ok()) return q.status();
             q.bind(player).bind(name);
             Status s;
             if (q.step(s)) {
@@ -674,12 +672,12 @@ class SqliteStore final : public Store {
         }
         if (found) {
             Query q(c, kAddUses);
- if (!q.ok()) return q.status();
+            if (!q.ok()) return q.status();
             q.bind(count).bind(out.instance_id);
             return q.run();
         }
         Query q(c, kInsertItem);
- if (!q.ok()) return q.status();
+        if (!q.ok()) return q.status();
         q.bind(player).bind(name).bind(count);
         if (Status s = q.run(); !s.ok()) return s;
         out = {sqlite3_last_insert_rowid(c.db()), std::string(name), count};
@@ -691,7 +689,7 @@ class SqliteStore final : public Store {
         const std::int64_t fetch = limit == 0 ? -1 : static_cast<std::int64_t>(limit);
         {
             Query q(c, kScoreChanges);
- if (!q.ok()) return q.status();
+            if (!q.ok()) return q.status();
             q.bind(after).bind(fetch);
             Status s;
             while (q.step(s)) {
@@ -702,7 +700,7 @@ class SqliteStore final : public Store {
         }
         {
             Query q(c, kNameChanges);
- if (!q.ok()) return q.status();
+            if (!q.ok()) return q.status();
             q.bind(after).bind(fetch);
             Status s;
             while (q.step(s)) out.names.push_back({q.integer(0), q.text(1), q.integer(2)});

@@ -262,8 +262,7 @@ Status decode(const json& body, LeaderboardRequest& out) {
         !s.ok()) {
         return s;
     }
-    if (Status s = required_number(body, "MaxResultsCount", "MaxResultsCount",
-                                   out.MaxResultsCount);
+    if (Status s = required_number(body, "MaxResultsCount", "MaxResultsCount", out.MaxResultsCount);
         !s.ok()) {
         return s;
     }
@@ -339,8 +338,7 @@ json success(json data, int code, std::string_view status) {
     return {{"code", code}, {"status", status}, {"data", std::move(data)}};
 }
 
-json failure(int code, std::string_view status, std::string_view error,
-             std::string_view message) {
+json failure(int code, std::string_view status, std::string_view error, std::string_view message) {
     return {{"code", code}, {"status", status}, {"error", error}, {"errorMessage", message}};
 }
 

@@ -8,6 +8,9 @@
 3. With a build folder: the compiler's dependency files show which translation units see an
    SDL or curl header through any chain of includes; only the same files may.
 4. The programs given with --no-platform-libraries load no SDL or curl library (ldd).
+5. With --server: the backend server's files include nothing of the game but the base and
+   protocol layers (and its own server/ files), directly or, with a build folder, through any
+   chain of includes; nothing in src/ includes the server.
 
 Prints what it found and exits 1 on any breach.
 """
@@ -120,6 +123,49 @@ def check_dependency_files(src: pathlib.Path, build: pathlib.Path, problems: lis
         print(f"{len(units)} see {lib}: {', '.join(sorted(units))}")
 
 
+# What the server may use of src/.
+SERVER_ALLOWED = {"base", "protocol"}
+
+
+def check_server(src: pathlib.Path, server: pathlib.Path, build, problems: list) -> None:
+    for path in sorted(server.rglob("*")):
+        if path.suffix not in (".h", ".cpp"):
+            continue
+        rel = pathlib.PurePosixPath("server") / path.relative_to(server).as_posix()
+        text = path.read_text(encoding="utf-8", errors="replace")
+        for quote, name in INCLUDE.findall(text):
+            if quote == "<":
+                if name.startswith("SDL") or name.startswith("curl/"):
+                    problems.append(f"{rel}: includes <{name}>")
+                continue
+            target = pathlib.PurePosixPath(name)
+            if target.parts[0] == "server":
+                continue
+            if (src / target).exists() and layer_of(target) not in SERVER_ALLOWED:
+                problems.append(f"{rel} (server): includes {name} ({layer_of(target)})")
+    for path in sorted(src.rglob("*")):
+        if path.suffix in (".h", ".cpp"):
+            text = path.read_text(encoding="utf-8", errors="replace")
+            for quote, name in INCLUDE.findall(text):
+                if quote == '"' and name.startswith("server/"):
+                    problems.append(f"{path.relative_to(src)}: includes the server's {name}")
+    if build is None:
+        return
+    depfiles = sorted((build / "server").rglob("*.o.d"))
+    src_prefix = str(src.resolve()) + "/"
+    for dep in depfiles:
+        text = dep.read_text(encoding="utf-8", errors="replace")
+        for token in text.split():
+            token = token.rstrip("\\")
+            if "/SDL2/" in token or token.endswith("/curl/curl.h"):
+                problems.append(f"{dep.name}: the server sees {token}")
+            if token.startswith(src_prefix):
+                rel = pathlib.PurePosixPath(token[len(src_prefix):])
+                if layer_of(rel) not in SERVER_ALLOWED:
+                    problems.append(f"{dep.name}: the server sees src/{rel}")
+    print(f"{len(depfiles)} translation units of server/ built")
+
+
 def check_binaries(binaries: list, problems: list) -> None:
     for binary in binaries:
         out = subprocess.run(["ldd", binary], capture_output=True, text=True, check=False).stdout
@@ -136,12 +182,15 @@ def main() -> int:
     parser = argparse.ArgumentParser()
     parser.add_argument("--src", required=True, type=pathlib.Path)
     parser.add_argument("--build", type=pathlib.Path)
+    parser.add_argument("--server", type=pathlib.Path)
     parser.add_argument("--no-platform-libraries", nargs="*", default=[])
     args = parser.parse_args()
     problems: list = []
     check_includes(args.src, problems)
     if args.build:
         check_dependency_files(args.src, args.build, problems)
+    if args.server:
+        check_server(args.src, args.server, args.build, problems)
     check_binaries(args.no_platform_libraries, problems)
     for p in problems:
         print("layering:", p)

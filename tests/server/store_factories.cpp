@@ -1,7 +1,8 @@
+#include <unistd.h>
+
 #include <atomic>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "server/store_suite.h"
 #include "support/postgres_server.h"

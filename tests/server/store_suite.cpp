@@ -15,8 +15,7 @@ namespace {
 constexpr Micros kSecond = 1'000'000;
 constexpr Micros kNow = 1'700'000'000LL * kSecond;
 
-PlayerId new_player(Store& store, const std::string& login,
-                    const std::vector<Grant>& grants = {}) {
+PlayerId new_player(Store& store, const std::string& login, const std::vector<Grant>& grants = {}) {
     LoginResult r;
     const Status s = store.login(LoginKind::kCustomId, login, true, grants, kNow, r);
     EXPECT_TRUE(s.ok()) << s.message();
@@ -351,10 +350,15 @@ TEST_P(StoreTest, ChangesReportScoresAndNamesInCommitOrder) {
 }
 
 TEST_P(StoreTest, SupportRequestsAreListedFromADate) {
-    SupportRequest first{0, "Anonymous customer", std::nullopt, "feedback: none_lumenta",
-                         "Hello", "127.0.0.1", kNow};
-    SupportRequest second{0, "me@example.org", "me@example.org", "feedback: 1A_lumenta",
-                          "Line 1\nline 2 \xC3\xB1", "::1", kNow + 60 * kSecond};
+    SupportRequest first{0,       "Anonymous customer", std::nullopt, "feedback: none_lumenta",
+                         "Hello", "127.0.0.1",          kNow};
+    SupportRequest second{0,
+                          "me@example.org",
+                          "me@example.org",
+                          "feedback: 1A_lumenta",
+                          "Line 1\nline 2 \xC3\xB1",
+                          "::1",
+                          kNow + 60 * kSecond};
     std::int64_t id1 = 0, id2 = 0;
     ASSERT_TRUE(store_->add_support_request(first, id1).ok());
     ASSERT_TRUE(store_->add_support_request(second, id2).ok());

@@ -1,0 +1,597 @@
+// The backend over HTTP on loopback, once per store of all_store_factories().
+#include "server/server.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <atomic>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "server/store_suite.h"
+
+namespace lumenta::server::testing {
+namespace {
+
+using nlohmann::json;
+
+constexpr Micros kSecond = 1'000'000;
+constexpr const char* kTitle = "4C554D";
+
+struct Answer {
+    int status = 0;
+    json body;
+};
+
+ServerSettings test_settings() {
+    ServerSettings s;
+    s.definitions_folder = std::string(LUMENTA_SERVER_TEST_DIR) + "/fixtures/definitions";
+    s.geoip_database.clear();
+    s.geoip_database_v6.clear();
+    s.per_address_limit = {};
+    s.per_player_limit = {};
+    s.daily_grant.reset();
+    s.new_account_grants = {{"reveal", 20}, {"wc_background", 1}, {"none_background", 1}};
+    s.max_score = 100000;
+    s.token_lifetime_seconds = 3600;
+    s.leaderboard_refresh_ms = 1;
+    return s;
+}
+
+class ServerTest : public ::testing::TestWithParam<StoreFactory> {
+  protected:
+    void SetUp() override { start(test_settings()); }
+
+    void start(ServerSettings settings) {
+        server_.reset();
+        if (url_.empty()) url_ = GetParam().new_database_url();
+        std::unique_ptr<Store> store;
+        ASSERT_TRUE(open_store(url_, store).ok());
+        ListenOptions listen;
+        const Status s = Server::start(listen, std::move(store), std::move(settings), server_,
+                                       [this] { return now_.load(); });
+        ASSERT_TRUE(s.ok()) << s.message();
+    }
+
+    Answer post_raw(const std::string& path, const std::string& body,
+                    const std::optional<std::string>& token = std::nullopt,
+                    httplib::Headers headers = {}) {
+        httplib::Client client("127.0.0.1", server_->port());
+        client.set_read_timeout(20);
+        if (token) headers.emplace("X-Authorization", *token);
+        auto res = client.Post(path.c_str(), headers, body, "application/json");
+        Answer a;
+        if (!res) return a;
+        a.status = res->status;
+        a.body = json::parse(res->body, nullptr, false);
+        return a;
+    }
+
+    Answer post(const std::string& path, const json& body,
+                const std::optional<std::string>& token = std::nullopt) {
+        return post_raw(path, body.dump(), token);
+    }
+
+    struct Player {
+        std::string token;
+        std::string id;
+        json data;
+    };
+
+    Player login(const std::string& custom_id, bool create = true) {
+        const Answer a =
+            post("/Client/LoginWithCustomID",
+                 {{"CustomId", custom_id}, {"TitleId", kTitle}, {"CreateAccount", create}});
+        EXPECT_EQ(a.status, 200) << a.body.dump();
+        Player p;
+        if (a.status != 200) return p;
+        p.data = a.body["data"];
+        p.token = p.data["EntityToken"]["EntityToken"].get<std::string>();
+        p.id = p.data["OlvarId"].get<std::string>();
+        return p;
+    }
+
+    Answer cloud(const Player& p, const std::string& function, const json& args) {
+        return post("/Client/ExecuteCloudScript",
+                    {{"FunctionName", function},
+                     {"FunctionParameter", {{"value1", args}}},
+                     {"RevisionSelection", "Live"},
+                     {"GeneratePlayStreamEvent", false}},
+                    p.token);
+    }
+
+    Answer board(const Player& p, int count, const std::string& statistic = "defaultLeaderboard") {
+        return post(
+            "/Client/GetLeaderboardAroundPlayer",
+            {{"StatisticName", statistic}, {"MaxResultsCount", count}, {"CharacterId", p.id}},
+            p.token);
+    }
+
+    // The player ids of a leaderboard answer, in order, with their positions checked.
+    static std::vector<std::string> ids_of(const Answer& a) {
+        std::vector<std::string> ids;
+        const json& list = a.body["data"]["Leaderboard"];
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            ids.push_back(list[i]["Profile"]["PlayerId"].get<std::string>());
+            if (i > 0) {
+                EXPECT_EQ(list[i]["Position"].get<int>(), list[i - 1]["Position"].get<int>() + 1);
+            }
+        }
+        return ids;
+    }
+
+    std::atomic<Micros> now_{1'700'000'000LL * kSecond};
+    std::string url_;
+    std::unique_ptr<Server> server_;
+};
+
+TEST_P(ServerTest, LoginCreatesThenFindsTheAccountAndGrantsTheCatalogueOnce) {
+    const Player first = login("device-A");
+    EXPECT_TRUE(first.data["NewlyCreated"].get<bool>());
+    EXPECT_EQ(first.token.size(), 64u);
+    EXPECT_EQ(first.data["EntityToken"]["TokenExpiration"], "2023-11-14T23:13:20Z");
+    EXPECT_EQ(first.data["InfoResultPayload"]["location"]["country"], "NA");
+    const json& items = first.data["InfoResultPayload"]["UserInventory"];
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0]["DisplayName"], "reveal");
+    EXPECT_EQ(items[0]["RemainingUses"], 20);
+    EXPECT_EQ(items[1]["DisplayName"], "wc_background");
+    EXPECT_EQ(items[2]["DisplayName"], "none_background");
+    EXPECT_TRUE(items[0]["ItemInstanceId"].is_string());
+
+    // A second login finds the same account, grants nothing more, and gives a new token that
+    // works (the game keeps the later one).
+    const Player second = login("device-A");
+    EXPECT_FALSE(second.data["NewlyCreated"].get<bool>());
+    EXPECT_EQ(second.id, first.id);
+    EXPECT_NE(second.token, first.token);
+    EXPECT_EQ(second.data["InfoResultPayload"]["UserInventory"], items);
+    const Answer inventory = post("/Client/GetUserInventory", json::object(), second.token);
+    EXPECT_EQ(inventory.status, 200);
+    EXPECT_EQ(inventory.body["code"], 200);
+    EXPECT_EQ(inventory.body["status"], "OK");
+    EXPECT_EQ(inventory.body["data"]["Inventory"], items);
+
+    // The other login kinds are accounts of their own; without CreateAccount none is made.
+    const Answer ios =
+        post("/Client/LoginWithIOSDeviceID",
+             {{"DeviceId", "device-A"}, {"TitleId", kTitle}, {"CreateAccount", true}});
+    ASSERT_EQ(ios.status, 200);
+    EXPECT_NE(ios.body["data"]["OlvarId"], first.id);
+    const Answer android = post(
+        "/Client/LoginWithAndroidDeviceID",
+        {{"AndroidDeviceId", "a-1"}, {"TitleId", kTitle}, {"OS", 33}, {"CreateAccount", true}});
+    EXPECT_EQ(android.status, 200);
+    const Answer unknown =
+        post("/Client/LoginWithCustomID",
+             {{"CustomId", "nobody"}, {"TitleId", kTitle}, {"CreateAccount", false}});
+    EXPECT_EQ(unknown.status, 404);
+    const Answer wrong_title =
+        post("/Client/LoginWithCustomID",
+             {{"CustomId", "device-A"}, {"TitleId", "FFFF"}, {"CreateAccount", true}});
+    EXPECT_EQ(wrong_title.status, 400);
+    EXPECT_NE(wrong_title.body["errorMessage"].get<std::string>().find("TitleId"),
+              std::string::npos);
+}
+
+TEST_P(ServerTest, TokensExpireAndUnknownTokensAreRefused) {
+    const Player p = login("expiring");
+    EXPECT_EQ(post("/Client/GetUserInventory", json::object(), p.token).status, 200);
+    EXPECT_EQ(post("/Client/GetUserInventory", json::object()).status, 401);
+    EXPECT_EQ(post("/Client/GetUserInventory", json::object(), std::string(64, 'a')).status, 401);
+    now_ += 3600 * kSecond;
+    const Answer expired = post("/Client/GetUserInventory", json::object(), p.token);
+    EXPECT_EQ(expired.status, 401);
+    EXPECT_EQ(expired.body["code"], 401);
+    EXPECT_TRUE(expired.body.contains("errorMessage"));
+}
+
+TEST_P(ServerTest, ATokenActsForItsOwnPlayerOnly) {
+    const Player a = login("alice");
+    const Player b = login("bob");
+    const std::string a_item = a.data["InfoResultPayload"]["UserInventory"][0]["ItemInstanceId"];
+
+    const Answer consume =
+        post("/Client/ConsumeItem", {{"ItemInstanceId", a_item}, {"ConsumeCount", 1}}, b.token);
+    EXPECT_EQ(consume.status, 404);
+    const Answer read = post("/Client/GetUserInventory", json::object(), b.token);
+    for (const auto& item : read.body["data"]["Inventory"])
+        EXPECT_NE(item["ItemInstanceId"], a_item);
+    EXPECT_EQ(
+        post("/Client/UpdateUserTitleDisplayName", {{"DisplayName", "Bobby"}}, b.token).status,
+        200);
+    const Answer a_board = post(
+        "/Client/GetLeaderboardAroundPlayer",
+        {{"StatisticName", "defaultLeaderboard"}, {"MaxResultsCount", 5}, {"CharacterId", a.id}},
+        b.token);
+    EXPECT_EQ(a_board.status, 403);
+
+    // Alice's item and name are as they were.
+    const Answer mine = post("/Client/GetUserInventory", json::object(), a.token);
+    EXPECT_EQ(mine.body["data"]["Inventory"][0]["RemainingUses"], 20);
+    EXPECT_EQ(
+        cloud(a, "updateScore2", {{"leaderboard", "defaultLeaderboard"}, {"score", 10}}).status,
+        200);
+    EXPECT_EQ(
+        cloud(b, "updateScore2", {{"leaderboard", "defaultLeaderboard"}, {"score", 5}}).status,
+        200);
+    const Answer list = board(a, 5);
+    ASSERT_EQ(list.body["data"]["Leaderboard"].size(), 2u);
+    EXPECT_EQ(list.body["data"]["Leaderboard"][0]["DisplayName"], "");
+    EXPECT_EQ(list.body["data"]["Leaderboard"][1]["DisplayName"], "Bobby");
+}
+
+TEST_P(ServerTest, ConcurrentConsumesOfTwentyUsesGiveExactlyTwentySuccesses) {
+    const Player p = login("racer");
+    const std::string item = p.data["InfoResultPayload"]["UserInventory"][0]["ItemInstanceId"];
+    std::atomic<int> consumed{0}, refused{0}, other{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 50; ++i) {
+        threads.emplace_back([&] {
+            const Answer a = post("/Client/ConsumeItem",
+                                  {{"ItemInstanceId", item}, {"ConsumeCount", 1}}, p.token);
+            if (a.status == 200) {
+                ++consumed;
+            } else if (a.status == 400 && a.body["error"] == "NoRemainingUses") {
+                ++refused;
+            } else {
+                ++other;
+            }
+        });
+    }
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(consumed.load(), 20);
+    EXPECT_EQ(refused.load(), 30);
+    EXPECT_EQ(other.load(), 0);
+    const Answer inventory = post("/Client/GetUserInventory", json::object(), p.token);
+    EXPECT_EQ(inventory.body["data"]["Inventory"][0]["RemainingUses"], 0);
+    const Answer last =
+        post("/Client/ConsumeItem", {{"ItemInstanceId", item}, {"ConsumeCount", 1}}, p.token);
+    EXPECT_EQ(last.status, 400);
+}
+
+TEST_P(ServerTest, LeaderboardWindowsSlideAtTheEndsAndRankTiesByWhoReachedFirst) {
+    // Eleven players with scores 1000, 990, ... 900, each reached one second after the last;
+    // then "tie" reaches 950 after everyone, and "first-tie" had 950 before it.
+    std::vector<Player> players;
+    for (int i = 0; i < 11; ++i) {
+        players.push_back(login("p" + std::to_string(i)));
+        now_ += kSecond;
+        ASSERT_EQ(cloud(players.back(), "updateScore2",
+                        {{"leaderboard", "defaultLeaderboard"}, {"score", 1000 - 10 * i}})
+                      .status,
+                  200);
+    }
+    now_ += kSecond;
+    const Player tie = login("tie");
+    ASSERT_EQ(
+        cloud(tie, "updateScore2", {{"leaderboard", "defaultLeaderboard"}, {"score", 950}}).status,
+        200);
+    // Board: p0..p5 (1000..950), tie (950, later than p5), p6..p10 (940..900): 12 entries.
+
+    const auto id = [&](int i) { return players[static_cast<std::size_t>(i)].id; };
+    // At the top: the window starts at 0.
+    EXPECT_EQ(ids_of(board(players[0], 5)),
+              (std::vector<std::string>{id(0), id(1), id(2), id(3), id(4)}));
+    const Answer top = board(players[0], 5);
+    EXPECT_EQ(top.body["data"]["Leaderboard"][0]["Position"], 0);
+    EXPECT_EQ(top.body["data"]["Leaderboard"][0]["StatValue"], 1000);
+    // In the middle: the player is in the middle of the window; the tie ranks after p5.
+    EXPECT_EQ(ids_of(board(tie, 5)),
+              (std::vector<std::string>{id(4), id(5), tie.id, id(6), id(7)}));
+    const Answer middle = board(tie, 5);
+    EXPECT_EQ(middle.body["data"]["Leaderboard"][2]["Position"], 6);
+    // At the bottom: the window slides up so that it stays full.
+    EXPECT_EQ(ids_of(board(players[10], 5)),
+              (std::vector<std::string>{id(6), id(7), id(8), id(9), id(10)}));
+    EXPECT_EQ(board(players[10], 5).body["data"]["Leaderboard"][4]["Position"], 11);
+    // A window larger than the board is the whole board.
+    EXPECT_EQ(board(players[3], 100).body["data"]["Leaderboard"].size(), 12u);
+    // A player without a score gets the top of the board; another board is empty.
+    const Player newcomer = login("newcomer");
+    EXPECT_EQ(ids_of(board(newcomer, 3)), (std::vector<std::string>{id(0), id(1), id(2)}));
+    const Answer empty = board(newcomer, 3, "noWordList");
+    EXPECT_EQ(empty.status, 200);
+    EXPECT_TRUE(empty.body["data"]["Leaderboard"].empty());
+
+    // A lower score changes nothing; a higher one moves the player.
+    ASSERT_EQ(
+        cloud(players[10], "updateScore2", {{"leaderboard", "defaultLeaderboard"}, {"score", 1}})
+            .status,
+        200);
+    EXPECT_EQ(board(players[10], 1).body["data"]["Leaderboard"][0]["StatValue"], 900);
+    ASSERT_EQ(
+        cloud(players[10], "updateScore2", {{"leaderboard", "defaultLeaderboard"}, {"score", 5000}})
+            .status,
+        200);
+    EXPECT_EQ(board(players[10], 1).body["data"]["Leaderboard"][0]["Position"], 0);
+
+    // The board reads the same after a restart, rebuilt from the store.
+    const auto before = board(tie, 12).body;
+    start(test_settings());
+    EXPECT_EQ(board(tie, 12).body, before);
+}
+
+TEST_P(ServerTest, ScoresOutsideTheRulesAreRefused) {
+    const Player p = login("scorer");
+    struct Case {
+        json args;
+        const char* field;
+    };
+    const std::vector<Case> cases = {
+        {{{"leaderboard", "defaultLeaderboard"}, {"score", -1}}, "score"},
+        {{{"leaderboard", "defaultLeaderboard"}, {"score", 100001}}, "score"},
+        {{{"leaderboard", "defaultLeaderboard"}, {"score", 1.5}}, "score"},
+        {{{"leaderboard", "defaultLeaderboard"}, {"score", "10"}}, "score"},
+        {{{"leaderboard", "defaultLeaderboard"}}, "score"},
+        {{{"leaderboard", "other"}, {"score", 1}}, "leaderboard"},
+        {{{"leaderboard", 3}, {"score", 1}}, "leaderboard"},
+    };
+    for (const Case& c : cases) {
+        const Answer a = cloud(p, "updateScore2", c.args);
+        EXPECT_EQ(a.status, 400) << c.args.dump();
+        EXPECT_NE(a.body["errorMessage"].get<std::string>().find(c.field), std::string::npos)
+            << a.body.dump();
+    }
+    EXPECT_EQ(cloud(p, "updateScore2", {{"leaderboard", "noWordList"}, {"score", 100000}}).status,
+              200);
+    EXPECT_EQ(cloud(p, "updateScore2", {{"leaderboard", "noWordList"}, {"score", 7.0}}).status,
+              200);
+}
+
+TEST_P(ServerTest, RetrieveDefFindsDefinitionsInEveryLanguageWithPercentForms) {
+    const Player p = login("reader");
+    struct Case {
+        const char* ln;
+        const char* word;
+        std::optional<std::string> definition;
+    };
+    const std::vector<Case> cases = {
+        {"en", "house", "A building for people to live in."},
+        {"en", "record, disk", "A flat round plate that holds recorded sound."},
+        {"es", "a%C3%B1o", "Período de doce meses."},
+        {"es", "cami%C3%B3n", "Vehículo grande para llevar carga."},
+        {"es", "ni%c3%b1o", "Persona de pocos años."},
+        {"fr", "%C3%A9t%C3%A9", "Saison la plus chaude de l’année."},
+        {"fr", "forêt", "Grande étendue couverte d’arbres."},
+        {"pt", "ação", "Aquilo que se faz."},
+        {"pt", "av%C3%B3", "A mãe do pai ou da mãe."},
+        {"es", "casi", std::nullopt},
+        {"en", "House", std::nullopt},
+        {"it", "casa", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const Answer a = cloud(p, "retrieveDef", {{"ln", c.ln}, {"word", c.word}});
+        ASSERT_EQ(a.status, 200) << c.word;
+        EXPECT_EQ(a.body["data"]["FunctionName"], "retrieveDef");
+        if (c.definition) {
+            EXPECT_EQ(a.body["data"]["FunctionResult"], *c.definition) << c.word;
+        } else {
+            EXPECT_FALSE(a.body["data"].contains("FunctionResult")) << c.word;
+        }
+    }
+    for (const char* broken : {"a%C3", "a%ZZo", "%", "%C3%28"}) {
+        const Answer a = cloud(p, "retrieveDef", {{"ln", "es"}, {"word", broken}});
+        EXPECT_EQ(a.status, 400) << broken;
+        EXPECT_NE(a.body["errorMessage"].get<std::string>().find("word"), std::string::npos);
+    }
+}
+
+TEST_P(ServerTest, DisplayNamesAreTrimmedAndChecked) {
+    const Player p = login("namer");
+    struct Case {
+        json name;
+        int status;
+    };
+    const std::vector<Case> cases = {
+        {"  Ana  ", 200},
+        {"Ab", 400},
+        {"   Ab   ", 400},
+        {std::string(25, 'x'), 200},
+        {std::string(26, 'x'), 400},
+        {"Jos\xC3\xA9\xC3\xB1o", 200},
+        {"bad\x01name", 400},
+        {"bad\xC2\x85name", 400},
+        {42, 400},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(
+            post("/Client/UpdateUserTitleDisplayName", {{"DisplayName", c.name}}, p.token).status,
+            c.status)
+            << c.name.dump();
+    }
+    EXPECT_EQ(post("/Client/UpdateUserTitleDisplayName", {{"DisplayName", "Ana"}}).status, 401)
+        << "the rename needs the token";
+    const Answer named =
+        post("/Client/UpdateUserTitleDisplayName", {{"DisplayName", " Ana "}}, p.token);
+    EXPECT_EQ(named.body["data"]["DisplayName"], "Ana");
+    // Invalid UTF-8 never reaches the store (the JSON parser refuses it first).
+    EXPECT_EQ(
+        post_raw("/Client/UpdateUserTitleDisplayName", "{\"DisplayName\":\"ab\xFF\xFE\"}", p.token)
+            .status,
+        400);
+}
+
+TEST_P(ServerTest, MalformedRequestsGetTheRightStatusAndTheServerKeepsServing) {
+    const Player p = login("fuzzy");
+    struct Case {
+        const char* path;
+        std::string body;
+        bool token;
+        int status;
+        const char* field;  // named in the message, or ""
+    };
+    const std::vector<Case> cases = {
+        {"/Client/LoginWithCustomID", "{", false, 400, "body"},
+        {"/Client/LoginWithCustomID", "[]", false, 400, "body"},
+        {"/Client/LoginWithCustomID", R"({"TitleId":"4C554D"})", false, 400, "CustomId"},
+        {"/Client/LoginWithCustomID", R"({"CustomId":5,"TitleId":"4C554D"})", false, 400,
+         "CustomId"},
+        {"/Client/LoginWithCustomID", R"({"CustomId":"x"})", false, 400, "TitleId"},
+        {"/Client/LoginWithCustomID",
+         R"({"CustomId":"x","TitleId":"4C554D","CreateAccount":"yes"})", false, 400,
+         "CreateAccount"},
+        {"/Client/LoginWithAndroidDeviceID",
+         R"({"AndroidDeviceId":"x","TitleId":"4C554D","OS":"33"})", false, 400, "OS"},
+        {"/Client/ConsumeItem", R"({"ItemInstanceId":"1"})", true, 400, "ConsumeCount"},
+        {"/Client/ConsumeItem", R"({"ItemInstanceId":"1","ConsumeCount":0})", true, 400,
+         "ConsumeCount"},
+        {"/Client/ConsumeItem", R"({"ItemInstanceId":["1"],"ConsumeCount":1})", true, 400,
+         "ItemInstanceId"},
+        {"/Client/ConsumeItem", R"({"ItemInstanceId":"zz","ConsumeCount":1})", true, 404,
+         "ItemInstanceId"},
+        {"/Client/GetLeaderboardAroundPlayer",
+         R"({"StatisticName":"defaultLeaderboard","MaxResultsCount":0})", true, 400,
+         "MaxResultsCount"},
+        {"/Client/GetLeaderboardAroundPlayer",
+         R"({"StatisticName":"defaultLeaderboard","MaxResultsCount":101})", true, 400,
+         "MaxResultsCount"},
+        {"/Client/GetLeaderboardAroundPlayer", R"({"MaxResultsCount":10})", true, 400,
+         "StatisticName"},
+        {"/Client/GetLeaderboardAroundPlayer", R"({"StatisticName":"nope","MaxResultsCount":10})",
+         true, 400, "StatisticName"},
+        {"/Client/ExecuteCloudScript",
+         R"({"FunctionName":"dropTables","FunctionParameter":{"value1":{}}})", true, 400,
+         "FunctionName"},
+        {"/Client/ExecuteCloudScript", R"({"FunctionParameter":{"value1":{}}})", true, 400,
+         "FunctionName"},
+        {"/Client/ExecuteCloudScript", R"({"FunctionName":"retrieveDef"})", true, 400,
+         "FunctionParameter"},
+        {"/Client/ExecuteCloudScript",
+         R"({"FunctionName":"retrieveDef","FunctionParameter":{"value1":"x"}})", true, 400,
+         "value1"},
+        {"/Client/ExecuteCloudScript",
+         R"({"FunctionName":"retrieveDef","FunctionParameter":{"value1":{"ln":"es"}}})", true, 400,
+         "word"},
+        {"/Client/ExecuteCloudScript",
+         R"({"FunctionName":"retrieveDef","FunctionParameter":{"value1":{"ln":"es","word":"a"}},"GeneratePlayStreamEvent":1})",
+         true, 400, "GeneratePlayStreamEvent"},
+        {"/Client/GetUserInventory", "null", true, 400, "body"},
+        {"/Client/Nothing", "{}", true, 404, ""},
+        {"/", "{}", false, 404, ""},
+        {"/Client/ConsumeItem", std::string(200, '[') + std::string(200, ']'), true, 400, ""},
+        {"/Client/ConsumeItem", "{\"ItemInstanceId\":\"" + std::string(70 * 1024, 'a') + "\"}",
+         true, 413, ""},
+    };
+    for (const Case& c : cases) {
+        const Answer a = post_raw(c.path, c.body, c.token ? std::optional(p.token) : std::nullopt);
+        EXPECT_EQ(a.status, c.status) << c.path << " " << c.body.substr(0, 120);
+        ASSERT_TRUE(a.body.is_object()) << c.path;
+        EXPECT_EQ(a.body["code"], c.status);
+        EXPECT_TRUE(a.body["status"].is_string());
+        EXPECT_TRUE(a.body["error"].is_string());
+        EXPECT_NE(a.body["errorMessage"].get<std::string>().find(c.field), std::string::npos)
+            << a.body.dump();
+    }
+    // Other methods are not served.
+    httplib::Client client("127.0.0.1", server_->port());
+    auto get = client.Get("/Client/GetUserInventory");
+    ASSERT_TRUE(get);
+    EXPECT_EQ(get->status, 404);
+    // And the server still answers.
+    EXPECT_EQ(post("/Client/GetUserInventory", json::object(), p.token).status, 200);
+}
+
+TEST_P(ServerTest, SupportRequestsAreStoredAndAnsweredWithTheirId) {
+    const json request = {
+        {"request",
+         {{"requester", {{"name", "me@example.org"}, {"email", "me@example.org"}}},
+          {"subject", "feedback: 0000000000000001_lumenta"},
+          {"comment", {{"body", "The reveal button\nis great"}}}}}};
+    const Answer a = post("/api/v2/requests.json", request);
+    ASSERT_EQ(a.status, 201);
+    const auto id = a.body["request"]["id"].get<std::int64_t>();
+    std::vector<SupportRequest> stored;
+    ASSERT_TRUE(server_->store().list_support_requests(0, stored).ok());
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].id, id);
+    EXPECT_EQ(stored[0].requester_email, "me@example.org");
+    EXPECT_EQ(stored[0].body, "The reveal button\nis great");
+    EXPECT_EQ(stored[0].address, "127.0.0.1");
+
+    json anonymous = request;
+    anonymous["request"]["requester"] = {{"name", "Anonymous customer"}};
+    EXPECT_EQ(post("/api/v2/requests.json", anonymous).status, 201);
+    json broken = request;
+    broken["request"]["comment"]["body"] = 5;
+    const Answer bad = post("/api/v2/requests.json", broken);
+    EXPECT_EQ(bad.status, 400);
+    EXPECT_NE(bad.body["errorMessage"].get<std::string>().find("request.comment.body"),
+              std::string::npos);
+}
+
+TEST_P(ServerTest, RateLimitsAnswer429PerAddressAndPerPlayer) {
+    ServerSettings settings = test_settings();
+    settings.per_player_limit = {0.001, 3};
+    start(settings);
+    const Player p = login("hasty");
+    int limited = 0;
+    for (int i = 0; i < 5; ++i) {
+        if (post("/Client/GetUserInventory", json::object(), p.token).status == 429) ++limited;
+    }
+    EXPECT_EQ(limited, 2);
+    EXPECT_EQ(post("/Client/GetUserInventory", json::object(), login("patient").token).status, 200);
+
+    settings.per_address_limit = {0.001, 2};
+    start(settings);
+    EXPECT_EQ(post("/api/v2/requests.json", json::object()).status, 400);
+    EXPECT_EQ(post("/api/v2/requests.json", json::object()).status, 400);
+    const Answer limited_address = post("/api/v2/requests.json", json::object());
+    EXPECT_EQ(limited_address.status, 429);
+    EXPECT_EQ(limited_address.body["code"], 429);
+}
+
+TEST_P(ServerTest, CountryComesFromATrustedProxysForwardedAddressOnly) {
+    const std::string geoip = "/usr/share/GeoIP/GeoIP.dat";
+    if (!std::filesystem::exists(geoip)) GTEST_SKIP() << "no GeoIP country database";
+    ServerSettings settings = test_settings();
+    settings.geoip_database = geoip;
+    const json body = {{"CustomId", "traveller"}, {"TitleId", kTitle}, {"CreateAccount", true}};
+    const httplib::Headers forwarded = {{"X-Forwarded-For", "8.8.8.8"}};
+    start(settings);
+    EXPECT_EQ(post_raw("/Client/LoginWithCustomID", body.dump(), std::nullopt, forwarded)
+                  .body["data"]["InfoResultPayload"]["location"]["country"],
+              "NA")
+        << "a forwarded address from a peer that is no trusted proxy is not believed";
+    settings.trusted_proxies = {"127.0.0.1"};
+    start(settings);
+    EXPECT_EQ(post_raw("/Client/LoginWithCustomID", body.dump(), std::nullopt, forwarded)
+                  .body["data"]["InfoResultPayload"]["location"]["country"],
+              "US");
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, ServerTest, ::testing::ValuesIn(all_store_factories()),
+                         factory_name);
+
+TEST(ClientAddress, BelievesForwardedAddressesOnlyThroughTrustedProxies) {
+    const std::vector<std::string> proxies = {"10.0.0.1", "10.0.0.2"};
+    EXPECT_EQ(client_address("1.2.3.4", "5.6.7.8", proxies), "1.2.3.4");
+    EXPECT_EQ(client_address("10.0.0.1", "5.6.7.8", proxies), "5.6.7.8");
+    EXPECT_EQ(client_address("10.0.0.1", "6.6.6.6, 5.6.7.8, 10.0.0.2", proxies), "5.6.7.8");
+    EXPECT_EQ(client_address("10.0.0.1", "", proxies), "10.0.0.1");
+    EXPECT_EQ(client_address("10.0.0.1", " , ", proxies), "10.0.0.1");
+}
+
+TEST(Listen, PlainHttpIsForLoopbackUnlessAllowed) {
+    EXPECT_TRUE(is_loopback_host("127.0.0.1"));
+    EXPECT_TRUE(is_loopback_host("127.8.0.1"));
+    EXPECT_TRUE(is_loopback_host("::1"));
+    EXPECT_TRUE(is_loopback_host("localhost"));
+    EXPECT_FALSE(is_loopback_host("0.0.0.0"));
+    EXPECT_FALSE(is_loopback_host("192.168.1.4"));
+    std::unique_ptr<Store> store;
+    ASSERT_TRUE(open_store(all_store_factories().front().new_database_url(), store).ok());
+    ListenOptions listen;
+    listen.host = "0.0.0.0";
+    std::unique_ptr<Server> server;
+    const Status s = Server::start(listen, std::move(store), test_settings(), server);
+    EXPECT_EQ(s.code(), Status::Code::kInvalidArgument);
+    EXPECT_EQ(server, nullptr);
+}
+
+}  // namespace
+}  // namespace lumenta::server::testing
