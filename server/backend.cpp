@@ -16,7 +16,7 @@ using nlohmann::json;
 namespace calls = backend_calls;
 
 constexpr Micros kSecond = 1'000'000;
-constexpr Micros kDay = 24 * 3600 * kSecond;
+constexpr Micros kDay = kSecond * 24 * 3600;
 // Expired tokens are removed at most this often.
 constexpr Micros kTokenSweepEvery = 600 * kSecond;
 

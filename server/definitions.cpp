@@ -12,7 +12,7 @@ namespace {
 
 constexpr std::size_t kProblemsPerFile = 10;
 // A definitions file larger than this is refused whole rather than read into memory.
-constexpr std::uintmax_t kMaxFileBytes = 256u * 1024u * 1024u;
+constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{256} * 1024 * 1024;
 
 bool is_code(const std::string& stem) {
     return stem.size() == 2 &&

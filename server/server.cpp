@@ -17,7 +17,7 @@ namespace lumenta::server {
 namespace {
 
 // Bodies above this get 413 before they are read whole.
-constexpr std::size_t kMaxBody = 64 * 1024;
+constexpr std::size_t kMaxBody = std::size_t{64} * 1024;
 
 std::string_view strip(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -94,7 +94,7 @@ class Server::Impl {
             reply = Backend::error_reply(500, "the server failed on this request");
         }
         res.status = reply.status;
-        res.set_content(std::move(reply.body), "application/json");
+        res.set_content(reply.body, "application/json");
         if (settings.access_log) {
             const auto us = std::chrono::duration_cast<std::chrono::microseconds>(
                                 std::chrono::steady_clock::now() - started)
@@ -180,7 +180,7 @@ Status Server::start(const ListenOptions& listen, std::unique_ptr<Store> store,
                                         : res.status == 413 ? "the body is larger than 64 KiB"
                                                             : "the request was refused";
             BackendReply reply = Backend::error_reply(res.status, message);
-            res.set_content(std::move(reply.body), "application/json");
+            res.set_content(reply.body, "application/json");
             return httplib::Server::HandlerResponse::Handled;
         }));
 

@@ -8,7 +8,19 @@ namespace {
 using nlohmann::json;
 
 Status bad(const std::string& key, const char* what) {
-    return Status::invalid_argument("configuration: " + key + " " + what);
+    std::string message = "configuration: ";
+    message += key;
+    message += ' ';
+    message += what;
+    return Status::invalid_argument(message);
+}
+
+// "key.part", for the messages about a nested key.
+std::string nested(const std::string& key, const std::string& part) {
+    std::string out = key;
+    out += '.';
+    out += part;
+    return out;
 }
 
 Status read_text(const json& v, const std::string& key, std::string& out) {
@@ -32,21 +44,22 @@ Status read_int(const json& v, const std::string& key, std::int64_t lo, std::int
 Status read_grant(const json& v, const std::string& key, Grant& out) {
     if (!v.is_object()) return bad(key, "must be an object with name and count");
     for (const auto& [k, item] : v.items()) {
-        if (k != "name" && k != "count") return bad(key + "." + k, "is not a known key");
+        if (k != "name" && k != "count") return bad(nested(key, k), "is not a known key");
     }
     if (!v.contains("name") || !v.contains("count")) return bad(key, "needs name and count");
-    if (Status s = read_text(v["name"], key + ".name", out.name); !s.ok()) return s;
-    if (out.name.empty() || out.name.size() > 128)
-        return bad(key + ".name", "must be 1 to 128 bytes");
-    return read_int(v["count"], key + ".count", 0, 1'000'000'000, out.count);
+    if (Status s = read_text(v["name"], nested(key, "name"), out.name); !s.ok()) return s;
+    if (out.name.empty() || out.name.size() > 128) {
+        return bad(nested(key, "name"), "must be 1 to 128 bytes");
+    }
+    return read_int(v["count"], nested(key, "count"), 0, 1'000'000'000, out.count);
 }
 
 Status read_limit(const json& v, const std::string& key, RateLimitSetting& out) {
     if (!v.is_object()) return bad(key, "must be an object with per_second and burst");
     for (const auto& [k, item] : v.items()) {
-        if (k != "per_second" && k != "burst") return bad(key + "." + k, "is not a known key");
+        if (k != "per_second" && k != "burst") return bad(nested(key, k), "is not a known key");
         if (!item.is_number() || item.get<double>() < 0) {
-            return bad(key + "." + k, "must be a number of 0 or more");
+            return bad(nested(key, k), "must be a number of 0 or more");
         }
     }
     out.per_second = v.value("per_second", 0.0);

@@ -21,7 +21,7 @@ struct RateLimitSetting {
 struct ServerSettings {
     // The title id that logins must carry.
     std::string title_id = "4C554D";
-    std::int64_t token_lifetime_seconds = 24 * 3600;
+    std::int64_t token_lifetime_seconds = std::int64_t{24} * 3600;
     // What a new account is granted: reveals, and each background the game offers for free.
     std::vector<Grant> new_account_grants = {
         {"reveal", 10},           {"wc_background", 1},     {"wcf_background", 1},
