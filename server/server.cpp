@@ -3,6 +3,8 @@
 
 #include <arpa/inet.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <chrono>
@@ -23,6 +25,26 @@ std::string_view strip(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
     return s;
+}
+
+// The HTTP library listens with a queue of 5 pending connections, fixed when the library was
+// built. A burst of new connections (many clients at once, a load balancer opening its pool)
+// overflows it, and the kernel then resets some of them before they are served. Linux lets
+// a listening socket take a longer queue by a second listen(); the socket is the one of this
+// process that listens on the port.
+void widen_listen_queue(int port) {
+    for (int fd = 0; fd < 1024; ++fd) {
+        int listening = 0;
+        socklen_t size = sizeof listening;
+        if (getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &size) != 0 || listening == 0) {
+            continue;
+        }
+        sockaddr_in6 address{};  // large enough for either family; both keep the port here
+        socklen_t length = sizeof address;
+        if (getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) continue;
+        if (address.sin6_family != AF_INET && address.sin6_family != AF_INET6) continue;
+        if (ntohs(address.sin6_port) == port) (void)::listen(fd, SOMAXCONN);
+    }
 }
 
 }  // namespace
@@ -162,6 +184,9 @@ Status Server::start(const ListenOptions& listen, std::unique_ptr<Store> store,
     http.new_task_queue = [threads] {
         return new httplib::ThreadPool(static_cast<std::size_t>(threads));
     };
+    // Small answers go out at once instead of waiting for the client's delayed ACK (some 40 ms
+    // a request on a kept-alive connection).
+    http.set_tcp_nodelay(true);
     http.set_payload_max_length(kMaxBody);
     http.set_keep_alive_max_count(10000);
     http.set_keep_alive_timeout(30);
@@ -198,6 +223,7 @@ Status Server::start(const ListenOptions& listen, std::unique_ptr<Store> store,
         }
         impl->port = listen.port;
     }
+    widen_listen_queue(impl->port);
     impl->thread = std::thread([self] {
         self->http->listen_after_bind();
         std::lock_guard lock(self->mutex);
