@@ -131,13 +131,9 @@ std::int64_t stat_of(const json& board, const std::string& player_id) {
     return -1;
 }
 
-TEST_P(ServerProcesses, TwoServersOnOneDatabaseSeeEachOthersWrites) {
-    auto first = start();
-    auto second = start();
-    ASSERT_FALSE(first->address().empty());
-    ASSERT_FALSE(second->address().empty());
-    Client a(*first);
-    Client b(*second);
+void see_each_others_writes(ServerProcess& first, ServerProcess& second) {
+    Client a(first);
+    Client b(second);
     const auto [alice, alice_id] = a.login("alice");
     const auto [bob, bob_id] = b.login("bob");
     // Both servers hold the board in memory: each must learn what the other wrote.
@@ -174,7 +170,7 @@ TEST_P(ServerProcesses, TwoServersOnOneDatabaseSeeEachOthersWrites) {
     std::vector<std::thread> threads;
     for (int t = 0; t < 50; ++t) {
         threads.emplace_back([&, t] {
-            Client c(t % 2 == 0 ? *first : *second);
+            Client c(t % 2 == 0 ? first : second);
             const Answer r = c.post("/Client/ConsumeItem",
                                     {{"ItemInstanceId", item}, {"ConsumeCount", 1}}, alice);
             if (r.status == 200) ++consumed;
@@ -190,6 +186,15 @@ TEST_P(ServerProcesses, TwoServersOnOneDatabaseSeeEachOthersWrites) {
             EXPECT_EQ(i["RemainingUses"], 0);
         }
     }
+}
+
+TEST_P(ServerProcesses, TwoServersOnOneDatabaseSeeEachOthersWrites) {
+    auto first = start();
+    auto second = start();
+    ASSERT_FALSE(first->address().empty());
+    ASSERT_FALSE(second->address().empty());
+    see_each_others_writes(*first, *second);
+    // The clients have gone: both stop at once and cleanly.
     EXPECT_EQ(first->stop(), 0);
     EXPECT_EQ(second->stop(), 0);
 }
