@@ -21,7 +21,9 @@ namespace {
 
 std::atomic<bool> g_stop{false};
 
-void on_signal(int /*sig*/) { g_stop = true; }
+void on_signal(int /*sig*/) {
+    g_stop = true;
+}
 
 }  // namespace
 
@@ -42,8 +44,9 @@ int main(int argc, char** argv) {
         } else if (key == "--max-seconds") {
             max_seconds = std::atol(value.c_str());
         } else {
-            std::fprintf(stderr, "usage: empty_server [--listen HOST:PORT] [--threads N] "
-                                 "[--max-seconds S]\n");
+            std::fprintf(stderr,
+                         "usage: empty_server [--listen HOST:PORT] [--threads N] "
+                         "[--max-seconds S]\n");
             return 2;
         }
     }

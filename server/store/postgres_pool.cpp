@@ -80,10 +80,10 @@ Status Connection::open(const std::string& url, std::chrono::milliseconds busy_t
     // No statement and no lock wait outlasts the busy timeout. These come before the URL, so
     // that settings the operator put in the URL win.
     const std::string options = "-c statement_timeout=" + ms + " -c lock_timeout=" + ms;
-    const char* keys[] = {"connect_timeout", "options",        "application_name",
-                          "client_encoding", "dbname",         nullptr};
-    const char* values[] = {connect_seconds.c_str(), options.c_str(), "lumenta-server", "UTF8",
-                            url.c_str(), nullptr};
+    const char* keys[] = {"connect_timeout", "options", "application_name",
+                          "client_encoding", "dbname",  nullptr};
+    const char* values[] = {
+        connect_seconds.c_str(), options.c_str(), "lumenta-server", "UTF8", url.c_str(), nullptr};
     PGconn* conn = PQconnectdbParams(keys, values, /*expand_dbname=*/1);
     if (conn == nullptr) return Status::io_error("PostgreSQL: out of memory while connecting");
     if (PQstatus(conn) != CONNECTION_OK) {
@@ -97,12 +97,15 @@ Status Connection::open(const std::string& url, std::chrono::milliseconds busy_t
     }
     // The server's notices ("already exists, skipping" and the like) are not the operator's
     // business, and libpq would print them on stderr.
-    PQsetNoticeProcessor(conn, [](void* /*arg*/, const char* /*message*/) {}, nullptr);
+    PQsetNoticeProcessor(
+        conn, [](void* /*arg*/, const char* /*message*/) {}, nullptr);
     out.reset(new Connection(conn));
     return Status::success();
 }
 
-Connection::~Connection() { PQfinish(conn_); }
+Connection::~Connection() {
+    PQfinish(conn_);
+}
 
 Status Connection::check(PGresult* raw, Result* out, std::string_view what) {
     Result result(raw);
@@ -116,7 +119,8 @@ Status Connection::check(PGresult* raw, Result* out, std::string_view what) {
     const std::string sqlstate = state != nullptr ? state : "";
     // The primary message only: the detail lines may quote the row's values (player names,
     // e-mail addresses), which must not reach a log.
-    const char* primary = raw != nullptr ? PQresultErrorField(raw, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    const char* primary =
+        raw != nullptr ? PQresultErrorField(raw, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
     std::string message = std::string("PostgreSQL (") + std::string(what) + "): ";
     if (primary != nullptr) {
         message += primary;

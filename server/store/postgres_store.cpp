@@ -121,7 +121,8 @@ constexpr int kAttempts = 5;
 class PostgresStore final : public Store {
   public:
     explicit PostgresStore(const PostgresOptions& options)
-        : pool_(options.url, options.pool_size, std::chrono::milliseconds(options.busy_timeout_ms)) {}
+        : pool_(options.url, options.pool_size,
+                std::chrono::milliseconds(options.busy_timeout_ms)) {}
 
     Status open() {
         // The first connection tells a wrong address or password at once.
@@ -187,8 +188,7 @@ class PostgresStore final : public Store {
         });
     }
 
-    Status list_accounts(PlayerId after_id, std::size_t limit,
-                         std::vector<Account>& out) override {
+    Status list_accounts(PlayerId after_id, std::size_t limit, std::vector<Account>& out) override {
         return read([&](Connection& c) -> Status {
             out.clear();
             Result r;
@@ -310,8 +310,8 @@ class PostgresStore final : public Store {
         });
     }
 
-    Status submit_score(PlayerId player, std::string_view statistic, std::int64_t value,
-                        Micros now, ScoreUpdate& out) override {
+    Status submit_score(PlayerId player, std::string_view statistic, std::int64_t value, Micros now,
+                        ScoreUpdate& out) override {
         out = ScoreUpdate{};
         // A score that does not beat the stored best writes nothing; a plain read tells (a
         // concurrent submission can only raise the best, which keeps the answer right).
@@ -326,8 +326,9 @@ class PostgresStore final : public Store {
             Params p;
             p.add(statistic).add(player).add(value).add(now);
             if (Status s = c.run(kPutScore, p, r); !s.ok()) {
-                return c.last_failure() == Failure::kForeignKey ? Status::not_found("no such player")
-                                                                : s;
+                return c.last_failure() == Failure::kForeignKey
+                           ? Status::not_found("no such player")
+                           : s;
             }
             if (r.rows() == 0) {
                 // A concurrent submission stored at least as much first.
@@ -350,7 +351,8 @@ class PostgresStore final : public Store {
     Status find_score(PlayerId player, std::string_view statistic, Score& out) override {
         ScoreUpdate best;
         bool found = false;
-        Status s = read([&](Connection& c) { return best_score(c, player, statistic, best, found); });
+        Status s =
+            read([&](Connection& c) { return best_score(c, player, statistic, best, found); });
         if (!s.ok()) return s;
         if (!found) return Status::not_found("no score");
         out = best.best;
@@ -453,8 +455,7 @@ class PostgresStore final : public Store {
   private:
     static std::int64_t affected(const Result& r) { return r.affected(); }
 
-    static Status account_from(const Result& r, int row, PlayerId id, int first_col,
-                               Account& out) {
+    static Status account_from(const Result& r, int row, PlayerId id, int first_col, Account& out) {
         std::int64_t kind = 0;
         if (Status s = r.int64(row, first_col, kind); !s.ok()) return s;
         if (kind < 1 || kind > 3) return Status::corruption("an account of an unknown kind");
@@ -481,8 +482,7 @@ class PostgresStore final : public Store {
     static Status best_score(Connection& c, PlayerId player, std::string_view statistic,
                              ScoreUpdate& out, bool& found) {
         Result r;
-        if (Status s = c.run(kFindScore, Params().add(statistic).add(player), r); !s.ok())
-            return s;
+        if (Status s = c.run(kFindScore, Params().add(statistic).add(player), r); !s.ok()) return s;
         found = r.rows() > 0;
         if (!found) return Status::success();
         out.best.player = player;
@@ -609,7 +609,8 @@ Status parse_postgres_url(std::string_view url, PostgresOptions& out) {
             if (param.starts_with(kKey)) {
                 const auto value = param.substr(kKey.size());
                 std::size_t n = 0;
-                const auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+                const auto [ptr, ec] =
+                    std::from_chars(value.data(), value.data() + value.size(), n);
                 if (ec != std::errc() || ptr != value.data() + value.size() || n < 1 || n > 1000) {
                     return Status::invalid_argument("pool_size is a whole number from 1 to 1000");
                 }

@@ -17,7 +17,7 @@ namespace lumenta::server {
 // write survives a crash of the server process. Opening migrates the schema under an advisory
 // lock, so that processes starting together migrate once.
 struct PostgresOptions {
-    std::string url;            // what libpq takes: a postgresql:// URL or key=value pairs
+    std::string url;             // what libpq takes: a postgresql:// URL or key=value pairs
     std::size_t pool_size = 16;  // connections at most
     int busy_timeout_ms = 5000;  // longest wait for a connection, a lock or a statement
 };

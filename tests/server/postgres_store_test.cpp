@@ -1,6 +1,8 @@
 // What only the PostgreSQL store has to show: opening by several processes at once, the pool's
 // recovery from dropped connections, the URL's own parameter, refusals of what the database
 // cannot hold, and change numbers that a second process on the same database never misses.
+#include "server/store/postgres_store.h"
+
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
@@ -11,7 +13,6 @@
 #include <thread>
 #include <vector>
 
-#include "server/store/postgres_store.h"
 #include "server/store/store.h"
 #include "support/postgres_server.h"
 
@@ -176,7 +177,8 @@ TEST(PostgresStore, AReaderFollowingChangesMissesNoneOfAnotherProcesssWrites) {
     ASSERT_NE(second, nullptr);
     constexpr int kPlayers = 24;
     std::vector<PlayerId> players;
-    for (int i = 0; i < kPlayers; ++i) players.push_back(new_player(*first, "p" + std::to_string(i)));
+    for (int i = 0; i < kPlayers; ++i)
+        players.push_back(new_player(*first, "p" + std::to_string(i)));
 
     std::atomic<bool> writing{true};
     std::map<PlayerId, std::int64_t> seen_scores;

@@ -59,11 +59,11 @@ class Client {
     }
 
     Answer submit(const std::string& token, std::int64_t score) {
-        return post("/Client/ExecuteCloudScript",
-                    {{"FunctionName", "updateScore2"},
-                     {"FunctionParameter",
-                      {{"value1", {{"leaderboard", kBoard}, {"score", score}}}}}},
-                    token);
+        return post(
+            "/Client/ExecuteCloudScript",
+            {{"FunctionName", "updateScore2"},
+             {"FunctionParameter", {{"value1", {{"leaderboard", kBoard}, {"score", score}}}}}},
+            token);
     }
 
     json board(const std::string& token) {
@@ -92,8 +92,7 @@ class ServerProcesses : public ::testing::TestWithParam<StoreFactory> {
             {"daily_grant", nullptr},
             {"leaderboard_refresh_ms", 100},
             {"geoip_database", ""},
-            {"geoip_database_v6", ""}}
-            .dump();
+            {"geoip_database_v6", ""}}.dump();
     }
     void TearDown() override {
         std::error_code ignored;

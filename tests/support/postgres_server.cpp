@@ -20,8 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string fixture_command(const std::string& verb, const fs::path& state_dir) {
-    std::string command = "python3 '" LUMENTA_POSTGRES_FIXTURE "' " + verb + " '" +
-                          state_dir.string() + "'";
+    std::string command =
+        "python3 '" LUMENTA_POSTGRES_FIXTURE "' " + verb + " '" + state_dir.string() + "'";
     if (verb == "start") {
         // The watchdog stops the server when this process has gone, however it ended.
         command += " --watch-pid " + std::to_string(::getpid()) + " --limit 1800";
@@ -38,8 +38,9 @@ PostgresServer read_state(const fs::path& file) {
     const auto state = nlohmann::json::parse(in, nullptr, false);
     if (!state.is_object() || state.value("status", "") != "ready") {
         const std::string reason = state.is_object() ? state.value("reason", "") : "";
-        throw std::runtime_error("no PostgreSQL test server: " + file.string() +
-                                 (reason.empty() ? " is not a ready server's state" : ": " + reason));
+        throw std::runtime_error(
+            "no PostgreSQL test server: " + file.string() +
+            (reason.empty() ? " is not a ready server's state" : ": " + reason));
     }
     PostgresServer server;
     server.host = state.value("host", "");
@@ -146,9 +147,13 @@ Shared& shared() {
 
 }  // namespace
 
-const PostgresServer& postgres_server() { return shared().server(); }
+const PostgresServer& postgres_server() {
+    return shared().server();
+}
 
-std::string new_postgres_database() { return shared().new_database(); }
+std::string new_postgres_database() {
+    return shared().new_database();
+}
 
 std::string postgres_url(const std::string& database) {
     const auto& s = postgres_server();
