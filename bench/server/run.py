@@ -87,7 +87,11 @@ class Program:
 
 
 def run(args, **kw):
-    return subprocess.run(args, check=True, capture_output=True, text=True, **kw)
+    done = subprocess.run(args, capture_output=True, text=True, **kw)
+    if done.returncode != 0:
+        raise RuntimeError(f"{os.path.basename(args[0])} failed (exit {done.returncode}):\n"
+                           f"{done.stderr.strip()}")
+    return done
 
 
 # ---- HTTP ----------------------------------------------------------------------------------
@@ -265,8 +269,8 @@ INSERT INTO scores(statistic, player, value, reached_at, change)
   SELECT '{STATISTIC}', i, {n} - i + 1, i, i FROM generate_series(1, {n}) i;
 UPDATE counters SET value = {2 * n} WHERE name = 'change';
 COMMIT;
-VACUUM ANALYZE;
 """)
+        self.pg.psql(self.database, "VACUUM ANALYZE")
 
     def rank_and_window_ms(self, player, seconds):
         """The SQL rank-and-window query over loopback, timed by pgbench (one client)."""
@@ -394,9 +398,12 @@ def measure_board(args, build_dir, board, n, config, workdir, floor):
                 base + "/Client/GetLeaderboardAroundPlayer", lua_post(body, token), args.seconds,
                 workdir))
         tokens = [login(server.address, f"writer-{i}")[0] for i in range(WRITERS)]
+        # Each round starts above everything the rounds before it wrote, so that every call
+        # is a new best (a write), never a no-op.
+        rounds = iter(range(args.rounds))
         row["write"] = median_of(args.rounds, lambda: wrk(
-            base + "/Client/ExecuteCloudScript", lua_score_writes(tokens, n + int(time.time())),
-            args.seconds, workdir))
+            base + "/Client/ExecuteCloudScript",
+            lua_score_writes(tokens, n + 50_000_000 * next(rounds)), args.seconds, workdir))
     finally:
         server.stop()
     row["sql_ms"] = {label: board.rank_and_window_ms(player, min(args.seconds, 3))

@@ -109,6 +109,7 @@ Connection::~Connection() {
 
 Status Connection::check(PGresult* raw, Result* out, std::string_view what) {
     Result result(raw);
+    last_used_ = std::chrono::steady_clock::now();
     const ExecStatusType status = raw != nullptr ? PQresultStatus(raw) : PGRES_FATAL_ERROR;
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
         last_failure_ = Failure::kNone;
@@ -228,6 +229,17 @@ Status Pool::acquire(Lease& out) {
     out.connection_ = std::move(connection);
     out.pool_ = this;
     return Status::success();
+}
+
+void Pool::drop_idle() {
+    std::vector<std::unique_ptr<Connection>> closing;
+    {
+        const std::lock_guard lock(mutex_);
+        closing.swap(idle_);
+        open_ -= closing.size();
+        freed_.notify_all();
+    }
+    // closing's connections close here, outside the lock.
 }
 
 void Pool::give_back(std::unique_ptr<Connection> connection) {

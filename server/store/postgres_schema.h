@@ -3,8 +3,10 @@
 #include <cstddef>
 
 // The PostgreSQL store's schema, one step per version: the same tables, columns and indexes as
-// the SQLite store's, in PostgreSQL's types. A database at version N runs the steps after N in
-// order, each in its own transaction that also records the new version.
+// the SQLite store's, in PostgreSQL's types, and three things of its own for change numbers
+// given after commit (see postgres_store.cpp): the sequence of provisional tickets and two
+// partial indexes of the rows that still hold one. A database at version N runs the steps
+// after N in order, each in its own transaction that also records the new version.
 namespace lumenta::server::pg {
 
 inline constexpr const char* kMigrations[] = {
@@ -51,6 +53,9 @@ CREATE TABLE support_requests(
   address TEXT NOT NULL,
   received_at BIGINT NOT NULL);
 CREATE INDEX support_requests_by_time ON support_requests(received_at);
+CREATE SEQUENCE change_tickets;
+CREATE INDEX scores_pending ON scores(change) WHERE change < 0;
+CREATE INDEX accounts_pending ON accounts(name_change) WHERE name_change < 0;
 )sql",
 };
 

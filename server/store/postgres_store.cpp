@@ -48,11 +48,10 @@ constexpr Statement kListAccounts{
     "list_accounts",
     "SELECT id, kind, login_id, display_name, created_at FROM accounts WHERE id > $1 "
     "ORDER BY id LIMIT $2"};
-constexpr Statement kNextChange{
-    "next_change", "UPDATE counters SET value = value + 1 WHERE name = 'change' RETURNING value"};
-constexpr Statement kSetName{"set_name", "UPDATE accounts SET display_name = $1 WHERE id = $2"};
-constexpr Statement kSetNameChange{"set_name_change",
-                                   "UPDATE accounts SET name_change = $1 WHERE id = $2"};
+constexpr Statement kSetName{
+    "set_name",
+    "UPDATE accounts SET display_name = $1, name_change = -nextval('change_tickets') "
+    "WHERE id = $2"};
 constexpr Statement kPutToken{
     "put_token",
     "INSERT INTO tokens(hash, player, expires_at) VALUES($1, $2, $3) ON CONFLICT (hash) "
@@ -83,22 +82,47 @@ constexpr Statement kClaimDay{
 constexpr Statement kAccountExists{"account_exists", "SELECT 1 FROM accounts WHERE id = $1"};
 constexpr Statement kFindScore{
     "find_score", "SELECT value, reached_at FROM scores WHERE statistic = $1 AND player = $2"};
-// Writes the score only when it beats the stored one; the row stays locked to the end of the
-// transaction either way, so concurrent submissions of one player queue and the highest stays.
-// The change number is set after it, once the row is ours (row first, then the counter: the
-// one lock order of every writer, so writers never deadlock on each other).
+// Writes the score only when it beats the stored one, in one statement: the row lock and the
+// re-check of the condition on the newest row make concurrent submissions of one player queue,
+// and the highest stays. The change it makes holds a provisional ticket until numbered.
 constexpr Statement kPutScore{
     "put_score",
-    "INSERT INTO scores(statistic, player, value, reached_at, change) VALUES($1, $2, $3, $4, 0) "
+    "INSERT INTO scores(statistic, player, value, reached_at, change) "
+    "VALUES($1, $2, $3, $4, -nextval('change_tickets')) "
     "ON CONFLICT (statistic, player) DO UPDATE SET value = excluded.value, "
-    "reached_at = excluded.reached_at WHERE scores.value < excluded.value RETURNING 1"};
-constexpr Statement kSetScoreChange{
-    "set_score_change", "UPDATE scores SET change = $1 WHERE statistic = $2 AND player = $3"};
+    "reached_at = excluded.reached_at, change = excluded.change "
+    "WHERE scores.value < excluded.value RETURNING 1"};
 constexpr Statement kTopScores{
     "top_scores",
     "SELECT s.player, s.value, s.reached_at, a.display_name FROM scores s "
     "JOIN accounts a ON a.id = s.player WHERE s.statistic = $1 "
     "ORDER BY s.value DESC, s.reached_at, s.player LIMIT $2"};
+// Change numbers are given after commit. A write commits on its own with a provisional
+// ticket (the negated next value of a sequence, taken without any lock, so that concurrent
+// writers share the database's group commit); a reader, before it reads, numbers every
+// committed write still holding a ticket: under the counter's row lock, in the order of the
+// tickets, from the counter up, in one transaction. Readers number one at a time, and a write
+// that commits after a numbering gets a number above all of it, so a reader that has seen
+// number n has seen every number below n.
+constexpr Statement kAnyPending{"any_pending",
+                                "SELECT EXISTS(SELECT 1 FROM scores WHERE change < 0) OR "
+                                "EXISTS(SELECT 1 FROM accounts WHERE name_change < 0)"};
+constexpr Statement kLockCounter{"lock_counter",
+                                 "SELECT value FROM counters WHERE name = 'change' FOR UPDATE"};
+constexpr Statement kNumberPending{
+    "number_pending",
+    "WITH p AS (SELECT 0 AS kind, statistic, player, change AS ticket FROM scores "
+    "WHERE change < 0 UNION ALL SELECT 1, '', id, name_change FROM accounts "
+    "WHERE name_change < 0), "
+    "n AS (SELECT kind, statistic, player, $1::bigint + row_number() OVER (ORDER BY ticket DESC) "
+    "AS number FROM p), "
+    "s AS (UPDATE scores x SET change = n.number FROM n WHERE n.kind = 0 "
+    "AND x.statistic = n.statistic AND x.player = n.player AND x.change < 0 RETURNING 1), "
+    "a AS (UPDATE accounts x SET name_change = n.number FROM n WHERE n.kind = 1 "
+    "AND x.id = n.player AND x.name_change < 0 RETURNING 1) "
+    "SELECT count(*) FROM n"};
+constexpr Statement kSetCounter{"set_counter",
+                                "UPDATE counters SET value = $1 WHERE name = 'change'"};
 // One statement, so both kinds of change come from one snapshot: a reader that sees change n
 // sees every change below it. LIMIT NULL is no limit.
 constexpr Statement kChanges{
@@ -207,13 +231,10 @@ class PostgresStore final : public Store {
     }
 
     Status set_display_name(PlayerId player, std::string_view name) override {
-        return transact([&](Connection& c) -> Status {
+        return write_one([&](Connection& c) -> Status {
             Result r;
             if (Status s = c.run(kSetName, Params().add(name).add(player), r); !s.ok()) return s;
-            if (affected(r) == 0) return Status::not_found("no such player");
-            std::int64_t change = 0;
-            if (Status s = next_change(c, change); !s.ok()) return s;
-            return c.run(kSetNameChange, Params().add(change).add(player));
+            return r.affected() == 0 ? Status::not_found("no such player") : Status::success();
         });
     }
 
@@ -237,7 +258,7 @@ class PostgresStore final : public Store {
         return transact([&](Connection& c) -> Status {
             Result r;
             if (Status s = c.run(kDeleteTokens, Params().add(now), r); !s.ok()) return s;
-            removed = affected(r);
+            removed = r.affected();
             return Status::success();
         });
     }
@@ -320,7 +341,7 @@ class PostgresStore final : public Store {
             read([&](Connection& c) { return best_score(c, player, statistic, out, found); });
         if (!looked.ok()) return looked;
         if (found && out.best.value >= value) return Status::success();
-        return transact([&](Connection& c) -> Status {
+        return write_one([&](Connection& c) -> Status {
             out = ScoreUpdate{};
             Result r;
             Params p;
@@ -337,11 +358,6 @@ class PostgresStore final : public Store {
                 return there ? Status::success()
                              : Status::corruption("a score was kept yet is not there");
             }
-            std::int64_t change = 0;
-            if (Status s = next_change(c, change); !s.ok()) return s;
-            if (Status s = c.run(kSetScoreChange, Params().add(change).add(statistic).add(player));
-                !s.ok())
-                return s;
             out.improved = true;
             out.best = {player, value, now};
             return Status::success();
@@ -381,6 +397,7 @@ class PostgresStore final : public Store {
     }
 
     Status changes_since(std::int64_t after, std::size_t limit, ChangeBatch& out) override {
+        if (Status s = number_pending(); !s.ok()) return s;
         return read([&](Connection& c) -> Status {
             out = ChangeBatch{};
             out.last_change = after;
@@ -453,8 +470,6 @@ class PostgresStore final : public Store {
     }
 
   private:
-    static std::int64_t affected(const Result& r) { return r.affected(); }
-
     static Status account_from(const Result& r, int row, PlayerId id, int first_col, Account& out) {
         std::int64_t kind = 0;
         if (Status s = r.int64(row, first_col, kind); !s.ok()) return s;
@@ -490,11 +505,29 @@ class PostgresStore final : public Store {
         return r.int64(0, 1, out.best.reached_at);
     }
 
-    static Status next_change(Connection& c, std::int64_t& out) {
-        Result r;
-        if (Status s = c.run(kNextChange, Params(), r); !s.ok()) return s;
-        if (r.rows() == 0) return Status::corruption("no change counter");
-        return r.int64(0, 0, out);
+    // Gives the committed writes that still hold tickets their change numbers (see
+    // kNumberPending). Most calls find none, at the cost of one indexed read.
+    Status number_pending() {
+        bool pending = false;
+        Status s = read([&](Connection& c) -> Status {
+            Result r;
+            if (Status e = c.run(kAnyPending, Params(), r); !e.ok()) return e;
+            pending = r.rows() > 0 && r.text(0, 0) == "t";
+            return Status::success();
+        });
+        if (!s.ok() || !pending) return s;
+        return transact([&](Connection& c) -> Status {
+            Result r;
+            if (Status e = c.run(kLockCounter, Params(), r); !e.ok()) return e;
+            if (r.rows() == 0) return Status::corruption("no change counter");
+            std::int64_t counter = 0;
+            if (Status e = r.int64(0, 0, counter); !e.ok()) return e;
+            if (Status e = c.run(kNumberPending, Params().add(counter), r); !e.ok()) return e;
+            std::int64_t numbered = 0;
+            if (Status e = r.int64(0, 0, numbered); !e.ok()) return e;
+            if (numbered == 0) return Status::success();
+            return c.run(kSetCounter, Params().add(counter + numbered));
+        });
     }
 
     // Inside a transaction that holds the player's account lock.
@@ -529,6 +562,36 @@ class PostgresStore final : public Store {
                            c->last_failure() != Failure::kRetry)) {
                 return s;
             }
+            if (c->last_failure() == Failure::kConnection) {
+                c = {};
+                pool_.drop_idle();
+            }
+        }
+        return s;
+    }
+
+    // Runs `body`, one statement that writes, outside any explicit transaction (the statement
+    // commits by itself). Runs it again only when the connection was found broken before the
+    // statement could have reached the database: a lost answer leaves the outcome unknown,
+    // which is an io_error, never a success.
+    template <typename Body>
+    Status write_one(Body&& body) {
+        Status s;
+        for (int attempt = 0; attempt < kAttempts; ++attempt) {
+            pg::Pool::Lease c;
+            if (s = pool_.acquire(c); !s.ok()) return s;
+            if (c->idle_too_long()) {
+                // A connection idle for long may have been closed by the database or a proxy
+                // in between: a cheap round trip tells before anything is written.
+                if (Status ping = c->exec("SELECT 1"); !ping.ok()) {
+                    if (c->last_failure() != Failure::kConnection) return ping;
+                    c = {};
+                    pool_.drop_idle();
+                    continue;
+                }
+            }
+            s = body(*c);
+            if (s.ok() || c->last_failure() != Failure::kRetry) return s;
         }
         return s;
     }
@@ -553,6 +616,10 @@ class PostgresStore final : public Store {
             const Failure failure = c->last_failure();
             if (!c->broken()) (void)c->exec("ROLLBACK");
             if (failure != Failure::kRetry && failure != Failure::kConnection) return s;
+            if (failure == Failure::kConnection) {
+                c = {};
+                pool_.drop_idle();
+            }
         }
         return s;
     }
