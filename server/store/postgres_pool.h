@@ -106,7 +106,7 @@ class Connection final {
 
   private:
     explicit Connection(PGconn* conn) : conn_(conn) {}
-    Status check(PGresult* result, Result* out, std::string_view what);
+    Status check(PGresult* raw, Result* out, std::string_view what);
 
     PGconn* conn_;
     std::chrono::steady_clock::time_point last_used_ = std::chrono::steady_clock::now();

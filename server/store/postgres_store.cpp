@@ -174,7 +174,7 @@ class PostgresStore final : public Store {
         out.account.login_id = std::string(login_id);
         bool found = false;
         // Most logins find their account: one read, no transaction.
-        const Status looked =
+        Status looked =
             read([&](Connection& c) { return find_login(c, kind, login_id, out, found); });
         if (!looked.ok() || found) return looked;
         if (!create) return Status::not_found("no account for that login");
@@ -337,7 +337,7 @@ class PostgresStore final : public Store {
         // A score that does not beat the stored best writes nothing; a plain read tells (a
         // concurrent submission can only raise the best, which keeps the answer right).
         bool found = false;
-        const Status looked =
+        Status looked =
             read([&](Connection& c) { return best_score(c, player, statistic, out, found); });
         if (!looked.ok()) return looked;
         if (found && out.best.value >= value) return Status::success();
@@ -627,7 +627,7 @@ class PostgresStore final : public Store {
     Status migrate() {
         while (true) {
             bool done = false;
-            const Status step = transact([&](Connection& c) -> Status {
+            Status step = transact([&](Connection& c) -> Status {
                 if (Status s = c.exec(kMigrationTimeouts); !s.ok()) return s;
                 if (Status s = c.exec(kLockSchema); !s.ok()) return s;
                 if (Status s = c.exec(kVersionTable); !s.ok()) return s;
