@@ -435,6 +435,8 @@ def main() -> int:
     subprocess.run([os.path.join(ROOT, "scripts", "apt-install-missing.sh"), "wrk",
                     "redis-server", "redis-tools", "postgresql"], check=True)
 
+    # SIGTERM (a CI step's time limit, a user) unwinds like an error: the servers are stopped.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     workdir = tempfile.mkdtemp(prefix="lumenta-bench-")
     pg = redis = floor_server = None
     rows = []
