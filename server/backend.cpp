@@ -53,8 +53,14 @@ const char* status_text(int code) {
     }
 }
 
+// JSON text of an answer; invalid UTF-8 (which the checks keep out) would become U+FFFD rather
+// than an exception.
+std::string text_of(const json& answer) {
+    return answer.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
 BackendReply fail(int code, std::string_view error, std::string_view message) {
-    return {code, calls::failure(code, status_text(code), error, message).dump()};
+    return {code, text_of(calls::failure(code, status_text(code), error, message))};
 }
 
 BackendReply invalid(const Status& s) {
@@ -62,7 +68,7 @@ BackendReply invalid(const Status& s) {
 }
 
 BackendReply ok(json data, int code = 200) {
-    return {code, calls::success(std::move(data), code, status_text(code)).dump()};
+    return {code, text_of(calls::success(std::move(data), code, status_text(code)))};
 }
 
 std::string iso_time(Micros t) {
@@ -179,8 +185,10 @@ BackendReply Backend::error_reply(int status, std::string_view message) {
 }
 
 std::string Backend::public_id(std::int64_t id) {
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llX", static_cast<unsigned long long>(id));
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string text(16, '0');
+    auto v = static_cast<std::uint64_t>(id);
+    for (std::size_t i = 16; i-- > 0; v >>= 4) text[i] = kDigits[v & 0x0F];
     return text;
 }
 
@@ -377,7 +385,7 @@ BackendReply Backend::leaderboard(PlayerId player, const json& body) {
         entries.push_back(
             {row.position, row.display_name, row.score.value, public_id(row.score.player)});
     }
-    return ok(calls::leaderboard_data(entries));
+    return {200, calls::leaderboard_answer_text(entries)};
 }
 
 BackendReply Backend::inventory(PlayerId player) {
@@ -424,7 +432,7 @@ BackendReply Backend::support_request(const BackendRequest& request, const json&
     record.received_at = clock_();
     std::int64_t id = 0;
     if (Status s = store_.add_support_request(record, id); !s.ok()) return store_failure(s);
-    return {201, json{{"request", {{"id", id}, {"status", "new"}}}}.dump()};
+    return {201, text_of(json{{"request", {{"id", id}, {"status", "new"}}}})};
 }
 
 }  // namespace lumenta::server

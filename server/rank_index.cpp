@@ -54,10 +54,12 @@ Status RankIndex::load(Store& store) {
         for (const auto& [player, e] : board.current) entries.push_back(e);
         std::sort(entries.begin(), entries.end(), before);
         board.blocks.clear();
+        board.sizes.clear();
         for (std::size_t k = 0; k < entries.size(); k += kBlockMax / 2) {
             const std::size_t end = std::min(entries.size(), k + kBlockMax / 2);
             board.blocks.emplace_back(entries.begin() + static_cast<std::ptrdiff_t>(k),
                                       entries.begin() + static_cast<std::ptrdiff_t>(end));
+            board.sizes.push_back(static_cast<std::uint32_t>(end - k));
         }
         board.total = entries.size();
     }
@@ -108,19 +110,27 @@ void RankIndex::apply_locked(Board& board, const Score& score) {
 }
 
 void RankIndex::insert(Board& board, const Entry& entry) {
-    if (board.blocks.empty()) board.blocks.emplace_back();
+    if (board.blocks.empty()) {
+        board.blocks.emplace_back();
+        board.sizes.push_back(0);
+    }
     // The first block whose last entry does not rank before the new one; else the last block.
     auto block = std::partition_point(
         board.blocks.begin(), board.blocks.end(),
         [&](const std::vector<Entry>& b) { return !b.empty() && before(b.back(), entry); });
     if (block == board.blocks.end()) --block;
+    const auto index = block - board.blocks.begin();
     auto pos = std::lower_bound(block->begin(), block->end(), entry, before);
     block->insert(pos, entry);
     ++board.total;
+    ++board.sizes[static_cast<std::size_t>(index)];
     if (block->size() > kBlockMax) {
         std::vector<Entry> upper(block->begin() + static_cast<std::ptrdiff_t>(kBlockMax / 2),
                                  block->end());
         block->resize(kBlockMax / 2);
+        board.sizes[static_cast<std::size_t>(index)] = kBlockMax / 2;
+        board.sizes.insert(board.sizes.begin() + index + 1,
+                           static_cast<std::uint32_t>(upper.size()));
         board.blocks.insert(block + 1, std::move(upper));
     }
 }
@@ -132,21 +142,27 @@ void RankIndex::erase(Board& board, const Entry& entry) {
     if (block == board.blocks.end()) return;
     auto pos = std::lower_bound(block->begin(), block->end(), entry, before);
     if (pos == block->end() || pos->player != entry.player) return;
+    const auto index = block - board.blocks.begin();
     block->erase(pos);
     --board.total;
-    if (block->empty() && board.blocks.size() > 1) board.blocks.erase(block);
+    --board.sizes[static_cast<std::size_t>(index)];
+    if (block->empty() && board.blocks.size() > 1) {
+        board.blocks.erase(block);
+        board.sizes.erase(board.sizes.begin() + index);
+    }
 }
 
 std::int64_t RankIndex::position_of(const Board& board, const Entry& entry) {
+    const auto block = std::partition_point(
+        board.blocks.begin(), board.blocks.end(),
+        [&](const std::vector<Entry>& b) { return !b.empty() && before(b.back(), entry); });
+    const auto index = block - board.blocks.begin();
     std::int64_t before_blocks = 0;
-    for (const auto& block : board.blocks) {
-        if (!block.empty() && !before(block.back(), entry)) {
-            const auto pos = std::lower_bound(block.begin(), block.end(), entry, before);
-            return before_blocks + (pos - block.begin());
-        }
-        before_blocks += static_cast<std::int64_t>(block.size());
-    }
-    return before_blocks;
+    for (std::ptrdiff_t i = 0; i < index; ++i)
+        before_blocks += board.sizes[static_cast<std::size_t>(i)];
+    if (block == board.blocks.end()) return before_blocks;
+    const auto pos = std::lower_bound(block->begin(), block->end(), entry, before);
+    return before_blocks + (pos - block->begin());
 }
 
 std::int64_t RankIndex::position(std::string_view statistic, PlayerId player) const {
@@ -178,13 +194,13 @@ std::vector<RankedScore> RankIndex::around(std::string_view statistic, PlayerId 
         first = std::clamp<std::int64_t>(p - (n - 1) / 2, 0, total - n);
     }
     out.reserve(static_cast<std::size_t>(n));
+    // Skip whole blocks by their sizes alone, then copy from the block that holds `first`.
     std::int64_t at = 0;
-    for (const auto& block : board->blocks) {
+    std::size_t b = 0;
+    while (b < board->sizes.size() && at + board->sizes[b] <= first) at += board->sizes[b++];
+    for (; b < board->blocks.size(); ++b) {
+        const auto& block = board->blocks[b];
         const auto size = static_cast<std::int64_t>(block.size());
-        if (at + size <= first) {
-            at += size;
-            continue;
-        }
         for (std::int64_t k = std::max<std::int64_t>(0, first - at);
              k < size && static_cast<std::int64_t>(out.size()) < n; ++k) {
             const Entry& e = block[static_cast<std::size_t>(k)];

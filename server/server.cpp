@@ -188,6 +188,8 @@ Status Server::start(const ListenOptions& listen, std::unique_ptr<Store> store,
     // a request on a kept-alive connection).
     http.set_tcp_nodelay(true);
     http.set_payload_max_length(kMaxBody);
+    // Answers are small: without this, each waits for the client's delayed acknowledgement.
+    http.set_tcp_nodelay(true);
     http.set_keep_alive_max_count(10000);
     http.set_keep_alive_timeout(30);
     http.set_read_timeout(10);

@@ -28,7 +28,7 @@ CREATE TABLE accounts(
   daily_day INTEGER NOT NULL DEFAULT -9223372036854775808,
   name_change INTEGER NOT NULL DEFAULT 0,
   UNIQUE(kind, login_id));
-CREATE INDEX accounts_by_name_change ON accounts(name_change) WHERE name_change > 0;
+CREATE INDEX accounts_by_name_change ON accounts(name_change);
 CREATE TABLE tokens(
   hash TEXT PRIMARY KEY,
   player INTEGER NOT NULL REFERENCES accounts(id),

@@ -328,6 +328,78 @@ json leaderboard_data(const std::vector<LeaderboardEntry>& entries) {
     return {{"Leaderboard", std::move(list)}};
 }
 
+namespace {
+
+// Appends `text` as a JSON string the way the JSON library writes one: the quote, the backslash
+// and control characters escaped (\b \f \n \r \t, others as \u00XX), everything else as it is.
+void append_json_string(std::string& out, std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    out.push_back('"');
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                if (c < 0x20) {
+                    out += "\\u00";
+                    out.push_back(kHex[c >> 4]);
+                    out.push_back(kHex[c & 0x0F]);
+                } else {
+                    out.push_back(ch);
+                }
+        }
+    }
+    out.push_back('"');
+}
+
+}  // namespace
+
+std::string leaderboard_answer_text(const std::vector<LeaderboardEntry>& entries) {
+    // Keys in the order the JSON library writes them (sorted), so both forms are the same text.
+    std::string out = R"({"code":200,"data":{"Leaderboard":[)";
+    out.reserve(out.size() + entries.size() * 110 + 32);
+    bool first = true;
+    for (const auto& e : entries) {
+        if (!first) out.push_back(',');
+        first = false;
+        out += R"({"DisplayName":)";
+        if (utf8::is_valid(e.DisplayName)) {
+            append_json_string(out, e.DisplayName);
+        } else {
+            out += json(e.DisplayName).dump(-1, ' ', false, json::error_handler_t::replace);
+        }
+        out += R"(,"Position":)";
+        out += std::to_string(e.Position);
+        out += R"(,"Profile":{"PlayerId":)";
+        append_json_string(out, e.PlayerId);
+        out += R"(},"StatValue":)";
+        out += std::to_string(e.StatValue);
+        out.push_back('}');
+    }
+    out += R"(]},"status":"OK"})";
+    return out;
+}
+
 json cloud_script_data(std::string_view function_name, const std::optional<std::string>& result) {
     json data = {{"FunctionName", function_name}};
     if (result) data["FunctionResult"] = *result;

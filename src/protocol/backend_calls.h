@@ -135,6 +135,12 @@ struct LeaderboardEntry {
 // `Profile` {`PlayerId`}}...]}.
 nlohmann::json leaderboard_data(const std::vector<LeaderboardEntry>& entries);
 
+// The whole success answer of the leaderboard call as JSON text, written straight from the
+// entries (the same text as success(leaderboard_data(entries)).dump(), without building a JSON
+// tree: this answer is the server's hottest path). Invalid UTF-8 in a name is replaced by
+// U+FFFD.
+std::string leaderboard_answer_text(const std::vector<LeaderboardEntry>& entries);
+
 // `data` of a cloud-script call: {`FunctionName`, [`FunctionResult`]}.
 nlohmann::json cloud_script_data(std::string_view function_name,
                                  const std::optional<std::string>& result);

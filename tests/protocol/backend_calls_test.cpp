@@ -98,3 +98,29 @@ TEST(BackendCalls, AnswersHaveTheEnvelopesAndFieldNamesOfTheContract) {
 
 }  // namespace
 }  // namespace lumenta::backend_calls
+
+namespace lumenta::backend_calls {
+namespace {
+
+TEST(BackendCalls, TheLeaderboardAnswerTextIsTheJsonLibrarysOwn) {
+    std::string every_ascii;
+    for (int c = 1; c < 128; ++c) every_ascii.push_back(static_cast<char>(c));
+    const std::vector<std::vector<LeaderboardEntry>> cases = {
+        {},
+        {{0, "Ana", 120, "00000000000000FF"}},
+        {{5, "", 0, "0000000000000001"},
+         {6, "Jos\xC3\xA9 \"q\" \\ \n\t", -1, "02"},
+         {7, every_ascii, 9007199254740993, "03"}},
+    };
+    for (const auto& entries : cases) {
+        EXPECT_EQ(leaderboard_answer_text(entries), success(leaderboard_data(entries)).dump());
+    }
+    // Invalid UTF-8 in a name still gives valid JSON.
+    const auto text = leaderboard_answer_text({{0, "a\xFFz", 1, "01"}});
+    const auto parsed = nlohmann::json::parse(text, nullptr, false);
+    ASSERT_FALSE(parsed.is_discarded());
+    EXPECT_EQ(parsed["data"]["Leaderboard"][0]["DisplayName"], "a\xEF\xBF\xBDz");
+}
+
+}  // namespace
+}  // namespace lumenta::backend_calls

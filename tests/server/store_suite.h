@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ struct StoreFactory {
     std::string name;
     std::function<std::string()> new_database_url;
 };
+
+// Test names show the store's name.
+inline void PrintTo(const StoreFactory& factory, std::ostream* os) { *os << factory.name; }
 
 // Every store this build has; both the store suite and the server suite run once per entry.
 std::vector<StoreFactory> all_store_factories();
