@@ -184,9 +184,6 @@ Status Server::start(const ListenOptions& listen, std::unique_ptr<Store> store,
     http.new_task_queue = [threads] {
         return new httplib::ThreadPool(static_cast<std::size_t>(threads));
     };
-    // Small answers go out at once instead of waiting for the client's delayed ACK (some 40 ms
-    // a request on a kept-alive connection).
-    http.set_tcp_nodelay(true);
     http.set_payload_max_length(kMaxBody);
     // Answers are small: without this, each waits for the client's delayed acknowledgement.
     http.set_tcp_nodelay(true);
