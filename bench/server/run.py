@@ -286,7 +286,7 @@ SELECT s.player, s.value, a.display_name FROM scores s JOIN accounts a ON a.id =
 """)
         s = self.pg.state
         out = run([os.path.join(self.pg.bindir, "pgbench"), "-n", "-c", "1", "-M", "prepared",
-                   "-T", str(max(1, int(seconds))), "-f", script, "-h", "127.0.0.1",
+                   *(["-t", "30"] if seconds < 1 else ["-T", str(int(seconds))]), "-f", script, "-h", "127.0.0.1",
                    "-p", str(s["port"]), "-U", s["user"], self.database], env=self.pg.env).stdout
         os.unlink(script)
         m = re.search(r"latency average = ([\d.]+) ms", out)
@@ -377,6 +377,13 @@ def server_args(build_dir, url, config):
             "--listen", "127.0.0.1:0", "--title", TITLE, "--config", config]
 
 
+def positions(args, n):
+    """Where the measured players stand: the top, the middle and the bottom of the board."""
+    if args.quick:
+        return (("middle", n // 2),)
+    return (("top", 1), ("middle", n // 2), ("bottom", n))
+
+
 def measure_board(args, build_dir, board, n, config, workdir, floor):
     # Create the schema, seed it, then start the server on the full board.
     Program(server_args(build_dir, board.url, config), "lumenta-server").stop()
@@ -388,7 +395,7 @@ def measure_board(args, build_dir, board, n, config, workdir, floor):
         row = {"store": board.kind, "n": n, "seed_s": seed_seconds,
                "start_s": server.start_seconds}
         base = f"http://{server.address}"
-        for label, player in (("top", 1), ("middle", n // 2), ("bottom", n)):
+        for label, player in positions(args, n):
             token, player_id = login(server.address, f"bench-{player}")
             body = leaderboard_body(player_id)
             first = post(server.address, "/Client/GetLeaderboardAroundPlayer", body, token)
@@ -406,8 +413,8 @@ def measure_board(args, build_dir, board, n, config, workdir, floor):
             lua_score_writes(tokens, n + 50_000_000 * next(rounds)), args.seconds, workdir))
     finally:
         server.stop()
-    row["sql_ms"] = {label: board.rank_and_window_ms(player, min(args.seconds, 3))
-                     for label, player in (("top", 1), ("middle", n // 2), ("bottom", n))}
+    row["sql_ms"] = {label: board.rank_and_window_ms(player, 0.3 if args.quick else 3)
+                     for label, player in positions(args, n)}
     row["floor_rps"] = floor["rps"]
     return row
 
@@ -456,7 +463,7 @@ def main() -> int:
         redis_ms = {}
         for n in sizes:
             redis.seed(n)
-            for label, player in (("top", 1), ("middle", n // 2), ("bottom", n)):
+            for label, player in positions(args, n):
                 redis_ms[(n, label)] = redis.rank_and_window_ms(
                     n, player, 2000 if args.quick else 20000)
         for kind in stores:
@@ -488,6 +495,8 @@ def report(floor, rows, index, redis_ms, sizes):
           f"{'p50 ms':>7} {'p99 ms':>7} {'errors':>6}")
     for r in rows:
         for label in ("top", "middle", "bottom"):
+            if f"read_{label}" not in r:
+                continue
             m = r[f"read_{label}"]
             print(f"{r['store']:10} {r['n']:>9} {label:7} {m['rps']:8.0f} "
                   f"{m['rps'] / r['floor_rps']:8.2f} {m['p50']:7.2f} {m['p99']:7.2f} "
@@ -506,6 +515,8 @@ def report(floor, rows, index, redis_ms, sizes):
           + "".join(f" {r:>11}" for r in ("SQL sqlite", "SQL postgres")))
     for n in sizes:
         for pos, label in enumerate(("top", "middle", "bottom")):
+            if (n, label) not in redis_ms:
+                continue
             idx = index.get((n, pos), float("nan"))
             red = redis_ms[(n, label)]
             sql = {r["store"]: r["sql_ms"][label] for r in rows if r["n"] == n}
