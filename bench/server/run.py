@@ -203,13 +203,14 @@ class Postgres:
 
 
 class SqliteBoard:
-    """One board of N players in a fresh SQLite file."""
-    kind = "sqlite"
+    """One board of N players in a fresh SQLite file; kind "sqlite-normal" opens it with
+    ?sync=normal (durable across crashes of the process, not across power loss)."""
 
-    def __init__(self, workdir, n):
-        self.path = os.path.join(workdir, f"sqlite-{n}", "lumenta.db")
+    def __init__(self, workdir, n, kind="sqlite"):
+        self.kind = kind
+        self.path = os.path.join(workdir, f"{kind}-{n}", "lumenta.db")
         os.makedirs(os.path.dirname(self.path), exist_ok=True)
-        self.url = f"sqlite:{self.path}"
+        self.url = f"sqlite:{self.path}" + ("?sync=normal" if kind == "sqlite-normal" else "")
 
     def seed(self, n):
         db = sqlite3.connect(self.path)
@@ -271,6 +272,8 @@ UPDATE counters SET value = {2 * n} WHERE name = 'change';
 COMMIT;
 """)
         self.pg.psql(self.database, "VACUUM ANALYZE")
+        # The seeding's checkpoint now, not in the middle of the measurements.
+        self.pg.psql(self.database, "CHECKPOINT")
 
     def rank_and_window_ms(self, player, seconds):
         """The SQL rank-and-window query over loopback, timed by pgbench (one client)."""
@@ -377,6 +380,11 @@ def server_args(build_dir, url, config):
             "--listen", "127.0.0.1:0", "--title", TITLE, "--config", config]
 
 
+def measure_floor(args, floor_server, workdir):
+    return median_of(args.rounds, lambda: wrk(f"http://{floor_server.address}/empty",
+                                              lua_post({"a": 1}), args.seconds, workdir))
+
+
 def positions(args, n):
     """Where the measured players stand: the top, the middle and the bottom of the board."""
     if args.quick:
@@ -416,6 +424,7 @@ def measure_board(args, build_dir, board, n, config, workdir, floor):
     row["sql_ms"] = {label: board.rank_and_window_ms(player, 0.3 if args.quick else 3)
                      for label, player in positions(args, n)}
     row["floor_rps"] = floor["rps"]
+    row["floor_p99"] = floor["p99"]
     return row
 
 
@@ -452,10 +461,7 @@ def main() -> int:
         log("bench: the floor (empty POST)")
         floor_server = Program([os.path.join(build_dir, "bench", "server", "empty_server")],
                                "empty_server")
-        floor = median_of(args.rounds, lambda: wrk(f"http://{floor_server.address}/empty",
-                                                   lua_post({"a": 1}), args.seconds, workdir))
-        floor_server.stop()
-        floor_server = None
+        floor = measure_floor(args, floor_server, workdir)
         if "postgresql" in stores:
             pg = Postgres(workdir)
         redis = Redis(workdir)
@@ -469,7 +475,10 @@ def main() -> int:
         for kind in stores:
             for n in sizes:
                 log(f"bench: {kind}, {n} players")
-                board = SqliteBoard(workdir, n) if kind == "sqlite" else PostgresBoard(pg, n)
+                board = PostgresBoard(pg, n) if kind == "postgresql" else SqliteBoard(
+                    workdir, n, kind)
+                # The floor again, next to this board's figures: the machine's load changes.
+                floor = measure_floor(args, floor_server, workdir)
                 rows.append(measure_board(args, build_dir, board, n, config, workdir, floor))
     finally:
         for p in (floor_server,):
@@ -487,27 +496,29 @@ def main() -> int:
 
 def report(floor, rows, index, redis_ms, sizes):
     print(f"floor: empty POST {floor['rps']:.0f}/s  p50 {floor['p50']:.2f} ms  "
-          f"p99 {floor['p99']:.2f} ms")
+          f"p99 {floor['p99']:.2f} ms at the start; measured again before each board:")
+    for r in rows:
+        print(f"  before {r['store']} {r['n']}: {r['floor_rps']:.0f}/s, p99 {r['floor_p99']:.2f} ms")
     print()
     print("GetLeaderboardAroundPlayer through lumenta-server (wrk, "
           f"{WRK_THREADS} threads, {WRK_CONNECTIONS} connections; medians):")
-    print(f"{'store':10} {'players':>9} {'where':7} {'req/s':>8} {'of floor':>8} "
+    print(f"{'store':13} {'players':>9} {'where':7} {'req/s':>8} {'of floor':>8} "
           f"{'p50 ms':>7} {'p99 ms':>7} {'errors':>6}")
     for r in rows:
         for label in ("top", "middle", "bottom"):
             if f"read_{label}" not in r:
                 continue
             m = r[f"read_{label}"]
-            print(f"{r['store']:10} {r['n']:>9} {label:7} {m['rps']:8.0f} "
+            print(f"{r['store']:13} {r['n']:>9} {label:7} {m['rps']:8.0f} "
                   f"{m['rps'] / r['floor_rps']:8.2f} {m['p50']:7.2f} {m['p99']:7.2f} "
                   f"{m['errors']:6.1%}")
     print()
     print("updateScore2, every call a new best (wrk; medians):")
-    print(f"{'store':10} {'players':>9} {'req/s':>8} {'of floor':>8} {'p50 ms':>7} {'p99 ms':>7}"
+    print(f"{'store':13} {'players':>9} {'req/s':>8} {'of floor':>8} {'p50 ms':>7} {'p99 ms':>7}"
           f" {'errors':>6}")
     for r in rows:
         m = r["write"]
-        print(f"{r['store']:10} {r['n']:>9} {m['rps']:8.0f} {m['rps'] / r['floor_rps']:8.2f} "
+        print(f"{r['store']:13} {r['n']:>9} {m['rps']:8.0f} {m['rps'] / r['floor_rps']:8.2f} "
               f"{m['p50']:7.2f} {m['p99']:7.2f} {m['errors']:6.1%}")
     print()
     print("The rank-and-window query (rank of the player and the 20 rows around), ms:")
