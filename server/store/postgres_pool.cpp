@@ -109,7 +109,6 @@ Connection::~Connection() {
 
 Status Connection::check(PGresult* raw, Result* out, std::string_view what) {
     Result result(raw);
-    last_used_ = std::chrono::steady_clock::now();
     const ExecStatusType status = raw != nullptr ? PQresultStatus(raw) : PGRES_FATAL_ERROR;
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
         last_failure_ = Failure::kNone;

@@ -96,10 +96,6 @@ class Connection final {
     Status exec(const char* sql, Result* out = nullptr);
 
     Failure last_failure() const { return last_failure_; }
-    // Unused for a while: the database or a proxy in between may have closed it meanwhile.
-    bool idle_too_long() const {
-        return std::chrono::steady_clock::now() - last_used_ > std::chrono::seconds(1);
-    }
     bool broken() const { return PQstatus(conn_) != CONNECTION_OK; }
     // Connected and outside any transaction: fit to hand to the next user.
     bool reusable() const { return !broken() && PQtransactionStatus(conn_) == PQTRANS_IDLE; }
@@ -109,7 +105,6 @@ class Connection final {
     Status check(PGresult* raw, Result* out, std::string_view what);
 
     PGconn* conn_;
-    std::chrono::steady_clock::time_point last_used_ = std::chrono::steady_clock::now();
     std::unordered_set<std::string> prepared_;
     Failure last_failure_ = Failure::kNone;
 };

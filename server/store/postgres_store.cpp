@@ -352,11 +352,13 @@ class PostgresStore final : public Store {
                            : s;
             }
             if (r.rows() == 0) {
-                // A concurrent submission stored at least as much first.
+                // A concurrent submission stored at least as much first, or this very one did
+                // on a connection lost before its answer came.
                 bool there = false;
                 if (Status s = best_score(c, player, statistic, out, there); !s.ok()) return s;
-                return there ? Status::success()
-                             : Status::corruption("a score was kept yet is not there");
+                if (!there) return Status::corruption("a score was kept yet is not there");
+                out.improved = out.best.value == value && out.best.reached_at == now;
+                return Status::success();
             }
             out.improved = true;
             out.best = {player, value, now};
@@ -571,27 +573,24 @@ class PostgresStore final : public Store {
     }
 
     // Runs `body`, one statement that writes, outside any explicit transaction (the statement
-    // commits by itself). Runs it again only when the connection was found broken before the
-    // statement could have reached the database: a lost answer leaves the outcome unknown,
-    // which is an io_error, never a success.
+    // commits by itself). REQUIRES: running the statement twice leaves what running it once
+    // does (a score that must beat the stored one, a name set), because after a lost
+    // connection it runs again on a new one, whether or not the first run took effect.
     template <typename Body>
     Status write_one(Body&& body) {
         Status s;
         for (int attempt = 0; attempt < kAttempts; ++attempt) {
             pg::Pool::Lease c;
             if (s = pool_.acquire(c); !s.ok()) return s;
-            if (c->idle_too_long()) {
-                // A connection idle for long may have been closed by the database or a proxy
-                // in between: a cheap round trip tells before anything is written.
-                if (Status ping = c->exec("SELECT 1"); !ping.ok()) {
-                    if (c->last_failure() != Failure::kConnection) return ping;
-                    c = {};
-                    pool_.drop_idle();
-                    continue;
-                }
-            }
             s = body(*c);
-            if (s.ok() || c->last_failure() != Failure::kRetry) return s;
+            const Failure failure = c->last_failure();
+            if (s.ok() || (failure != Failure::kRetry && failure != Failure::kConnection)) {
+                return s;
+            }
+            if (failure == Failure::kConnection) {
+                c = {};
+                pool_.drop_idle();
+            }
         }
         return s;
     }

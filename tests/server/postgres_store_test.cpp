@@ -87,21 +87,30 @@ TEST(PostgresStore, ConnectionsTheDatabaseDroppedAreReplaced) {
     const PlayerId player = new_player(*store, "dropped");
     InventoryItem item;
     ASSERT_TRUE(store->grant_item(player, "reveal", 3, item).ok());
-    // As when the database server restarts: every connection of the store goes at once.
+    // As when the database server restarts: every connection of the store goes at once. Each
+    // kind of operation (a one-statement write, a transaction, a read) then meets a dead
+    // connection first and must succeed on a new one.
     const std::string db = url.substr(url.rfind('/') + 1);
-    admin_query(lumenta::testing::postgres_server().admin_url,
-                "SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity WHERE datname = '" +
-                    db + "' AND pid <> pg_backend_pid()");
-    // A read and a write, each on a connection that is now dead, succeed on a new one.
-    std::vector<InventoryItem> items;
-    const Status read = store->list_items(player, items);
-    ASSERT_TRUE(read.ok()) << read.message();
-    ASSERT_EQ(items.size(), 1U);
+    const auto drop_connections = [&] {
+        admin_query(lumenta::testing::postgres_server().admin_url,
+                    "SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity WHERE "
+                    "datname = '" +
+                        db + "' AND pid <> pg_backend_pid()");
+    };
+    drop_connections();
+    const Status named = store->set_display_name(player, "Phoenix");
+    ASSERT_TRUE(named.ok()) << named.message();
+    drop_connections();
     ConsumeResult consumed;
     const Status write = store->consume_item(player, item.instance_id, 1, consumed);
     ASSERT_TRUE(write.ok()) << write.message();
     EXPECT_EQ(consumed.outcome, ConsumeOutcome::kConsumed);
     EXPECT_EQ(consumed.remaining_uses, 2);
+    drop_connections();
+    Account account;
+    const Status read = store->find_account(player, account);
+    ASSERT_TRUE(read.ok()) << read.message();
+    EXPECT_EQ(account.display_name, "Phoenix");
 }
 
 TEST(PostgresStore, RefusesTextsTheDatabaseCannotHoldInsteadOfCuttingThem) {
