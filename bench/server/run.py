@@ -5,7 +5,8 @@
                                 [--stores sqlite,postgresql] [--quick]
 
 Measured in one run, side by side, on loopback:
-  1. the floor of the HTTP stack: the same library answering an empty POST (empty_server);
+  1. the floor of the HTTP stack: the same library answering an empty POST (empty_server),
+     measured again before each board, as the machine's load changes;
   2. per store and board size: GetLeaderboardAroundPlayer for a player at the top, in the middle
      and at the bottom of a board of N players holding scores, and updateScore2 writing a new
      best on every call, both through lumenta-server with wrk;
@@ -458,10 +459,8 @@ def main() -> int:
     rows = []
     try:
         config = settings_file(workdir)
-        log("bench: the floor (empty POST)")
         floor_server = Program([os.path.join(build_dir, "bench", "server", "empty_server")],
                                "empty_server")
-        floor = measure_floor(args, floor_server, workdir)
         if "postgresql" in stores:
             pg = Postgres(workdir)
         redis = Redis(workdir)
@@ -477,7 +476,7 @@ def main() -> int:
                 log(f"bench: {kind}, {n} players")
                 board = PostgresBoard(pg, n) if kind == "postgresql" else SqliteBoard(
                     workdir, n, kind)
-                # The floor again, next to this board's figures: the machine's load changes.
+                # The floor next to each board's figures: the machine's load changes.
                 floor = measure_floor(args, floor_server, workdir)
                 rows.append(measure_board(args, build_dir, board, n, config, workdir, floor))
     finally:
@@ -490,13 +489,12 @@ def main() -> int:
             pg.stop()
         shutil.rmtree(workdir, ignore_errors=True)
 
-    report(floor, rows, index, redis_ms, sizes)
+    report(rows, index, redis_ms, sizes)
     return 0
 
 
-def report(floor, rows, index, redis_ms, sizes):
-    print(f"floor: empty POST {floor['rps']:.0f}/s  p50 {floor['p50']:.2f} ms  "
-          f"p99 {floor['p99']:.2f} ms at the start; measured again before each board:")
+def report(rows, index, redis_ms, sizes):
+    print("the floor, an empty POST to the same HTTP library, measured before each board:")
     for r in rows:
         print(f"  before {r['store']} {r['n']}: {r['floor_rps']:.0f}/s, p99 {r['floor_p99']:.2f} ms")
     print()
