@@ -5,6 +5,9 @@
 # build-fuzz/fuzz-artifacts/.
 #   FUZZ_SECONDS  time per target (default 20)
 #   FUZZ_JOBS     targets run at once (default: the number of cores)
+#   FUZZ_BUILD    an existing clang build folder configured with LUMENTA_BUILD_FUZZ=ON to take the
+#                 targets from (the sanitizer build of scripts/test.sh is one) instead of
+#                 configuring build-fuzz
 # A target's seed inputs, when the tree has them, live in fuzz/<area>/corpus/<target>/; they are
 # copied to build-fuzz/fuzz-corpus/<target>/, which the run then grows.
 set -euo pipefail
@@ -12,11 +15,16 @@ cd "$(dirname "$0")/.."
 
 seconds=${FUZZ_SECONDS:-20}
 jobs=${FUZZ_JOBS:-$(nproc)}
-build_dir=build-fuzz
+build_dir=${FUZZ_BUILD:-build-fuzz}
 start=$SECONDS
 
-CXX=clang++ CC=clang cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DLUMENTA_BUILD_FUZZ=ON -DLUMENTA_BUILD_TESTS=OFF -DLUMENTA_BUILD_BENCH=OFF >/dev/null
+if [ -z "${FUZZ_BUILD:-}" ]; then
+  CXX=clang++ CC=clang cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DLUMENTA_BUILD_FUZZ=ON -DLUMENTA_BUILD_TESTS=OFF -DLUMENTA_BUILD_BENCH=OFF >/dev/null
+elif ! grep -q '^LUMENTA_BUILD_FUZZ:BOOL=ON' "$build_dir/CMakeCache.txt" 2>/dev/null; then
+  echo "fuzz-smoke: $build_dir is not a build configured with LUMENTA_BUILD_FUZZ=ON" >&2
+  exit 1
+fi
 
 # The fuzz targets are the targets named fuzz_*.
 mapfile -t targets < <(cmake --build "$build_dir" --target help |

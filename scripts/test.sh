@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing (test tools included), builds everything with warnings as errors
 # and runs every test.
-#   LUMENTA_SANITIZE=1  builds with AddressSanitizer and UndefinedBehaviorSanitizer instead,
-#                       in its own build folder.
+#   LUMENTA_SANITIZE=1  builds with clang, AddressSanitizer and UndefinedBehaviorSanitizer
+#                       instead, in its own build folder (build-asan); the libFuzzer targets come
+#                       out of the same build, so scripts/fuzz-smoke.sh can run them from there
+#                       (FUZZ_BUILD=build-asan) without building the libraries a third time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 LUMENTA_TEST_DEPS=1 ./scripts/install-deps.sh
@@ -11,11 +13,14 @@ build_dir=build-test
 sanitize=OFF
 # The benchmarks are built with the plain build only: nobody times an instrumented program.
 bench=ON
+fuzz=OFF
 flags=()
 if [ "${LUMENTA_SANITIZE:-0}" = 1 ]; then
   build_dir=build-asan
   sanitize=ON
   bench=OFF
+  fuzz=ON
+  export CXX=clang++ CC=clang
   # Lighter optimisation and line tables only: half the compile time, and the sanitizers'
   # reports still name file and line.
   flags=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG")
@@ -24,6 +29,7 @@ if [ "${LUMENTA_SANITIZE:-0}" = 1 ]; then
 fi
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMENTA_WERROR=ON \
   -DLUMENTA_SANITIZE="$sanitize" -DLUMENTA_BUILD_TESTS=ON -DLUMENTA_BUILD_BENCH="$bench" \
+  -DLUMENTA_BUILD_FUZZ="$fuzz" \
   "${flags[@]}" >/dev/null
 cmake --build "$build_dir" -j"$(nproc)"
 cd "$build_dir"

@@ -15,7 +15,8 @@ namespace lumenta::server {
 // The leaderboards in memory, so that a rank-and-window read never scans: per statistic the
 // best scores in rank order (higher value, then earlier moment, then lower player id) in
 // blocks of a few hundred entries, and each player's current entry. A rank costs a binary
-// search over the blocks plus a sum over an array of block sizes; a window walks the blocks it spans.
+// search over the blocks plus a sum over an array of block sizes; a window walks the blocks it
+// spans.
 //
 // It is rebuilt from the store at start (load) and kept current from the store's change feed
 // (sync), so several processes on one database each see the others' writes within one sync

@@ -3,7 +3,6 @@
 
 #include <arpa/inet.h>
 #include <httplib.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -20,31 +19,13 @@ namespace {
 
 // Bodies above this get 413 before they are read whole.
 constexpr std::size_t kMaxBody = std::size_t{64} * 1024;
+// Connections waiting to be accepted.
+constexpr int kListenBacklog = 1024;
 
 std::string_view strip(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
     return s;
-}
-
-// The HTTP library listens with a queue of 5 pending connections, fixed when the library was
-// built. A burst of new connections (many clients at once, a load balancer opening its pool)
-// overflows it, and the kernel then resets some of them before they are served. Linux lets
-// a listening socket take a longer queue by a second listen(); the socket is the one of this
-// process that listens on the port.
-void widen_listen_queue(int port) {
-    for (int fd = 0; fd < 1024; ++fd) {
-        int listening = 0;
-        socklen_t size = sizeof listening;
-        if (getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &size) != 0 || listening == 0) {
-            continue;
-        }
-        sockaddr_in6 address{};  // large enough for either family; both keep the port here
-        socklen_t length = sizeof address;
-        if (getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) continue;
-        if (address.sin6_family != AF_INET && address.sin6_family != AF_INET6) continue;
-        if (ntohs(address.sin6_port) == port) (void)::listen(fd, SOMAXCONN);
-    }
 }
 
 }  // namespace
@@ -208,6 +189,16 @@ Status Server::start(const ListenOptions& listen, std::unique_ptr<Store> store,
             return httplib::Server::HandlerResponse::Handled;
         }));
 
+    // The library listens with a backlog of 5, which drops connections when many clients
+    // connect at once; the socket it binds is noted here and given a real backlog below.
+    // SO_REUSEPORT (the library's default) is left off, so that two servers never share a port.
+    int bound_socket = -1;
+    http.set_socket_options([&bound_socket](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        bound_socket = sock;
+    });
+
     std::string host = listen.host;
     if (host.size() > 2 && host.front() == '[' && host.back() == ']') {
         host = host.substr(1, host.size() - 2);
@@ -222,7 +213,14 @@ Status Server::start(const ListenOptions& listen, std::unique_ptr<Store> store,
         }
         impl->port = listen.port;
     }
-    widen_listen_queue(impl->port);
+    if (bound_socket >= 0) {
+        int listening = 0;
+        socklen_t size = sizeof listening;
+        if (getsockopt(bound_socket, SOL_SOCKET, SO_ACCEPTCONN, &listening, &size) == 0 &&
+            listening == 1) {
+            ::listen(bound_socket, kListenBacklog);
+        }
+    }
     impl->thread = std::thread([self] {
         self->http->listen_after_bind();
         std::lock_guard lock(self->mutex);

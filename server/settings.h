@@ -43,8 +43,8 @@ struct ServerSettings {
     std::string geoip_database_v6 = "/usr/share/GeoIP/GeoIPv6.dat";
     // The folder of the definitions files; empty for the data shipped with the server.
     std::string definitions_folder;
-    // Request threads.
-    int threads = 16;
+    // Request threads; each open keep-alive connection holds one.
+    int threads = 64;
     // How often the leaderboards read what other processes on the same database wrote.
     int leaderboard_refresh_ms = 500;
     // One line per request on stderr (method, path, status, time; never bodies or tokens).

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -601,22 +602,63 @@ class SqliteStore final : public Store {
         }
     }
 
-    // Runs `body` in one IMMEDIATE transaction on the write connection; commits when it
-    // succeeds (a not_found answer also commits, since it wrote nothing), rolls back otherwise.
+    // Runs `body` on the write connection inside an IMMEDIATE transaction, as its own savepoint:
+    // its writes are kept when it succeeds (or answers not_found, having written nothing) and
+    // undone otherwise. Concurrent writes share transactions (group commit): whoever finds no
+    // commit in progress takes every write queued so far, runs each in turn, commits once and
+    // wakes their callers. Each caller returns only after the commit that holds its write, so
+    // an answered write is durable, while one sync to disk serves many writes.
     template <typename Body>
     Status write(Body&& body) {
-        std::lock_guard lock(write_mutex_);
-        if (Status s = writer_.exec("BEGIN IMMEDIATE"); !s.ok()) return s;
-        Status s = body(writer_);
-        if (s.ok() || s.code() == Status::Code::kNotFound) {
-            if (Status c = writer_.exec("COMMIT"); !c.ok()) {
-                (void)writer_.exec("ROLLBACK");
-                return c;
+        PendingWrite pending{
+            std::function<Status(Connection&)>(std::forward<Body>(body)), {}, false};
+        std::unique_lock lock(queue_mutex_);
+        queue_.push_back(&pending);
+        while (!pending.done) {
+            if (committing_) {
+                queue_cv_.wait(lock);
+                continue;
             }
-            return s;
+            committing_ = true;
+            std::vector<PendingWrite*> batch;
+            batch.swap(queue_);
+            lock.unlock();
+            run_batch(batch);
+            lock.lock();
+            for (PendingWrite* w : batch) w->done = true;
+            committing_ = false;
+            queue_cv_.notify_all();
         }
-        (void)writer_.exec("ROLLBACK");
-        return s;
+        return pending.result;
+    }
+
+    struct PendingWrite {
+        std::function<Status(Connection&)> body;
+        Status result;
+        bool done = false;
+    };
+
+    void run_batch(const std::vector<PendingWrite*>& batch) {
+        std::lock_guard lock(write_mutex_);
+        if (Status s = writer_.exec("BEGIN IMMEDIATE"); !s.ok()) {
+            for (PendingWrite* w : batch) w->result = s;
+            return;
+        }
+        for (PendingWrite* w : batch) {
+            if (Status s = writer_.exec("SAVEPOINT one_write"); !s.ok()) {
+                w->result = s;
+                continue;
+            }
+            w->result = w->body(writer_);
+            if (!w->result.ok() && w->result.code() != Status::Code::kNotFound) {
+                (void)writer_.exec("ROLLBACK TO one_write");
+            }
+            (void)writer_.exec("RELEASE one_write");
+        }
+        if (Status c = writer_.exec("COMMIT"); !c.ok()) {
+            (void)writer_.exec("ROLLBACK");
+            for (PendingWrite* w : batch) w->result = c;
+        }
     }
 
     template <typename Body>
@@ -728,6 +770,10 @@ class SqliteStore final : public Store {
 
     Connection writer_;
     std::mutex write_mutex_;
+    std::mutex queue_mutex_;
+    std::condition_variable queue_cv_;
+    std::vector<PendingWrite*> queue_;
+    bool committing_ = false;
     std::vector<std::unique_ptr<Connection>> owned_readers_;
     std::vector<Connection*> readers_;
     std::mutex reader_mutex_;

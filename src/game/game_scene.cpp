@@ -1,6 +1,7 @@
 #include "game/game_scene.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <span>
 
 #include "engine/display/image.h"

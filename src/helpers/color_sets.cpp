@@ -1,6 +1,7 @@
 #include "helpers/color_sets.h"
 
 #include <cctype>
+#include <nlohmann/json.hpp>
 
 namespace lumenta {
 namespace {

@@ -1,5 +1,7 @@
 #include "helpers/globals.h"
 
+#include <nlohmann/json.hpp>
+
 #include "helpers/app_settings.h"
 #include "helpers/game_settings.h"
 #include "helpers/look.h"

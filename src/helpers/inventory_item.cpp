@@ -1,6 +1,7 @@
 #include "helpers/inventory_item.h"
 
 #include <array>
+#include <nlohmann/json.hpp>
 #include <utility>
 
 namespace lumenta {

@@ -1,5 +1,7 @@
 #include "helpers/settings_row.h"
 
+#include <nlohmann/json.hpp>
+
 namespace lumenta {
 namespace {
 

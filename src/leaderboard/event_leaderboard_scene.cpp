@@ -1,5 +1,7 @@
 #include "leaderboard/event_leaderboard_scene.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/display/text.h"
 #include "engine/widgets/push_button.h"
 #include "helpers/navigation.h"

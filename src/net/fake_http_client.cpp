@@ -1,6 +1,7 @@
 #include "net/fake_http_client.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 namespace lumenta {
 

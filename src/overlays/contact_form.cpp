@@ -1,6 +1,7 @@
 #include "overlays/contact_form.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "helpers/app_settings.h"
 #include "overlays/dialog_style.h"

@@ -1,5 +1,7 @@
 #include "overlays/message_box.h"
 
+#include <nlohmann/json.hpp>
+
 #include "overlays/dialog_style.h"
 #include "overlays/message_box_layout.h"
 #include "overlays/overlay_names.h"
@@ -91,6 +93,10 @@ void MessageBox::build(Group& view, const SceneParams& params) {
 
 void MessageBox::extra_state(nlohmann::json& state) const {
     state["grown"] = grown_;
+}
+
+nlohmann::json MessageBox::params_json() const {
+    return params_.to_json();
 }
 
 }  // namespace lumenta

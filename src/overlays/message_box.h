@@ -20,7 +20,7 @@ class MessageBox final : public OverlayScene {
 
   protected:
     void build(Group& view, const SceneParams& params) override;
-    nlohmann::json params_json() const override { return params_.to_json(); }
+    nlohmann::json params_json() const override;
     void extra_state(nlohmann::json& state) const override;
 
   private:

@@ -1,5 +1,7 @@
 #include "overlays/message_box_params.h"
 
+#include <nlohmann/json.hpp>
+
 namespace lumenta {
 namespace {
 

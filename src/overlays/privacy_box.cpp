@@ -1,6 +1,7 @@
 #include "overlays/privacy_box.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "overlays/dialog_style.h"
 #include "overlays/message_box_layout.h"
@@ -61,6 +62,10 @@ void PrivacyBox::build(Group& view, const SceneParams& params) {
                                  std::floor(0.9F * width), L::kButtonHeight, {cx, button_y});
     ok->on_press = [this](PushButton&) { close_quietly(); };
     add_button(*ok);
+}
+
+nlohmann::json PrivacyBox::params_json() const {
+    return params_.to_json();
 }
 
 }  // namespace lumenta

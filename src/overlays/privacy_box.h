@@ -20,7 +20,7 @@ class PrivacyBox final : public OverlayScene {
 
   protected:
     void build(Group& view, const SceneParams& params) override;
-    nlohmann::json params_json() const override { return params_.to_json(); }
+    nlohmann::json params_json() const override;
 
   private:
     DialogKit kit_;

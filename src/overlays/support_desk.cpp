@@ -1,5 +1,7 @@
 #include "overlays/support_desk.h"
 
+#include <nlohmann/json.hpp>
+
 #include "protocol/support_request.h"
 
 namespace lumenta {

@@ -1,5 +1,7 @@
 #include "protocol/support_request.h"
 
+#include <nlohmann/json.hpp>
+
 namespace lumenta::support_request {
 namespace {
 

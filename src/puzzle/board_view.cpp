@@ -1,6 +1,7 @@
 #include "puzzle/board_view.h"
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <utility>
 
 #include "engine/display/text.h"

@@ -1,5 +1,6 @@
 #include "services/resource_tables.h"
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace lumenta {

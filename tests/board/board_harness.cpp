@@ -1,6 +1,7 @@
 #include "board/board_harness.h"
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 namespace lumenta::testing {

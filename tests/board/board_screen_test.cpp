@@ -117,7 +117,7 @@ TEST(BoardScreens, MidGameBoard) {
 
     const PuzzleRecord record = spanishPuzzle();
     h.board().setColors(kTheme);
-    h.board().setTileSize(kTile);
+    h.board().setTileSize(static_cast<double>(kTile));
     BoardParams params;
     params.letterFont = "fonts/board.ttf";
     params.letterSize = 25;

@@ -3,6 +3,8 @@
 // cycles across boards and what the board puts on screen.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "board/board_harness.h"
 #include "engine/display/text.h"
 

@@ -1,6 +1,7 @@
 // The daily challenge of a run: read from the file, one of its first 80 entries held.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "shell/menu/daily_challenge_offer.h"

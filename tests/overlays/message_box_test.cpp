@@ -2,6 +2,8 @@
 // their buttons, and the calls that reach the parent scene, in order and in time.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "overlay_test_parent.h"
 #include "overlays/message_box_params.h"
 #include "overlays/overlay_names.h"

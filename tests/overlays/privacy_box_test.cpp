@@ -2,6 +2,8 @@
 // runs past the box instead of growing it.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "overlay_test_parent.h"
 #include "overlays/message_box_params.h"
 #include "overlays/overlay_names.h"

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <nlohmann/json.hpp>
 
 #include "net/curl/curl_http_client.h"
 #include "net/fake_http_client.h"

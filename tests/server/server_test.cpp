@@ -65,7 +65,10 @@ class ServerTest : public ::testing::TestWithParam<StoreFactory> {
         if (token) headers.emplace("X-Authorization", *token);
         auto res = client.Post(path.c_str(), headers, body, "application/json");
         Answer a;
-        if (!res) return a;
+        if (!res) {
+            a.body = httplib::to_string(res.error());
+            return a;
+        }
         a.status = res->status;
         a.body = json::parse(res->body, nullptr, false);
         return a;
@@ -240,6 +243,7 @@ TEST_P(ServerTest, ConcurrentConsumesOfTwentyUsesGiveExactlyTwentySuccesses) {
                 ++refused;
             } else {
                 ++other;
+                ADD_FAILURE() << "answer " << a.status << " " << a.body.dump();
             }
         });
     }

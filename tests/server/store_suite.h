@@ -22,7 +22,9 @@ struct StoreFactory {
 };
 
 // Test names show the store's name.
-inline void PrintTo(const StoreFactory& factory, std::ostream* os) { *os << factory.name; }
+inline void PrintTo(const StoreFactory& factory, std::ostream* os) {
+    *os << factory.name;
+}
 
 // Every store this build has; both the store suite and the server suite run once per entry.
 std::vector<StoreFactory> all_store_factories();

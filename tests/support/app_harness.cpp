@@ -1,6 +1,7 @@
 #include "support/app_harness.h"
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <random>
 
 namespace lumenta::testing {

@@ -1,5 +1,6 @@
 #include "support/game_moves.h"
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 

@@ -1,6 +1,7 @@
 #include "engine/app/engine.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "engine/app/screen_dump.h"
 #include "engine/display/image.h"

@@ -1,6 +1,7 @@
 #include "engine/app/screen_dump.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "engine/display/group.h"
 #include "engine/display/text.h"

@@ -1,6 +1,7 @@
 #include "engine/scene/overlay_scene.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "engine/scene/overlay_timing.h"
 
@@ -82,5 +83,11 @@ nlohmann::json OverlayScene::dump_state() const {
     extra_state(state);
     return state;
 }
+
+nlohmann::json OverlayScene::params_json() const {
+    return nlohmann::json::object();
+}
+
+void OverlayScene::extra_state(nlohmann::json& /*state*/) const {}
 
 }  // namespace lumenta

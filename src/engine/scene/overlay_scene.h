@@ -1,6 +1,6 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,9 +45,9 @@ class OverlayScene : public Scene {
     // Builds the overlay's view; the parent is known by then.
     virtual void build(Group& view, const SceneParams& params) = 0;
     // The parameters the overlay took, for `dump`.
-    virtual nlohmann::json params_json() const { return nlohmann::json::object(); }
+    virtual nlohmann::json params_json() const;
     // More of the overlay's own state for `dump`.
-    virtual void extra_state(nlohmann::json& /*state*/) const {}
+    virtual void extra_state(nlohmann::json& state) const;
 
     // The box and the buttons that `dump` reports.
     void set_box(const Node& box) { box_ = box.handle(); }

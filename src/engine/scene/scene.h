@@ -1,7 +1,7 @@
 #pragma once
 
 #include <any>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 namespace lumenta {
@@ -29,7 +29,7 @@ class Scene {
     virtual void destroy() {}
 
     // The scene's own state for `dump`; an empty object by default.
-    virtual nlohmann::json dump_state() const { return nlohmann::json::object(); }
+    virtual nlohmann::json dump_state() const;
 
     // Set by the scene manager before `create`.
     const std::string& scene_name() const { return name_; }

@@ -1,6 +1,12 @@
 #include "engine/scene/scene_manager.h"
 
+#include <nlohmann/json.hpp>
+
 namespace lumenta {
+
+nlohmann::json Scene::dump_state() const {
+    return nlohmann::json::object();
+}
 
 const char* to_string(ScenePhase phase) {
     return phase == ScenePhase::kWill ? "will" : "did";

@@ -1,6 +1,7 @@
 #include "overlays/setting/setting_overlay.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "overlays/overlay_names.h"
 #include "overlays/setting/switch_rules.h"
@@ -184,6 +185,10 @@ void SettingOverlay::extra_state(nlohmann::json& state) const {
     state["rows"] = std::move(rows);
     state["hidden"] = hidden_;
     state["warning"] = warning_text_ ? nlohmann::json(*warning_text_) : nlohmann::json();
+}
+
+nlohmann::json SettingOverlay::params_json() const {
+    return params_.to_json();
 }
 
 }  // namespace lumenta

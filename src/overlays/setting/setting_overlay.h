@@ -44,7 +44,7 @@ class SettingOverlay final : public OverlayScene {
 
   protected:
     void build(Group& view, const SceneParams& params) override;
-    nlohmann::json params_json() const override { return params_.to_json(); }
+    nlohmann::json params_json() const override;
     // "rows": the drawn rows in order, {name, kind, label, y, and for switches "on"};
     // "hidden": the names of rows hidden by their rules; "warning": the text shown or null.
     void extra_state(nlohmann::json& state) const override;

@@ -1,5 +1,7 @@
 #include "overlays/setting/setting_params.h"
 
+#include <nlohmann/json.hpp>
+
 namespace lumenta {
 
 nlohmann::json SettingParams::to_json() const {

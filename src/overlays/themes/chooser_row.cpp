@@ -1,6 +1,7 @@
 #include "overlays/themes/chooser_row.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 namespace lumenta {
 

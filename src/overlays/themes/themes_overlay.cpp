@@ -1,5 +1,7 @@
 #include "overlays/themes/themes_overlay.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/widgets/scroll_view.h"
 #include "overlays/overlay_names.h"
 #include "overlays/themes/background_list.h"
@@ -88,6 +90,10 @@ void ThemesOverlay::extra_state(nlohmann::json& state) const {
     for (const ChooserRow& row : rows_) rows.push_back(row.to_json());
     state["rows"] = std::move(rows);
     if (params_.is_background_list()) state["scroll"] = list_scroll();
+}
+
+nlohmann::json ThemesOverlay::params_json() const {
+    return params_.to_json();
 }
 
 }  // namespace lumenta

@@ -38,7 +38,7 @@ class ThemesOverlay final : public OverlayScene {
 
   protected:
     void build(Group& view, const SceneParams& params) override;
-    nlohmann::json params_json() const override { return params_.to_json(); }
+    nlohmann::json params_json() const override;
     // "renderer": "choices" or "backgrounds"; "rows": what ChooserRow says of each row;
     // "scroll": how far the background list is scrolled (background list only).
     void extra_state(nlohmann::json& state) const override;

@@ -1,6 +1,7 @@
 #include "overlays/themes/themes_params.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 namespace lumenta {
 

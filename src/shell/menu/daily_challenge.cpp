@@ -1,6 +1,7 @@
 #include "shell/menu/daily_challenge.h"
 
 #include <limits>
+#include <nlohmann/json.hpp>
 
 #include "helpers/texts/languages.h"
 

@@ -1,6 +1,7 @@
 #include "shell/menu/daily_challenge_offer.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <utility>
 #include <vector>
 

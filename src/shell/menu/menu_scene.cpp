@@ -1,6 +1,7 @@
 #include "shell/menu/menu_scene.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "engine/scene/overlay_timing.h"
 #include "game/game_params.h"
