@@ -133,8 +133,13 @@ std::int64_t stat_of(const json& board, const std::string& player_id) {
 void see_each_others_writes(ServerProcess& first, ServerProcess& second) {
     Client a(first);
     Client b(second);
-    const auto [alice, alice_id] = a.login("alice");
-    const auto [bob, bob_id] = b.login("bob");
+    // Plain names, not structured bindings: the lambdas below capture them.
+    const auto alice_login = a.login("alice");
+    const auto bob_login = b.login("bob");
+    const std::string& alice = alice_login.first;
+    const std::string& alice_id = alice_login.second;
+    const std::string& bob = bob_login.first;
+    const std::string& bob_id = bob_login.second;
     // Both servers hold the board in memory: each must learn what the other wrote.
     ASSERT_EQ(a.submit(alice, 500).status, 200);
     EXPECT_TRUE(eventually([&] { return stat_of(b.board(bob), alice_id) == 500; }));
