@@ -7,6 +7,8 @@ pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 find_package(CURL REQUIRED)
 find_package(nlohmann_json 3.10 REQUIRED)
 find_package(Threads REQUIRED)
+# The PostgreSQL client library: the server's PostgreSQL store and the tests' database fixture.
+pkg_check_modules(LIBPQ REQUIRED IMPORTED_TARGET libpq)
 if(LUMENTA_BUILD_TESTS)
   find_package(GTest REQUIRED)
 endif()

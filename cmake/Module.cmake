@@ -20,9 +20,11 @@ function(lumenta_test_compile_options name)
   target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1 -g1>)
 endfunction()
 
-# lumenta_test(NAME SOURCES... DEPS ...) builds one GoogleTest executable and registers its cases.
+# lumenta_test(NAME SOURCES... DEPS ... [POSTGRES]) builds one GoogleTest executable and registers
+# its cases. POSTGRES: the cases use the shared PostgreSQL test server (support/postgres_server.h),
+# which the ctest fixture "postgres" starts before them and stops after them.
 function(lumenta_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "POSTGRES" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main lumenta_options)
@@ -30,6 +32,12 @@ function(lumenta_test name)
   target_compile_definitions(${name} PRIVATE
     LUMENTA_RESOURCE_DIR="${LUMENTA_RESOURCE_DIR}"
     LUMENTA_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
+  set(properties TIMEOUT 300)
+  if(ARG_POSTGRES)
+    target_link_libraries(${name} PRIVATE lumenta_test_postgres)
+    list(APPEND properties FIXTURES_REQUIRED postgres
+      ENVIRONMENT "LUMENTA_TEST_POSTGRES_STATE=${LUMENTA_POSTGRES_STATE_DIR}/postgres.json")
+  endif()
   if(LUMENTA_TEST_PCH)
     # The test framework and the JSON library are what every test file parses first; one
     # precompiled header per test program parses them once instead of once per file.
@@ -41,5 +49,5 @@ function(lumenta_test name)
     target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-array-bounds -Wno-stringop-overflow>)
   endif()
   include(GoogleTest)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Benchmark pass: runs every Google Benchmark program of BUILD_DIR/bench briefly, then the
-# start-up comparison (bench/startup/run.py) with few runs, and records the results in
-# BUILD_DIR/bench-results/ (one JSON file per program, startup.txt for the start-up table).
+# start-up comparison (bench/startup/run.py) with few runs and the server's benchmark on a small
+# board (bench/server/run.py --quick), and records the results in BUILD_DIR/bench-results/ (one
+# JSON file per program, startup.txt for the start-up table, server.txt for the server's).
 # It prints one line per benchmark. It never judges a time: it fails only when a program
 # crashes, hangs or cannot run.
 #   scripts/bench-pass.sh BUILD_DIR
@@ -78,6 +79,24 @@ if [ -x "$build_dir/lumenta" ] && [ -x "$build_dir/bench/startup/bare_sdl" ]; th
   fi
 else
   echo "bench-pass: startup left out ($build_dir has no lumenta or bench/startup/bare_sdl)"
+fi
+
+# The server's benchmark on one small board: lumenta-server with wrk against the HTTP floor,
+# and the rank-and-window query against Redis (bench/server/run.py --quick).
+if [ -x "$build_dir/server/lumenta-server" ] && [ -x "$build_dir/bench/server/empty_server" ]; then
+  t=$SECONDS
+  if timeout --kill-after=30 300 python3 bench/server/run.py "$build_dir" --quick \
+      >"$results/server.txt" 2>&1; then
+    echo "bench-pass: server ($((SECONDS - t)) s)"
+    sed 's/^/  /' "$results/server.txt"
+  else
+    rc=$?
+    echo "bench-pass: server FAILED (exit $rc):" >&2
+    tail -n 30 "$results/server.txt" >&2 || true
+    failed+=(server)
+  fi
+else
+  echo "bench-pass: server left out ($build_dir has no server/lumenta-server or bench/server/empty_server)"
 fi
 
 echo "bench-pass: $((SECONDS - start)) s in all; results in $results"

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "server/store_suite.h"
+#include "support/postgres_server.h"
 
 namespace lumenta::server::testing {
 namespace {
@@ -35,6 +36,8 @@ std::string new_sqlite_url() {
 std::vector<StoreFactory> all_store_factories() {
     std::vector<StoreFactory> out;
     out.push_back({"Sqlite", new_sqlite_url});
+    // A new database on the PostgreSQL server that the tests share.
+    out.push_back({"Postgres", lumenta::testing::new_postgres_database});
     return out;
 }
 
