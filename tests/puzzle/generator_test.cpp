@@ -146,11 +146,14 @@ TEST_F(GeneratorTest, TenCharacterWordsStartAtTheOnlyRoomLeft) {
 }
 
 TEST_F(GeneratorTest, RepeatedCandidatesAreListedEachTime) {
-    const PuzzleRecord record = make("es", {"Casa"}, 10);
+    const std::vector<std::string> words{"Casa"};
+    const PuzzleRecord record = make("es", words, 10);
     std::string expected = "casa";
     for (int i = 1; i < 17; ++i) expected += "\ncasa";
     EXPECT_EQ(record.rawList, expected);
-    EXPECT_EQ(generator._allWords(), std::vector<std::string>{"Casa"});
+    // The supplied list is kept by reference, not copied.
+    EXPECT_EQ(generator._allWords().data(), words.data());
+    EXPECT_EQ(generator._allWords().size(), 1U);
 }
 
 TEST_F(GeneratorTest, ReversedWordsAreListedInReadingOrderAndLieBackwards) {
@@ -224,7 +227,7 @@ TEST_F(GeneratorTest, UnknownLanguagesUseTheEnglishListAndLetters) {
     const std::set<std::string_view> allowed(letters.begin(), letters.end());
     for (const char* code : {"xx", "", "EN", "es-ES"}) {
         const PuzzleRecord record = generator.createPuzzle(code, std::nullopt, 10);
-        EXPECT_EQ(&generator._allWords(), &english) << code;
+        EXPECT_EQ(generator._allWords().data(), english.data()) << code;
         const auto grid = cellsOf(record.rawPuzzle);
         for (const auto& [r, c] : fillerCells(generator, 10)) {
             EXPECT_TRUE(

@@ -11,6 +11,58 @@ namespace lumenta {
 namespace {
 
 constexpr std::uint64_t kKeepFrames = 120;
+// A cached start that still matches is kept while the frame changes no more than this many
+// commands after it; past that, the start is painted anew up to the first change.
+constexpr std::size_t kRecacheAfter = 8;
+
+// FNV-1a over the bytes of the values a command is painted from.
+struct Hasher {
+    std::uint64_t h = 1469598103934665603ULL;
+    void bytes(const void* p, std::size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ULL;
+    }
+    template <typename T>
+    void value(const T& v) {
+        bytes(&v, sizeof v);
+    }
+    void text(const std::string& s) {
+        bytes(s.data(), s.size());
+        value(s.size());
+    }
+    void color(const Color& c) { value(c.r), value(c.g), value(c.b), value(c.a); }
+    void rect(const Rect& r) { value(r.x), value(r.y), value(r.width), value(r.height); }
+};
+
+void hash_command(const DrawCommand& command, Hasher& h) {
+    h.value(command.index());
+    std::visit(
+        [&h](const auto& c) {
+            using T = std::decay_t<decltype(c)>;
+            if constexpr (std::is_same_v<T, DrawRect>) {
+                h.rect(c.box), h.value(c.radius), h.color(c.fill), h.value(c.stroke_width);
+                h.color(c.stroke);
+            } else if constexpr (std::is_same_v<T, DrawLine>) {
+                for (const Point& p : c.points) h.value(p.x), h.value(p.y);
+                h.value(c.points.size()), h.value(c.width), h.color(c.color);
+                h.value(c.round_caps);
+            } else if constexpr (std::is_same_v<T, DrawImage>) {
+                h.text(c.file), h.value(c.has_source), h.rect(c.target), h.color(c.tint);
+                if (c.has_source) {
+                    h.value(c.source.x), h.value(c.source.y), h.value(c.source.width);
+                    h.value(c.source.height);
+                }
+            } else if constexpr (std::is_same_v<T, DrawText>) {
+                h.text(c.text), h.text(c.style.font), h.value(c.style.size);
+                h.value(c.style.wrap_width), h.value(c.style.align), h.value(c.style.bold);
+                h.value(c.left), h.value(c.top), h.value(c.box_width), h.value(c.scale_x);
+                h.value(c.scale_y), h.color(c.color);
+            } else if constexpr (std::is_same_v<T, PushClip>) {
+                h.rect(c.box);
+            }
+        },
+        command);
+}
 
 Uint8 byte(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0F, 1.0F) * 255.0F));
@@ -27,6 +79,11 @@ float rounded_rect_distance(float px, float py, float w, float h, float r) {
 
 float coverage(float d) {
     return std::clamp(0.5F - d, 0.0F, 1.0F);
+}
+
+template <typename Entry>
+std::size_t texture_bytes(const Entry& e) {
+    return static_cast<std::size_t>(e.width) * static_cast<std::size_t>(e.height) * 4;
 }
 
 TexturePtr texture_from(SDL_Renderer* r, SDL_Surface* s) {
@@ -64,13 +121,105 @@ SdlPainter::~SdlPainter() = default;
 void SdlPainter::paint(const DrawList& list) {
     ++frame_;
     const Color& bg = list.background;
+    const std::size_t n = list.commands.size();
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(sdl_, &width, &height);
+
+    // keys_[i]: the fingerprint of the background, the output's size and commands [0, i).
+    keys_.resize(n + 1);
+    Hasher h;
+    h.color(bg), h.value(width), h.value(height);
+    keys_[0] = h.h;
+    for (std::size_t i = 0; i < n; ++i) {
+        hash_command(list.commands[i], h);
+        keys_[i + 1] = h.h;
+    }
+    // How many commands at the start are as they were in the last frame.
+    std::size_t same = 0;
+    const bool any_same = !last_keys_.empty() && last_keys_[0] == keys_[0];
+    if (any_same) {
+        const std::size_t limit = std::min(n, last_keys_.size() - 1);
+        while (same < limit && keys_[same + 1] == last_keys_[same + 1]) ++same;
+    }
+    std::swap(keys_, last_keys_);
+    const std::vector<std::uint64_t>& keys = last_keys_;
+
+    const bool base_matches = base_valid_ && base_count_ <= n && keys[base_count_] == base_key_ &&
+                              base_width_ == width && base_height_ == height;
+    base_rebuilt_ = false;
+    if (!(base_matches && same < base_count_ + kRecacheAfter)) {
+        base_valid_ = false;
+        // Caching a start pays from the second frame that shares it; a frame that shares
+        // nothing with the last is painted straight.
+        if (any_same && same > 0 && prepare_base(width, height)) {
+            SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(sdl_, byte(bg.r), byte(bg.g), byte(bg.b), 255);
+            SDL_RenderSetClipRect(sdl_, nullptr);
+            SDL_RenderClear(sdl_);
+            SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+            clips_.clear();
+            paint_range(list, 0, same);
+            SDL_RenderSetClipRect(sdl_, nullptr);
+            SDL_SetRenderTarget(sdl_, nullptr);
+            base_count_ = same;
+            base_key_ = keys[same];
+            base_valid_ = true;
+            base_rebuilt_ = true;
+        }
+    }
+
     SDL_RenderSetClipRect(sdl_, nullptr);
     clips_.clear();
-    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(sdl_, byte(bg.r), byte(bg.g), byte(bg.b), 255);
-    SDL_RenderClear(sdl_);
+    std::size_t from = 0;
+    if (base_valid_) {
+        SDL_RenderCopy(sdl_, base_.get(), nullptr, nullptr);
+        // The clips in force where the cached start ends.
+        for (std::size_t i = 0; i < base_count_; ++i) {
+            if (const auto* push = std::get_if<PushClip>(&list.commands[i])) {
+                push_clip(push->box);
+            } else if (std::holds_alternative<PopClip>(list.commands[i])) {
+                pop_clip();
+            }
+        }
+        from = base_count_;
+    } else {
+        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(sdl_, byte(bg.r), byte(bg.g), byte(bg.b), 255);
+        SDL_RenderClear(sdl_);
+    }
+    base_count_used_ = from;
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
-    for (const DrawCommand& command : list.commands) {
+    paint_range(list, from, n);
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    clips_.clear();
+    evict();
+}
+
+bool SdlPainter::prepare_base(int width, int height) {
+    if (!targets_ || width <= 0 || height <= 0) return false;
+    if (!base_ || base_width_ != width || base_height_ != height) {
+        base_.reset();
+        base_.reset(SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                      width, height));
+        if (!base_) {
+            targets_ = false;
+            return false;
+        }
+        SDL_SetTextureBlendMode(base_.get(), SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(base_.get(), SDL_ScaleModeNearest);
+        base_width_ = width;
+        base_height_ = height;
+    }
+    if (SDL_SetRenderTarget(sdl_, base_.get()) != 0) {
+        targets_ = false;
+        base_.reset();
+        return false;
+    }
+    return true;
+}
+
+void SdlPainter::paint_range(const DrawList& list, std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
         std::visit(
             [this](const auto& c) {
                 using T = std::decay_t<decltype(c)>;
@@ -88,20 +237,38 @@ void SdlPainter::paint(const DrawList& list) {
                     pop_clip();
                 }
             },
-            command);
+            list.commands[i]);
     }
-    SDL_RenderSetClipRect(sdl_, nullptr);
-    clips_.clear();
-    evict();
 }
 
 void SdlPainter::evict() {
-    if (frame_ % 30 != 0) return;
-    const auto stale = [this](const auto& entry) {
-        return entry.second.used + kKeepFrames < frame_;
-    };
-    std::erase_if(shapes_, stale);
-    std::erase_if(texts_, stale);
+    if (frame_ % 30 == 0) {
+        const auto stale = [this](const auto& entry) {
+            return entry.second.used + kKeepFrames < frame_;
+        };
+        std::erase_if(shapes_, stale);
+        for (auto it = texts_.begin(); it != texts_.end();) {
+            if (stale(*it)) {
+                text_bytes_ -= texture_bytes(it->second);
+                it = texts_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    if (text_bytes_ <= kTextBudget) return;
+    // Over budget: the texts least recently used go first, down to three quarters of it so
+    // that the next few new texts do not trim again. What this frame drew stays.
+    std::vector<std::pair<std::uint64_t, decltype(texts_)::iterator>> by_age;
+    by_age.reserve(texts_.size());
+    for (auto it = texts_.begin(); it != texts_.end(); ++it) by_age.emplace_back(it->second.used, it);
+    std::sort(by_age.begin(), by_age.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [used, it] : by_age) {
+        if (text_bytes_ <= kTextBudget / 4 * 3 || used >= frame_) break;
+        text_bytes_ -= texture_bytes(it->second);
+        texts_.erase(it);
+    }
 }
 
 void SdlPainter::push_clip(const Rect& box) {
@@ -287,6 +454,7 @@ void SdlPainter::text(const DrawText& text) {
             entry.width = s->w;
             entry.height = s->h;
         }
+        text_bytes_ += texture_bytes(entry);
         it = texts_.emplace(key, std::move(entry)).first;
     }
     it->second.used = frame_;
