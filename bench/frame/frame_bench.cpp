@@ -128,6 +128,8 @@ void BM_DragFrame(benchmark::State& state) {
     const SdlPainter* painter = window ? window->painter.get() : game.h.app().headless().painter();
     if (painter != nullptr) {
         state.counters["cached_cmds"] = static_cast<double>(painter->cached_commands());
+        const SDL_Rect dirty = painter->last_dirty();
+        state.counters["dirty_kpx"] = dirty.w * dirty.h / 1000.0;
     }
     // FRAME_BENCH_DUMP=1 lists the frame's commands on stderr, to see what a frame paints.
     if (std::getenv("FRAME_BENCH_DUMP") != nullptr) {

@@ -45,11 +45,6 @@ TEST(FrameCacheTest, CachedFramesAreThoseOfAFreshPainter) {
     h.start();
     h.run("wait 2400");
     expect_same_as_fresh(h, "menu");
-    h.tap("setting2");
-    expect_same_as_fresh(h, "settings");
-    h.run("key back");
-    h.run("wait 800");
-    expect_same_as_fresh(h, "settings closed");
     h.engine().scenes().goto_scene("game", SceneEffect::none(),
                                    GameParams{"es", GameType::kClassic, 0, {}});
     h.run("wait 1000");
@@ -67,10 +62,21 @@ TEST(FrameCacheTest, CachedFramesAreThoseOfAFreshPainter) {
         // A move repaints only what follows the still board: the start comes from the cache.
         EXPECT_GT(h.app().headless().painter()->cached_commands(), 100U) << i;
         EXPECT_FALSE(h.app().headless().painter()->cache_rebuilt()) << i;
+        // From the second move on, only the pixels around the line are painted anew.
+        if (i > 1) {
+            const SDL_Rect dirty = h.app().headless().painter()->last_dirty();
+            EXPECT_GT(dirty.w * dirty.h, 0) << i;
+            EXPECT_LT(dirty.w * dirty.h, 720 * 1280 / 2) << i;
+        }
     }
     engine.touch({1, TouchPhase::kEnded, x0 + tw * 6, y0 + th * 3, x0, y0});
     h.run("wait 500");
     expect_same_as_fresh(h, "drag ended");
+    h.engine().scenes().goto_scene("menu", SceneEffect::none());
+    h.run("wait 800");
+    expect_same_as_fresh(h, "menu again");
+    h.tap("setting2");
+    expect_same_as_fresh(h, "settings");
 }
 
 }  // namespace

@@ -62,6 +62,15 @@ class SdlPainter final : public Painter {
     void line(const DrawLine& l);
     void image(const DrawImage& i);
     void text(const DrawText& t);
+    CachedTexture& text_entry(const DrawText& t);
+    SDL_FRect text_box(const DrawText& t, const CachedTexture& entry) const;
+    // The pixels a command may touch (empty for clips); `whole` tells whether it must be
+    // painted whole rather than cut by a clip.
+    SDL_Rect bounds(const DrawCommand& command, bool& whole);
+    // A line's pixels as a few rectangles, one per band of heights.
+    static void line_bands(const DrawLine& line, std::vector<SDL_Rect>& out);
+    // Paints the frame that differs from the last only in `dirty`, into `frame_target_`.
+    void paint_dirty(const DrawList& list, SDL_Rect dirty);
     void push_clip(const Rect& box);
     void pop_clip();
     SDL_Texture* shape_texture(int w, int h, int radius, int stroke, bool ring);
@@ -69,6 +78,11 @@ class SdlPainter final : public Painter {
     void blit(SDL_Texture* tex, const SDL_Rect* src, SDL_FRect dst, const Color& c);
     void evict();
     void paint_range(const DrawList& list, std::size_t from, std::size_t to);
+    void paint_command(const DrawCommand& command);
+    // Applies the clip pushes and pops of commands [0, count) without painting.
+    void replay_clips(const DrawList& list, std::size_t count);
+    // Makes `frame_target_` at the output's size; false when it cannot be made.
+    bool prepare_frame(int width, int height);
     // Points the painter at the cached start's target, made or remade at the output's size;
     // false when the renderer cannot paint into textures.
     bool prepare_base(int width, int height);
@@ -102,6 +116,29 @@ class SdlPainter final : public Painter {
     // Fingerprints of the last frame's starts: [i] covers the background and commands [0, i).
     std::vector<std::uint64_t> last_keys_;
     std::vector<std::uint64_t> keys_;
+
+    // The last whole frame, when it was painted over the cached start: a frame that differs
+    // from it only in a few commands after the start repaints just the pixels those commands
+    // touched, now or in the last frame (and whatever else is painted there).
+    TexturePtr frame_target_;
+    int frame_width_ = 0;
+    int frame_height_ = 0;
+    bool frame_valid_ = false;
+    std::uint64_t frame_base_key_ = 0;
+    std::size_t frame_base_count_ = 0;
+    std::vector<std::uint64_t> hashes_;
+    std::vector<std::uint64_t> last_hashes_;
+    std::vector<SDL_Rect> bounds_;
+    std::vector<SDL_Rect> last_bounds_;
+    std::vector<bool> whole_;
+    std::vector<std::vector<SDL_Rect>> bands_;
+    std::vector<std::vector<SDL_Rect>> last_bands_;
+    std::vector<SDL_Rect> dirty_;
+    SDL_Rect last_dirty_{0, 0, 0, 0};
+
+  public:
+    // The pixels the last paint repainted over the last frame (empty when it painted all).
+    SDL_Rect last_dirty() const { return last_dirty_; }
 };
 
 }  // namespace lumenta
