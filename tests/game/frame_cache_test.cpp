@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/sdl/headless_backend.h"
@@ -77,6 +78,34 @@ TEST(FrameCacheTest, CachedFramesAreThoseOfAFreshPainter) {
     expect_same_as_fresh(h, "menu again");
     h.tap("setting2");
     expect_same_as_fresh(h, "settings");
+}
+
+// Texts never shown again are dropped once their textures pass the byte budget, however
+// recently they were used, while what the frame draws stays.
+TEST(FrameCacheTest, TextTexturesStayWithinTheirBudget) {
+    AppHarness h(720, 1280);
+    h.start();
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_ARGB8888));
+    RendererPtr renderer(SDL_CreateSoftwareRenderer(surface.get()));
+    ASSERT_TRUE(renderer);
+    HeadlessBackend& b = h.app().headless();
+    SdlPainter painter(renderer.get(), b.text_engine(), b.files(), h.engine().config().resources,
+                       h.engine().log());
+    std::size_t most = 0;
+    for (int frame = 0; frame < 40; ++frame) {
+        DrawList list;
+        for (int i = 0; i < 5; ++i) {
+            DrawText t;
+            t.text = "texto " + std::to_string(frame * 5 + i) + " bastante largo";
+            t.style.size = 60;
+            t.color = {0, 0, 0, 1};
+            list.commands.emplace_back(std::move(t));
+        }
+        painter.paint(list);
+        most = std::max(most, painter.text_bytes());
+        EXPECT_LE(painter.text_bytes(), SdlPainter::kTextBudget) << frame;
+    }
+    EXPECT_GT(most, SdlPainter::kTextBudget / 2) << "the texts were too small to reach the budget";
 }
 
 }  // namespace
