@@ -9,12 +9,12 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <iostream>
-#include <cstdlib>
-#include <variant>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
+#include <iostream>
 #include <memory>
+#include <variant>
 #include <vector>
 
 #include "engine/sdl/headless_backend.h"
@@ -71,14 +71,13 @@ struct Window {
         window = SDL_CreateWindow("frame_bench", 0, 0, w, h, 0);
         if (window == nullptr) return;
         // No vsync: the benchmark measures what a frame costs, not the display's rate.
-        renderer.reset(SDL_CreateRenderer(window, -1,
-                                          software ? SDL_RENDERER_SOFTWARE
-                                                   : SDL_RENDERER_ACCELERATED));
+        renderer.reset(SDL_CreateRenderer(
+            window, -1, software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED));
         if (!renderer) return;
         HeadlessBackend& b = game.h.app().headless();
-        painter = std::make_unique<SdlPainter>(renderer.get(), b.text_engine(), b.files(),
-                                               game.h.engine().config().resources,
-                                               game.h.engine().log());
+        painter =
+            std::make_unique<SdlPainter>(renderer.get(), b.text_engine(), b.files(),
+                                         game.h.engine().config().resources, game.h.engine().log());
     }
     ~Window() {
         painter.reset();
@@ -104,24 +103,40 @@ void BM_DragFrame(benchmark::State& state) {
     }
     Engine& engine = game.h.engine();
     std::int64_t i = 0;
+    // Where a frame's time goes: the change noticed and the draw list built, the painting,
+    // the present (for the headless renderer, the app's own render, which does all three).
+    double list_ms = 0, paint_ms = 0, present_ms = 0;
+    using Clock = std::chrono::steady_clock;
+    const auto since = [](Clock::time_point t) {
+        return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+    };
     const auto frame = [&] {
         game.move(i++);
         if (window) {
-            engine.draw_if_changed(*window->painter);
+            auto t = Clock::now();
+            benchmark::DoNotOptimize(engine.fingerprint());
+            const DrawList& list = engine.draw_list();
+            list_ms += since(t);
+            t = Clock::now();
+            window->painter->paint(list);
+            paint_ms += since(t);
+            t = Clock::now();
             SDL_RenderPresent(window->renderer.get());
+            present_ms += since(t);
         } else {
+            const auto t = Clock::now();
             benchmark::DoNotOptimize(game.h.app().headless().render());
+            paint_ms += since(t);
         }
     };
     for (int k = 0; k < 10; ++k) frame();  // textures and layers made, as after the first frames
+    list_ms = paint_ms = present_ms = 0;
     std::vector<double> ms;
     const double cpu0 = cpu_seconds();
     for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
+        const auto t0 = Clock::now();
         frame();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
-                                                               t0)
-                         .count());
+        ms.push_back(since(t0));
     }
     const double cpu = cpu_seconds() - cpu0;
     std::sort(ms.begin(), ms.end());
@@ -160,6 +175,12 @@ void BM_DragFrame(benchmark::State& state) {
     }
     state.counters["cmds"] = static_cast<double>(engine.draw_list().commands.size());
     state.counters["median_ms"] = ms[ms.size() / 2];
+    const auto frames = static_cast<double>(ms.size());
+    if (window) {
+        state.counters["list_ms"] = list_ms / frames;
+        state.counters["present_ms"] = present_ms / frames;
+    }
+    state.counters["paint_ms"] = paint_ms / frames;
     state.counters["max_ms"] = ms.back();
     // CPU share of one core for 30 frames a second, all threads (the GL ones too).
     state.counters["cpu_pct_30fps"] = 100.0 * cpu / static_cast<double>(ms.size()) * 30.0;

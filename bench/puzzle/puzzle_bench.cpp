@@ -77,7 +77,8 @@ void BM_CreatePuzzleSupplied(benchmark::State& state) {
     const auto& spanish = words.vocabulary.words(Language::kEs);
     std::vector<std::string> supplied;
     supplied.reserve(100000);
-    for (std::size_t i = 0; supplied.size() < 100000; ++i) supplied.push_back(spanish[i % spanish.size()]);
+    for (std::size_t i = 0; supplied.size() < 100000; ++i)
+        supplied.push_back(spanish[i % spanish.size()]);
     Random random(1);
     Generator generator(random, words.vocabulary);
     for (auto _ : state) {

@@ -27,8 +27,8 @@ void expect_same_as_fresh(AppHarness& h, const std::string& what) {
     ASSERT_TRUE(renderer);
     {
         HeadlessBackend& b = h.app().headless();
-        SdlPainter painter(renderer.get(), b.text_engine(), b.files(), h.engine().config().resources,
-                           h.engine().log());
+        SdlPainter painter(renderer.get(), b.text_engine(), b.files(),
+                           h.engine().config().resources, h.engine().log());
         painter.paint(h.engine().draw_list());
         SDL_RenderPresent(renderer.get());
     }

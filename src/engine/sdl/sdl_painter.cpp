@@ -341,8 +341,8 @@ bool SdlPainter::prepare_frame(int width, int height) {
         return true;
     frame_valid_ = false;
     frame_target_.reset();
-    frame_target_.reset(SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888,
-                                          SDL_TEXTUREACCESS_TARGET, width, height));
+    frame_target_.reset(
+        SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height));
     if (!frame_target_) return false;
     SDL_SetTextureBlendMode(frame_target_.get(), SDL_BLENDMODE_NONE);
     SDL_SetTextureScaleMode(frame_target_.get(), SDL_ScaleModeNearest);
@@ -419,7 +419,8 @@ void SdlPainter::evict() {
     // that the next few new texts do not trim again. What this frame drew stays.
     std::vector<std::pair<std::uint64_t, decltype(texts_)::iterator>> by_age;
     by_age.reserve(texts_.size());
-    for (auto it = texts_.begin(); it != texts_.end(); ++it) by_age.emplace_back(it->second.used, it);
+    for (auto it = texts_.begin(); it != texts_.end(); ++it)
+        by_age.emplace_back(it->second.used, it);
     std::sort(by_age.begin(), by_age.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [used, it] : by_age) {
