@@ -77,6 +77,16 @@ def ppid_of(pid):
         return int(f.read().rsplit(")", 1)[1].split()[1])
 
 
+def descends_from(pid, ancestor):
+    """Whether pid is ancestor or one of its descendants: another copy of the game running on
+    this machine (a test, a session) must be neither measured nor stopped."""
+    while pid > 1:
+        if pid == ancestor:
+            return True
+        pid = ppid_of(pid)
+    return False
+
+
 def run_ns(pid):
     """CPU time of every thread of pid, in nanoseconds. The per-thread schedstat counts in
     nanoseconds; the process's stat counts in clock ticks (10 ms), too coarse for an idle game,
@@ -92,7 +102,8 @@ def run_ns(pid):
 
 
 def idle_cpu_game(cmd, env, settle, seconds, game):
-    """CPU share of the game process started by cmd (found by its executable) and of the X
+    """CPU share of the game process started by cmd (found by its executable among the
+    processes cmd started) and of the X
     server that xvfb-run started for it, as (game %, server %) of one core."""
     proc = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     pid = server = None
@@ -104,7 +115,8 @@ def idle_cpu_game(cmd, env, settle, seconds, game):
             if entry.isdigit():
                 try:
                     exe = os.path.realpath(f"/proc/{entry}/exe")
-                    if exe == real and int(entry) != proc.pid:
+                    if exe == real and int(entry) != proc.pid and descends_from(int(entry),
+                                                                                proc.pid):
                         pid = int(entry)
                     elif os.path.basename(exe) == "Xvfb" and ppid_of(int(entry)) == proc.pid:
                         server = int(entry)
