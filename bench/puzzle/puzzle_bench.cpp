@@ -72,6 +72,25 @@ void BM_CreatePuzzlePlain(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
+// A puzzle from a supplied list of 100,000 words (a game given its own list).
+void BM_CreatePuzzleSupplied(benchmark::State& state) {
+    Words words;
+    if (!words.load(state, Language::kEs)) return;
+    const auto& spanish = words.vocabulary.words(Language::kEs);
+    std::vector<std::string> supplied;
+    supplied.reserve(100000);
+    for (std::size_t i = 0; supplied.size() < 100000; ++i)
+        supplied.push_back(spanish[i % spanish.size()]);
+    Random random(1);
+    Generator generator(random, words.vocabulary);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            generator.createPuzzle("es", std::span<const std::string>(supplied), 10));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CreatePuzzleSupplied)->Unit(benchmark::kMicrosecond);
+
 void BM_VerifyPuzzle(benchmark::State& state) {
     const Language language = languageOf(state);
     Words words;

@@ -62,19 +62,51 @@ def main():
         # xvfb-run starts a shell and the server; measure the game process itself.
         # The splash stands for 2 s after start; sample it from 0.5 s to 1.8 s.
         proc_cmd = wrap + ["sh", "-c", f"exec {game} --docs {docs}"]
-        print(f"idle CPU on the splash, 1.3 s: "
-              f"{idle_cpu_game(proc_cmd, env, 0.5, 1.3, game):.2f} % of a core")
+        g, x = idle_cpu_game(proc_cmd, env, 0.5, 1.3, game)
+        print(f"idle CPU on the splash, 1.3 s: game {g:.3f} %, X server {x:.3f} % of a core")
         # Offline, the start goes to the (empty) menu at once.
         proc_cmd = wrap + ["sh", "-c", f"exec {game} --docs {docs} --offline"]
-        print(f"idle CPU on an empty scene, {args.idle:.0f} s: "
-              f"{idle_cpu_game(proc_cmd, env, 1.0, args.idle, game):.2f} % of a core")
+        g, x = idle_cpu_game(proc_cmd, env, 1.0, args.idle, game)
+        print(f"idle CPU on an empty scene, {args.idle:.0f} s: game {g:.3f} %, "
+              f"X server {x:.3f} % of a core")
     shutil.rmtree(docs, ignore_errors=True)
 
 
+def ppid_of(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        return int(f.read().rsplit(")", 1)[1].split()[1])
+
+
+def descends_from(pid, ancestor):
+    """Whether pid is ancestor or one of its descendants: another copy of the game running on
+    this machine (a test, a session) must be neither measured nor stopped."""
+    while pid > 1:
+        if pid == ancestor:
+            return True
+        pid = ppid_of(pid)
+    return False
+
+
+def run_ns(pid):
+    """CPU time of every thread of pid, in nanoseconds. The per-thread schedstat counts in
+    nanoseconds; the process's stat counts in clock ticks (10 ms), too coarse for an idle game,
+    which then always shows 0.00 %."""
+    total = 0
+    for tid in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{tid}/schedstat") as f:
+                total += int(f.read().split()[0])
+        except OSError:
+            continue  # a thread that ended meanwhile
+    return total
+
+
 def idle_cpu_game(cmd, env, settle, seconds, game):
-    """CPU share of the game process started by cmd (found by its executable)."""
+    """CPU share of the game process started by cmd (found by its executable among the
+    processes cmd started) and of the X
+    server that xvfb-run started for it, as (game %, server %) of one core."""
     proc = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    pid = None
+    pid = server = None
     deadline = time.time() + 10
     real = os.path.realpath(game)
     while pid is None and time.time() < deadline:
@@ -82,28 +114,25 @@ def idle_cpu_game(cmd, env, settle, seconds, game):
         for entry in os.listdir("/proc"):
             if entry.isdigit():
                 try:
-                    if os.path.realpath(f"/proc/{entry}/exe") == real and int(entry) != proc.pid:
+                    exe = os.path.realpath(f"/proc/{entry}/exe")
+                    if exe == real and int(entry) != proc.pid and descends_from(int(entry),
+                                                                                proc.pid):
                         pid = int(entry)
-                        break
+                    elif os.path.basename(exe) == "Xvfb" and ppid_of(int(entry)) == proc.pid:
+                        server = int(entry)
                 except OSError:
                     continue
     if pid is None:
         proc.terminate()
-        return float("nan")
+        return float("nan"), float("nan")
     time.sleep(settle)
-    ticks = os.sysconf("SC_CLK_TCK")
-
-    def cpu():
-        with open(f"/proc/{pid}/stat") as f:
-            fields = f.read().rsplit(")", 1)[1].split()
-        return (int(fields[11]) + int(fields[12])) / ticks
-
-    c0, t0 = cpu(), time.perf_counter()
+    g0, x0, t0 = run_ns(pid), run_ns(server) if server else 0, time.perf_counter()
     time.sleep(seconds)
-    c1, t1 = cpu(), time.perf_counter()
+    g1, x1, t1 = run_ns(pid), run_ns(server) if server else 0, time.perf_counter()
     os.kill(pid, 15)
     proc.wait()
-    return 100.0 * (c1 - c0) / (t1 - t0)
+    wall_ns = (t1 - t0) * 1e9
+    return 100.0 * (g1 - g0) / wall_ns, (100.0 * (x1 - x0) / wall_ns if server else float("nan"))
 
 
 if __name__ == "__main__":

@@ -139,9 +139,13 @@ void GameScene::new_puzzle(const std::optional<std::vector<std::string>>& words)
     board_params.letterSize = kLetterSize;
     board_params.letterFont = std::string(n::kLetterFont);
     board_params.listener = [this](const BoardEvent& e) { on_board_event(e); };
-    board_params.allWords = generator_._allWords();
     if (const auto& type = session_.gameType())
         board_params.gameType = std::string(game_type_name(*type));
+    // Only a board without a word list looks words up in the whole source.
+    if (board_params.gameType == BoardParams::kNoListGameType) {
+        const std::span<const std::string> all = generator_._allWords();
+        board_params.allWords.assign(all.begin(), all.end());
+    }
     board_.createPuzzleViewer(board_layer_, layout_.board_left, layout_.board_top, info_,
                               std::move(board_params));
     // The count and the posted flag start afresh; the score carries on.

@@ -52,21 +52,11 @@ bool Generator::intern_candidate(std::string_view word) {
            word_.size() <= static_cast<std::size_t>(numberOfRows_);
 }
 
-const std::vector<std::string>& Generator::_allWords() const {
-    return *allWords_;
-}
-
 void Generator::loadWords(std::string_view language,
                           std::optional<std::span<const std::string>> wds) {
-    if (wds) {
-        // Copy first: `wds` may be a view of the current source.
-        std::vector<std::string> copy(wds->begin(), wds->end());
-        supplied_words_ = std::move(copy);
-        allWords_ = &supplied_words_;
-    } else {
-        allWords_ = &vocabulary_.words(language);
-    }
-    const auto& source = *allWords_;
+    // A supplied list of 100,000 words would cost far more to copy than a puzzle to make.
+    allWords_ = wds ? *wds : std::span<const std::string>(vocabulary_.words(language));
+    const std::span<const std::string> source = allWords_;
     if (source.empty()) return;
     const int last = static_cast<int>(source.size());
     for (int i = 0; i < kNumberOfWords; ++i) {

@@ -48,7 +48,9 @@ class Generator final {
     Generator(Random& random, Vocabulary& vocabulary);
 
     // A new puzzle of `rows` rows in `language`. `wds`, when given, replaces the language's word
-    // list; the letter set always follows `language`. A code outside the six stands for English.
+    // list (kept by reference, not copied: REQUIRES it outlives every use of _allWords() until
+    // the next puzzle); the letter set always follows `language`. A code outside the six stands
+    // for English.
     // Words longer than 10 characters or than `rows`, empty words and words holding a line break
     // are dropped before placing; an empty word source gives a puzzle without words. `rows` below 1
     // counts as 0. REQUIRES: rows <= kMaxRows.
@@ -61,7 +63,7 @@ class Generator final {
     void loadWords(std::string_view language, std::optional<std::span<const std::string>> wds);
 
     // The word source of the latest puzzle (the supplied words, or the language's list).
-    const std::vector<std::string>& _allWords() const;
+    std::span<const std::string> _allWords() const { return allWords_; }
 
     // Rows of the latest puzzle (10 before the first).
     int numberOfRows() const { return numberOfRows_; }
@@ -101,8 +103,7 @@ class Generator final {
     std::array<std::vector<CharTable::Id>, kAllLanguages.size()> letter_ids_;
 
     int numberOfRows_ = 10;
-    std::vector<std::string> supplied_words_;
-    const std::vector<std::string>* allWords_ = &supplied_words_;
+    std::span<const std::string> allWords_;
     std::vector<std::string> candidates_;
     std::vector<Placement> placements_;
     PlacementGrid grid_;

@@ -148,9 +148,12 @@ TEST_F(GeneratorTest, TenCharacterWordsStartAtTheOnlyRoomLeft) {
 }
 
 TEST_F(GeneratorTest, ACandidateDrawnAgainIsDroppedSoEachWordIsListedOnce) {
-    PuzzleRecord record = make("es", {"Casa"}, 10);
+    const std::vector<std::string> words{"Casa"};
+    PuzzleRecord record = make("es", words, 10);
     EXPECT_EQ(record.rawList, "casa");
-    EXPECT_EQ(generator._allWords(), std::vector<std::string>{"Casa"});
+    // The supplied list is kept by reference, not copied.
+    EXPECT_EQ(generator._allWords().data(), words.data());
+    EXPECT_EQ(generator._allWords().size(), 1U);
     EXPECT_EQ(std::count_if(generator.candidates().begin(), generator.candidates().end(),
                             [](const std::string& c) { return !c.empty(); }),
               1);
@@ -160,8 +163,9 @@ TEST_F(GeneratorTest, ACandidateDrawnAgainIsDroppedSoEachWordIsListedOnce) {
     for (char a = 'a'; a < 'a' + 20; ++a) pool.push_back(std::string{a, 'o', 'r', a});
     for (int round = 0; round < 200; ++round) {
         record = make("es", pool, 10);
-        const auto words = listed(record);
-        EXPECT_EQ(std::set<std::string>(words.begin(), words.end()).size(), words.size())
+        const auto listed_words = listed(record);
+        EXPECT_EQ(std::set<std::string>(listed_words.begin(), listed_words.end()).size(),
+                  listed_words.size())
             << record.rawList;
     }
 }
@@ -237,7 +241,7 @@ TEST_F(GeneratorTest, UnknownLanguagesUseTheEnglishListAndLetters) {
     const std::set<std::string_view> allowed(letters.begin(), letters.end());
     for (const char* code : {"xx", "", "EN", "es-ES"}) {
         const PuzzleRecord record = generator.createPuzzle(code, std::nullopt, 10);
-        EXPECT_EQ(&generator._allWords(), &english) << code;
+        EXPECT_EQ(generator._allWords().data(), english.data()) << code;
         const auto grid = cellsOf(record.rawPuzzle);
         for (const auto& [r, c] : fillerCells(generator, 10)) {
             EXPECT_TRUE(

@@ -135,16 +135,22 @@ bool desktop_prefers_dark() {
 
 DesktopDevice::DesktopDevice(Options options)
     : options_(std::move(options)), language_(system_language()), device_id_(stable_device_id()) {
+    // The first answer is sought on a worker too, while the window opens; the first screen
+    // waits for it a little at most (see system_dark_mode).
     if (!options_.dark_override) {
-        dark_cache_ = desktop_prefers_dark();
         dark_checked_ = std::chrono::steady_clock::now();
+        dark_refresh_ = std::async(std::launch::async, desktop_prefers_dark);
     }
 }
 
 bool DesktopDevice::system_dark_mode() const {
     if (options_.dark_override) return *options_.dark_override;
-    if (dark_refresh_.valid() &&
-        dark_refresh_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+    // Before the first answer the caller is choosing the first screen's colours: worth a short
+    // wait so that a dark desktop does not see a light screen flash first. Later checks never
+    // wait; they take the last answer and ask anew in the background.
+    const auto wait = dark_waited_ ? std::chrono::milliseconds(0) : kFirstDarkModeWait;
+    dark_waited_ = true;
+    if (dark_refresh_.valid() && dark_refresh_.wait_for(wait) == std::future_status::ready) {
         dark_cache_ = dark_refresh_.get();
     }
     const auto now = std::chrono::steady_clock::now();

@@ -42,6 +42,7 @@ class DesktopDevice final : public Device {
   private:
     // The desktop's preference, asked afresh at most this often: asking starts a process.
     static constexpr std::chrono::milliseconds kDarkModeFreshness{1000};
+    static constexpr std::chrono::milliseconds kFirstDarkModeWait{100};
 
     Options options_;
     std::string language_;
@@ -50,6 +51,7 @@ class DesktopDevice final : public Device {
     mutable std::optional<bool> dark_cache_;
     mutable std::chrono::steady_clock::time_point dark_checked_;
     mutable std::future<bool> dark_refresh_;
+    mutable bool dark_waited_ = false;
 };
 
 }  // namespace lumenta

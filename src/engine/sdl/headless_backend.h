@@ -37,6 +37,12 @@ class HeadlessBackend final : public ScriptHost {
     // Paints the current screen into the surface and returns it (owned by the backend).
     SDL_Surface* render();
 
+    // What the backend paints with, for painters of other surfaces (the frame benchmark).
+    SdlTextEngine& text_engine() { return *text_; }
+    FileSystem& files() { return *files_; }
+    // The painter of the last render (null before the first).
+    const SdlPainter* painter() const { return painter_.get(); }
+
   private:
     Engine* engine_;
     SdlTextEngine* text_;

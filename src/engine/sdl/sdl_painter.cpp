@@ -11,6 +11,60 @@ namespace lumenta {
 namespace {
 
 constexpr std::uint64_t kKeepFrames = 120;
+// A cached start that still matches is kept while the frame changes no more than this many
+// commands after it; past that, the start is painted anew up to the first change.
+constexpr std::size_t kRecacheAfter = 8;
+// A frame that changed over more than this share of the screen is painted whole.
+constexpr double kDirtyShare = 0.6;
+
+// FNV-1a over the bytes of the values a command is painted from.
+struct Hasher {
+    std::uint64_t h = 1469598103934665603ULL;
+    void bytes(const void* p, std::size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ULL;
+    }
+    template <typename T>
+    void value(const T& v) {
+        bytes(&v, sizeof v);
+    }
+    void text(const std::string& s) {
+        bytes(s.data(), s.size());
+        value(s.size());
+    }
+    void color(const Color& c) { value(c.r), value(c.g), value(c.b), value(c.a); }
+    void rect(const Rect& r) { value(r.x), value(r.y), value(r.width), value(r.height); }
+};
+
+void hash_command(const DrawCommand& command, Hasher& h) {
+    h.value(command.index());
+    std::visit(
+        [&h](const auto& c) {
+            using T = std::decay_t<decltype(c)>;
+            if constexpr (std::is_same_v<T, DrawRect>) {
+                h.rect(c.box), h.value(c.radius), h.color(c.fill), h.value(c.stroke_width);
+                h.color(c.stroke);
+            } else if constexpr (std::is_same_v<T, DrawLine>) {
+                for (const Point& p : c.points) h.value(p.x), h.value(p.y);
+                h.value(c.points.size()), h.value(c.width), h.color(c.color);
+                h.value(c.round_caps);
+            } else if constexpr (std::is_same_v<T, DrawImage>) {
+                h.text(c.file), h.value(c.has_source), h.rect(c.target), h.color(c.tint);
+                if (c.has_source) {
+                    h.value(c.source.x), h.value(c.source.y), h.value(c.source.width);
+                    h.value(c.source.height);
+                }
+            } else if constexpr (std::is_same_v<T, DrawText>) {
+                h.text(c.text), h.text(c.style.font), h.value(c.style.size);
+                h.value(c.style.wrap_width), h.value(c.style.align), h.value(c.style.bold);
+                h.value(c.left), h.value(c.top), h.value(c.box_width), h.value(c.scale_x);
+                h.value(c.scale_y), h.color(c.color);
+            } else if constexpr (std::is_same_v<T, PushClip>) {
+                h.rect(c.box);
+            }
+        },
+        command);
+}
 
 Uint8 byte(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0F, 1.0F) * 255.0F));
@@ -27,6 +81,11 @@ float rounded_rect_distance(float px, float py, float w, float h, float r) {
 
 float coverage(float d) {
     return std::clamp(0.5F - d, 0.0F, 1.0F);
+}
+
+template <typename Entry>
+std::size_t texture_bytes(const Entry& e) {
+    return static_cast<std::size_t>(e.width) * static_cast<std::size_t>(e.height) * 4;
 }
 
 TexturePtr texture_from(SDL_Renderer* r, SDL_Surface* s) {
@@ -64,44 +123,311 @@ SdlPainter::~SdlPainter() = default;
 void SdlPainter::paint(const DrawList& list) {
     ++frame_;
     const Color& bg = list.background;
+    const std::size_t n = list.commands.size();
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(sdl_, &width, &height);
+
+    // keys_[i]: the fingerprint of the background, the output's size and commands [0, i).
+    // hashes_[i]: the fingerprint of command i alone.
+    keys_.resize(n + 1);
+    hashes_.resize(n);
+    Hasher h;
+    h.color(bg), h.value(width), h.value(height);
+    keys_[0] = h.h;
+    for (std::size_t i = 0; i < n; ++i) {
+        Hasher one;
+        hash_command(list.commands[i], one);
+        hashes_[i] = one.h;
+        h.value(one.h);
+        keys_[i + 1] = h.h;
+    }
+    // How many commands at the start are as they were in the last frame.
+    std::size_t same = 0;
+    const bool any_same = !last_keys_.empty() && last_keys_[0] == keys_[0];
+    if (any_same) {
+        const std::size_t limit = std::min(n, last_keys_.size() - 1);
+        while (same < limit && keys_[same + 1] == last_keys_[same + 1]) ++same;
+    }
+    std::swap(keys_, last_keys_);
+    const std::vector<std::uint64_t>& keys = last_keys_;
+
+    const bool base_matches = base_valid_ && base_count_ <= n && keys[base_count_] == base_key_ &&
+                              base_width_ == width && base_height_ == height;
+    base_rebuilt_ = false;
+    if (!(base_matches && same < base_count_ + kRecacheAfter)) {
+        base_valid_ = false;
+        // Caching a start pays from the second frame that shares it; a frame that shares
+        // nothing with the last is painted straight.
+        if (any_same && same > 0 && prepare_base(width, height)) {
+            SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(sdl_, byte(bg.r), byte(bg.g), byte(bg.b), 255);
+            SDL_RenderSetClipRect(sdl_, nullptr);
+            SDL_RenderClear(sdl_);
+            SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+            clips_.clear();
+            paint_range(list, 0, same);
+            SDL_RenderSetClipRect(sdl_, nullptr);
+            SDL_SetRenderTarget(sdl_, nullptr);
+            base_count_ = same;
+            base_key_ = keys[same];
+            base_valid_ = true;
+            base_rebuilt_ = true;
+        }
+    }
+
     SDL_RenderSetClipRect(sdl_, nullptr);
     clips_.clear();
-    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(sdl_, byte(bg.r), byte(bg.g), byte(bg.b), 255);
-    SDL_RenderClear(sdl_);
-    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
-    for (const DrawCommand& command : list.commands) {
-        std::visit(
-            [this](const auto& c) {
-                using T = std::decay_t<decltype(c)>;
-                if constexpr (std::is_same_v<T, DrawRect>) {
-                    rect(c);
-                } else if constexpr (std::is_same_v<T, DrawLine>) {
-                    line(c);
-                } else if constexpr (std::is_same_v<T, DrawImage>) {
-                    image(c);
-                } else if constexpr (std::is_same_v<T, DrawText>) {
-                    text(c);
-                } else if constexpr (std::is_same_v<T, PushClip>) {
-                    push_clip(c.box);
-                } else {
-                    pop_clip();
+    last_dirty_ = {0, 0, 0, 0};
+    base_count_used_ = base_valid_ ? base_count_ : 0;
+    if (base_valid_ && prepare_frame(width, height)) {
+        const std::size_t k = base_count_;
+        bounds_.resize(n);
+        whole_.resize(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            bool whole = true;
+            bounds_[i] = bounds(list.commands[i], whole);
+            whole_[i] = whole;
+        }
+        bool dirty_ok = frame_valid_ && !base_rebuilt_ && frame_base_key_ == base_key_ &&
+                        frame_base_count_ == k && last_hashes_.size() == n &&
+                        last_bounds_.size() == n;
+        // The frame's lines, cut into bands: a long slanted line touches only a narrow
+        // strip of each band, where its bounding box would cover most of the board.
+        bands_.resize(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            bands_[i].clear();
+            if (const auto* l = std::get_if<DrawLine>(&list.commands[i])) line_bands(*l, bands_[i]);
+        }
+        dirty_.clear();
+        if (dirty_ok) {
+            for (std::size_t i = k; i < n; ++i) {
+                if (hashes_[i] == last_hashes_[i]) continue;
+                for (const auto* b : {&bands_[i], &last_bands_[i]}) {
+                    dirty_.insert(dirty_.end(), b->begin(), b->end());
                 }
-            },
-            command);
+                if (bands_[i].empty()) dirty_.push_back(bounds_[i]);
+                if (last_bands_[i].empty()) dirty_.push_back(last_bounds_[i]);
+            }
+            // Whatever else is painted there is painted whole, never cut by the dirty edge, so
+            // that a stretched picture samples exactly as in a whole frame.
+            const SDL_Rect screen{0, 0, width, height};
+            double area = 0;
+            for (SDL_Rect& d : dirty_) {
+                for (bool grew = !SDL_RectEmpty(&d); grew;) {
+                    grew = false;
+                    for (std::size_t i = k; i < n; ++i) {
+                        if (!whole_[i]) continue;
+                        SDL_Rect both;
+                        if (!SDL_IntersectRect(&bounds_[i], &d, &both)) continue;
+                        if (SDL_RectEquals(&both, &bounds_[i])) continue;
+                        SDL_UnionRect(&d, &bounds_[i], &d);
+                        grew = true;
+                    }
+                }
+                if (!SDL_IntersectRect(&d, &screen, &d)) d = {0, 0, 0, 0};
+                area += static_cast<double>(d.w) * d.h;
+            }
+            std::erase_if(dirty_, [](const SDL_Rect& d) { return SDL_RectEmpty(&d); });
+            dirty_ok = area < kDirtyShare * static_cast<double>(width) * height;
+        }
+        if (dirty_ok) {
+            SDL_SetRenderTarget(sdl_, frame_target_.get());
+            for (const SDL_Rect& d : dirty_) {
+                paint_dirty(list, d);
+                SDL_UnionRect(&last_dirty_, &d, &last_dirty_);
+            }
+        } else {
+            SDL_SetRenderTarget(sdl_, frame_target_.get());
+            SDL_RenderSetClipRect(sdl_, nullptr);
+            SDL_RenderCopy(sdl_, base_.get(), nullptr, nullptr);
+            replay_clips(list, k);
+            SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+            paint_range(list, k, n);
+        }
+        SDL_RenderSetClipRect(sdl_, nullptr);
+        clips_.clear();
+        SDL_SetRenderTarget(sdl_, nullptr);
+        SDL_RenderSetClipRect(sdl_, nullptr);
+        SDL_RenderCopy(sdl_, frame_target_.get(), nullptr, nullptr);
+        frame_valid_ = true;
+        frame_base_key_ = base_key_;
+        frame_base_count_ = k;
+    } else {
+        frame_valid_ = false;
+        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(sdl_, byte(bg.r), byte(bg.g), byte(bg.b), 255);
+        std::size_t from = 0;
+        if (base_valid_) {
+            SDL_RenderCopy(sdl_, base_.get(), nullptr, nullptr);
+            replay_clips(list, base_count_);
+            from = base_count_;
+        } else {
+            SDL_RenderClear(sdl_);
+        }
+        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+        paint_range(list, from, n);
     }
     SDL_RenderSetClipRect(sdl_, nullptr);
     clips_.clear();
+    std::swap(hashes_, last_hashes_);
+    std::swap(bounds_, last_bounds_);
+    std::swap(bands_, last_bands_);
     evict();
 }
 
+void SdlPainter::replay_clips(const DrawList& list, std::size_t count) {
+    // The clips in force where the cached start ends.
+    for (std::size_t i = 0; i < count; ++i) {
+        if (const auto* push = std::get_if<PushClip>(&list.commands[i])) {
+            push_clip(push->box);
+        } else if (std::holds_alternative<PopClip>(list.commands[i])) {
+            pop_clip();
+        }
+    }
+}
+
+void SdlPainter::line_bands(const DrawLine& line, std::vector<SDL_Rect>& out) {
+    // Each band: the pixels of the stroke (the points within half its width of the polyline)
+    // between two heights. A point of the stroke in [y0, y1] lies within half the width of a
+    // point of the polyline with a height in [y0 - half, y1 + half].
+    constexpr float kBand = 48;
+    constexpr float kMargin = 2;
+    if (line.points.empty()) return;
+    const float half = line.width / 2 + kMargin;
+    for (std::size_t s = 0; s + 1 < line.points.size() || s == 0; ++s) {
+        const Point a = line.points[s];
+        const Point b = s + 1 < line.points.size() ? line.points[s + 1] : a;
+        const float top = std::min(a.y, b.y) - half, bottom = std::max(a.y, b.y) + half;
+        for (float y0 = top; y0 < bottom; y0 += kBand) {
+            const float y1 = std::min(bottom, y0 + kBand);
+            // The segment's part with heights in [y0 - half, y1 + half].
+            float t0 = 0, t1 = 1;
+            if (std::fabs(b.y - a.y) > 0.001F) {
+                t0 = (y0 - half - a.y) / (b.y - a.y);
+                t1 = (y1 + half - a.y) / (b.y - a.y);
+                if (t0 > t1) std::swap(t0, t1);
+                t0 = std::clamp(t0, 0.0F, 1.0F);
+                t1 = std::clamp(t1, 0.0F, 1.0F);
+            }
+            const float xa = a.x + (b.x - a.x) * t0, xb = a.x + (b.x - a.x) * t1;
+            const int l = static_cast<int>(std::floor(std::min(xa, xb) - half));
+            const int r = static_cast<int>(std::ceil(std::max(xa, xb) + half));
+            const int t = static_cast<int>(std::floor(y0));
+            const int btm = static_cast<int>(std::ceil(y1));
+            out.push_back({l, t, r - l, btm - t});
+        }
+        if (line.points.size() < 2) break;
+    }
+}
+
+void SdlPainter::paint_dirty(const DrawList& list, SDL_Rect dirty) {
+    if (SDL_RectEmpty(&dirty)) return;
+    // Every clip of the frame is cut to the dirty rectangle.
+    clips_.assign(1, dirty);
+    SDL_RenderSetClipRect(sdl_, &dirty);
+    SDL_RenderCopy(sdl_, base_.get(), &dirty, &dirty);
+    replay_clips(list, base_count_);
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+    for (std::size_t i = base_count_; i < list.commands.size(); ++i) {
+        const DrawCommand& c = list.commands[i];
+        const bool clip = std::holds_alternative<PushClip>(c) || std::holds_alternative<PopClip>(c);
+        if (clip || SDL_HasIntersection(&bounds_[i], &dirty)) paint_command(c);
+    }
+}
+
+bool SdlPainter::prepare_frame(int width, int height) {
+    if (frame_target_ && base_width_ == width && base_height_ == height && frame_width_ == width &&
+        frame_height_ == height)
+        return true;
+    frame_valid_ = false;
+    frame_target_.reset();
+    frame_target_.reset(
+        SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height));
+    if (!frame_target_) return false;
+    SDL_SetTextureBlendMode(frame_target_.get(), SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(frame_target_.get(), SDL_ScaleModeNearest);
+    frame_width_ = width;
+    frame_height_ = height;
+    return true;
+}
+
+bool SdlPainter::prepare_base(int width, int height) {
+    if (!targets_ || width <= 0 || height <= 0) return false;
+    if (!base_ || base_width_ != width || base_height_ != height) {
+        base_.reset();
+        base_.reset(SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                      width, height));
+        if (!base_) {
+            targets_ = false;
+            return false;
+        }
+        SDL_SetTextureBlendMode(base_.get(), SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(base_.get(), SDL_ScaleModeNearest);
+        base_width_ = width;
+        base_height_ = height;
+    }
+    if (SDL_SetRenderTarget(sdl_, base_.get()) != 0) {
+        targets_ = false;
+        base_.reset();
+        return false;
+    }
+    return true;
+}
+
+void SdlPainter::paint_range(const DrawList& list, std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) paint_command(list.commands[i]);
+}
+
+void SdlPainter::paint_command(const DrawCommand& command) {
+    std::visit(
+        [this](const auto& c) {
+            using T = std::decay_t<decltype(c)>;
+            if constexpr (std::is_same_v<T, DrawRect>) {
+                rect(c);
+            } else if constexpr (std::is_same_v<T, DrawLine>) {
+                line(c);
+            } else if constexpr (std::is_same_v<T, DrawImage>) {
+                image(c);
+            } else if constexpr (std::is_same_v<T, DrawText>) {
+                text(c);
+            } else if constexpr (std::is_same_v<T, PushClip>) {
+                push_clip(c.box);
+            } else {
+                pop_clip();
+            }
+        },
+        command);
+}
+
 void SdlPainter::evict() {
-    if (frame_ % 30 != 0) return;
-    const auto stale = [this](const auto& entry) {
-        return entry.second.used + kKeepFrames < frame_;
-    };
-    std::erase_if(shapes_, stale);
-    std::erase_if(texts_, stale);
+    if (frame_ % 30 == 0) {
+        const auto stale = [this](const auto& entry) {
+            return entry.second.used + kKeepFrames < frame_;
+        };
+        std::erase_if(shapes_, stale);
+        for (auto it = texts_.begin(); it != texts_.end();) {
+            if (stale(*it)) {
+                text_bytes_ -= texture_bytes(it->second);
+                it = texts_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    if (text_bytes_ <= kTextBudget) return;
+    // Over budget: the texts least recently used go first, down to three quarters of it so
+    // that the next few new texts do not trim again. What this frame drew stays.
+    std::vector<std::pair<std::uint64_t, decltype(texts_)::iterator>> by_age;
+    by_age.reserve(texts_.size());
+    for (auto it = texts_.begin(); it != texts_.end(); ++it)
+        by_age.emplace_back(it->second.used, it);
+    std::sort(by_age.begin(), by_age.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [used, it] : by_age) {
+        if (text_bytes_ <= kTextBudget / 4 * 3 || used >= frame_) break;
+        text_bytes_ -= texture_bytes(it->second);
+        texts_.erase(it);
+    }
 }
 
 void SdlPainter::push_clip(const Rect& box) {
@@ -271,7 +597,7 @@ void SdlPainter::image(const DrawImage& img) {
     }
 }
 
-void SdlPainter::text(const DrawText& text) {
+SdlPainter::CachedTexture& SdlPainter::text_entry(const DrawText& text) {
     const TextStyle& st = text.style;
     const auto key =
         std::make_tuple(text.text, st.font, static_cast<int>(std::lround(st.size * 64)),
@@ -287,17 +613,72 @@ void SdlPainter::text(const DrawText& text) {
             entry.width = s->w;
             entry.height = s->h;
         }
+        text_bytes_ += texture_bytes(entry);
         it = texts_.emplace(key, std::move(entry)).first;
     }
     it->second.used = frame_;
-    if (!it->second.texture) return;
+    return it->second;
+}
+
+SDL_FRect SdlPainter::text_box(const DrawText& text, const CachedTexture& entry) const {
     // The picture is drawn at its own pixel size; the text's scale stretches it.
-    const float pw = static_cast<float>(it->second.width) * text.scale_x / text_->scale();
-    const float ph = static_cast<float>(it->second.height) * text.scale_y / text_->scale();
+    const float pw = static_cast<float>(entry.width) * text.scale_x / text_->scale();
+    const float ph = static_cast<float>(entry.height) * text.scale_y / text_->scale();
     float left = text.left;
-    if (st.align == TextAlign::kCenter) left += (text.box_width - pw) / 2;
-    if (st.align == TextAlign::kRight) left += text.box_width - pw;
-    blit(it->second.texture.get(), nullptr, {left, text.top, pw, ph}, text.color);
+    if (text.style.align == TextAlign::kCenter) left += (text.box_width - pw) / 2;
+    if (text.style.align == TextAlign::kRight) left += text.box_width - pw;
+    return {left, text.top, pw, ph};
+}
+
+void SdlPainter::text(const DrawText& text) {
+    const CachedTexture& entry = text_entry(text);
+    if (!entry.texture) return;
+    blit(entry.texture.get(), nullptr, text_box(text, entry), text.color);
+}
+
+SDL_Rect SdlPainter::bounds(const DrawCommand& command, bool& whole) {
+    // What a command may touch, in whole pixels, with a margin for anti-aliased edges and the
+    // renderers' rounding.
+    constexpr float kMargin = 2;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    // Plain fills and lines give the same pixels when a clip cuts them; stretched pictures
+    // may not, so they are repainted whole or not at all.
+    whole = true;
+    std::visit(
+        [&](const auto& c) {
+            using T = std::decay_t<decltype(c)>;
+            if constexpr (std::is_same_v<T, DrawRect>) {
+                const float out = c.stroke_width / 2 + 1;
+                whole = c.radius >= 0.5F || (c.stroke_width > 0 && c.stroke.a > 0);
+                x0 = c.box.x - out, y0 = c.box.y - out;
+                x1 = c.box.right() + out, y1 = c.box.bottom() + out;
+            } else if constexpr (std::is_same_v<T, DrawLine>) {
+                if (c.points.empty()) return;
+                x0 = x1 = c.points.front().x, y0 = y1 = c.points.front().y;
+                for (const Point& p : c.points) {
+                    x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+                    y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+                }
+                const float half = c.width / 2;
+                x0 -= half, y0 -= half, x1 += half, y1 += half;
+                whole = false;
+            } else if constexpr (std::is_same_v<T, DrawImage>) {
+                x0 = c.target.x, y0 = c.target.y, x1 = c.target.right(), y1 = c.target.bottom();
+            } else if constexpr (std::is_same_v<T, DrawText>) {
+                const CachedTexture& entry = text_entry(c);
+                const SDL_FRect b = text_box(c, entry);
+                x0 = b.x, y0 = b.y, x1 = b.x + b.w, y1 = b.y + b.h;
+                // Drawn at its own pixel size, a text is copied, not stretched.
+                whole = std::fabs(b.w - static_cast<float>(entry.width)) > 0.01F ||
+                        std::fabs(b.h - static_cast<float>(entry.height)) > 0.01F;
+            }
+        },
+        command);
+    if (x1 <= x0 || y1 <= y0) return {0, 0, 0, 0};
+    const int l = static_cast<int>(std::floor(x0 - kMargin));
+    const int t = static_cast<int>(std::floor(y0 - kMargin));
+    return {l, t, static_cast<int>(std::ceil(x1 + kMargin)) - l,
+            static_cast<int>(std::ceil(y1 + kMargin)) - t};
 }
 
 }  // namespace lumenta

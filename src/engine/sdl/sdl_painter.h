@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <ostream>
@@ -18,8 +20,15 @@ namespace lumenta {
 // Shapes are drawn from anti-aliased coverage textures made at the screen's pixel size;
 // texts are rasterised by the text engine at pixel size; pictures are read through the file
 // system and decoded by SDL_image. All three are cached as textures of this renderer, and the
-// caches of shapes and texts drop what no frame used for a while. Problems go to `log`, once
-// per picture.
+// caches of shapes and texts drop what no frame used for a while, and texts are also held to a
+// budget of bytes. Problems go to `log`, once per picture.
+//
+// Most frames change only near the end of their list (a drag moves one line above a still
+// board), so the painter keeps the start of the list that stayed the same, painted, in a
+// screen-sized render target: the background and every command before the first one that
+// changed, keyed by a fingerprint of those commands. A frame whose start matches copies that
+// picture and paints only the rest. The copy is opaque and pixel for pixel, so the screen is
+// the same as when everything is painted anew.
 class SdlPainter final : public Painter {
   public:
     // REQUIRES: everything given outlives the painter; `sdl` is not destroyed before it.
@@ -30,6 +39,15 @@ class SdlPainter final : public Painter {
     SdlPainter& operator=(const SdlPainter&) = delete;
 
     void paint(const DrawList& list) override;
+
+    // Bytes of text textures kept at most (each counts width x height x 4).
+    static constexpr std::size_t kTextBudget = 16U << 20U;
+
+    // What the last paint did, for tests and benchmarks: the commands taken from the cached
+    // start (0 when none), and whether that start was painted anew for this frame.
+    std::size_t cached_commands() const { return base_count_used_; }
+    bool cache_rebuilt() const { return base_rebuilt_; }
+    std::size_t text_bytes() const { return text_bytes_; }
 
   private:
     struct CachedTexture {
@@ -44,12 +62,30 @@ class SdlPainter final : public Painter {
     void line(const DrawLine& l);
     void image(const DrawImage& i);
     void text(const DrawText& t);
+    CachedTexture& text_entry(const DrawText& t);
+    SDL_FRect text_box(const DrawText& t, const CachedTexture& entry) const;
+    // The pixels a command may touch (empty for clips); `whole` tells whether it must be
+    // painted whole rather than cut by a clip.
+    SDL_Rect bounds(const DrawCommand& command, bool& whole);
+    // A line's pixels as a few rectangles, one per band of heights.
+    static void line_bands(const DrawLine& line, std::vector<SDL_Rect>& out);
+    // Paints the frame that differs from the last only in `dirty`, into `frame_target_`.
+    void paint_dirty(const DrawList& list, SDL_Rect dirty);
     void push_clip(const Rect& box);
     void pop_clip();
     SDL_Texture* shape_texture(int w, int h, int radius, int stroke, bool ring);
     SDL_Texture* image_texture(const std::string& file);
     void blit(SDL_Texture* tex, const SDL_Rect* src, SDL_FRect dst, const Color& c);
     void evict();
+    void paint_range(const DrawList& list, std::size_t from, std::size_t to);
+    void paint_command(const DrawCommand& command);
+    // Applies the clip pushes and pops of commands [0, count) without painting.
+    void replay_clips(const DrawList& list, std::size_t count);
+    // Makes `frame_target_` at the output's size; false when it cannot be made.
+    bool prepare_frame(int width, int height);
+    // Points the painter at the cached start's target, made or remade at the output's size;
+    // false when the renderer cannot paint into textures.
+    bool prepare_base(int width, int height);
 
     SDL_Renderer* sdl_;
     SdlTextEngine* text_;
@@ -64,6 +100,45 @@ class SdlPainter final : public Painter {
     // The clips in force, innermost last, already intersected with the ones around them.
     std::vector<SDL_Rect> clips_;
     TexturePtr edge_;
+    std::size_t text_bytes_ = 0;
+
+    // The cached start: the background and commands [0, base_count_) painted into `base_`,
+    // valid when `base_key_` is the fingerprint of what it holds.
+    TexturePtr base_;
+    int base_width_ = 0;
+    int base_height_ = 0;
+    std::size_t base_count_ = 0;
+    std::uint64_t base_key_ = 0;
+    bool base_valid_ = false;
+    bool targets_ = true;
+    std::size_t base_count_used_ = 0;
+    bool base_rebuilt_ = false;
+    // Fingerprints of the last frame's starts: [i] covers the background and commands [0, i).
+    std::vector<std::uint64_t> last_keys_;
+    std::vector<std::uint64_t> keys_;
+
+    // The last whole frame, when it was painted over the cached start: a frame that differs
+    // from it only in a few commands after the start repaints just the pixels those commands
+    // touched, now or in the last frame (and whatever else is painted there).
+    TexturePtr frame_target_;
+    int frame_width_ = 0;
+    int frame_height_ = 0;
+    bool frame_valid_ = false;
+    std::uint64_t frame_base_key_ = 0;
+    std::size_t frame_base_count_ = 0;
+    std::vector<std::uint64_t> hashes_;
+    std::vector<std::uint64_t> last_hashes_;
+    std::vector<SDL_Rect> bounds_;
+    std::vector<SDL_Rect> last_bounds_;
+    std::vector<bool> whole_;
+    std::vector<std::vector<SDL_Rect>> bands_;
+    std::vector<std::vector<SDL_Rect>> last_bands_;
+    std::vector<SDL_Rect> dirty_;
+    SDL_Rect last_dirty_{0, 0, 0, 0};
+
+  public:
+    // The pixels the last paint repainted over the last frame (empty when it painted all).
+    SDL_Rect last_dirty() const { return last_dirty_; }
 };
 
 }  // namespace lumenta

@@ -268,8 +268,17 @@ void WindowBackend::handle(const SDL_Event& e) {
 }
 
 void WindowBackend::frame(double now_ms) {
+    // At most one frame a tick: events that come faster (a mouse reports 125 to 1000 moves a
+    // second) are all handled, and the screen shows where they got to at the next tick.
+    if (!force_draw_ && now_ms < next_frame_ms_) {
+        engine_->step(now_ms);
+        frame_pending_ = true;
+        return;
+    }
+    frame_pending_ = false;
     if (!engine_->frame(now_ms, minimised_ ? nullptr : painter_.get(), force_draw_)) return;
     SDL_RenderPresent(sdl_renderer_.get());
+    next_frame_ms_ = now_ms + kFrameIntervalMs;
     force_draw_ = false;
     ++frames_presented_;
     if (options_.exit_after_frames > 0 && frames_presented_ >= options_.exit_after_frames) {
@@ -291,6 +300,8 @@ void WindowBackend::wait_and_handle(std::optional<double> deadline_ms) {
     // Sleep until the next event, or until the clock has work due (or the deadline comes).
     std::optional<double> due = engine_->scheduler().next_due();
     if (deadline_ms && (!due || *deadline_ms < *due)) due = deadline_ms;
+    // A change that came before the frame's tick is drawn at the tick.
+    if (frame_pending_) due = due ? std::min(*due, next_frame_ms_) : next_frame_ms_;
     SDL_Event e;
     bool got = false;
     if (due) {

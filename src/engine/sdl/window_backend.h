@@ -87,6 +87,11 @@ class WindowBackend final : public ScriptHost {
     bool screen_keyboard_seen_ = false;
     int frames_presented_ = 0;
     bool started_ = false;
+    // The frame rate's budget: no frame is presented before `next_frame_ms_`; a change that
+    // came sooner is drawn then (`frame_pending_`).
+    static constexpr double kFrameIntervalMs = 1000.0 / 30.0;
+    double next_frame_ms_ = 0;
+    bool frame_pending_ = false;
 };
 
 }  // namespace lumenta
