@@ -235,6 +235,20 @@ const std::optional<AccountRecord>& Globals::accountDetail() const {
     return account_->accountDetail();
 }
 
+std::optional<std::vector<InventoryItem>> Globals::accountInventory() const {
+    const auto& record = account_->accountDetail();
+    if (!record) return std::nullopt;
+    std::vector<InventoryItem> items;
+    items.reserve(record->UserInventory.size());
+    for (const AccountItem& owned : record->UserInventory) {
+        InventoryItem item;
+        item.DisplayName = owned.DisplayName;
+        item.ItemInstanceId = owned.ItemInstanceId;
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
 void Globals::stop_backend() {
     account_->stop();
 }

@@ -17,6 +17,7 @@
 #include "engine/app/screen_context.h"
 #include "engine/app/system_events.h"
 #include "engine/display/color.h"
+#include "helpers/inventory_item.h"
 #include "helpers/scene_names.h"
 #include "helpers/texts/text_value.h"
 #include "services/app_events.h"
@@ -167,6 +168,8 @@ class Globals final {
     void backEndGetUserIventory();
     // The account record `accountDetail`; none before the first sign-in of the run.
     const std::optional<AccountRecord>& accountDetail() const;
+    // The account's `UserInventory` in the chooser's form; none without an account.
+    std::optional<std::vector<InventoryItem>> accountInventory() const;
     // The backend's address once the game's own server is up, or none when it failed to
     // start. Ignored when the configuration names an endpoint.
     void set_backend_endpoint(std::optional<std::string> endpoint);

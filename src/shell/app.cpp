@@ -185,7 +185,11 @@ void App::register_scenes() {
     });
     scenes.register_scene(scene_names::kMenu,
                           [this, screen] { return std::make_unique<MenuScene>(*utils_, screen); });
-    register_overlays(screen, *utils_);
+    // The themes overlay asks for the player's inventory and shows it once it is there.
+    Globals* utils = utils_.get();
+    register_overlays(screen, *utils_,
+                      InventorySource{[utils] { utils->backEndGetUserIventory(); },
+                                      [utils] { return utils->accountInventory(); }});
     scenes.register_scene(scene_names::kEventLeaderboard, [this, screen] {
         return std::make_unique<EventLeaderboardScene>(*utils_, screen);
     });
