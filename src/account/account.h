@@ -98,8 +98,8 @@ class Account final {
     const std::optional<AccountRecord>& accountDetail() const { return accountDetail_; }
     const std::optional<std::string>& userId() const { return userId_; }
     const std::optional<std::string>& olvarUserId() const { return olvarUserId_; }
-    void set_userId(std::optional<std::string> id) { userId_ = std::move(id); }
-    void set_olvarUserId(std::optional<std::string> id) { olvarUserId_ = std::move(id); }
+    void set_user_id(std::optional<std::string> id) { userId_ = std::move(id); }
+    void set_olvar_user_id(std::optional<std::string> id) { olvarUserId_ = std::move(id); }
     // True once the backend client's sign-in succeeded in this run.
     bool signed_in() const { return signed_in_; }
     // The custom id the desktop logs in with: made once, then kept in the saved data.

@@ -70,8 +70,8 @@ void BackendClient::consumeItem(const std::string& item_instance_id) {
         const auto answer = answer_json::object_body(response);
         const json* data = answer ? answer_json::success_data(*answer) : nullptr;
         auto id = data != nullptr ? answer_json::text_at(*data, "ItemInstanceId") : std::nullopt;
-        const auto left = data != nullptr ? answer_json::whole_at(*data, "RemainingUses")
-                                          : std::nullopt;
+        const auto left =
+            data != nullptr ? answer_json::whole_at(*data, "RemainingUses") : std::nullopt;
         if (!id || !left) {
             notify(BackendNotice::of(BackendNoticeType::kConsumeItem, true));
             return;
@@ -88,20 +88,20 @@ void BackendClient::getUserInventory() {
         notify(BackendNotice::of(BackendNoticeType::kGetUserInventory, true));
         return;
     }
-    rest_.post(calls::kGetUserInventory, json::object(), token_,
-               [this](const HttpResponse& response) {
-                   const auto answer = answer_json::object_body(response);
-                   const json* data = answer ? answer_json::success_data(*answer) : nullptr;
-                   if (data == nullptr) {
-                       notify(BackendNotice::of(BackendNoticeType::kGetUserInventory, true));
-                       return;
-                   }
-                   BackendNotice notice = BackendNotice::of(BackendNoticeType::kGetUserInventory, false);
-                   if (const json* list = answer_json::array_at(*data, "Inventory")) {
-                       notice.Inventory = AccountRecord::items_of(*list);
-                   }
-                   notify(std::move(notice));
-               });
+    rest_.post(
+        calls::kGetUserInventory, json::object(), token_, [this](const HttpResponse& response) {
+            const auto answer = answer_json::object_body(response);
+            const json* data = answer ? answer_json::success_data(*answer) : nullptr;
+            if (data == nullptr) {
+                notify(BackendNotice::of(BackendNoticeType::kGetUserInventory, true));
+                return;
+            }
+            BackendNotice notice = BackendNotice::of(BackendNoticeType::kGetUserInventory, false);
+            if (const json* list = answer_json::array_at(*data, "Inventory")) {
+                notice.Inventory = AccountRecord::items_of(*list);
+            }
+            notify(std::move(notice));
+        });
 }
 
 }  // namespace lumenta

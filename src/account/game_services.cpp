@@ -64,8 +64,8 @@ void GameServices::connectToCustomId(const std::string& id) {
 }
 
 void GameServices::connectIOSDeviceId(const std::string& id) {
-    calls::LoginRequest login{calls::LoginKind::kIosDeviceId, id, rest_.address().title_id, true,
-                              {}};
+    calls::LoginRequest login{
+        calls::LoginKind::kIosDeviceId, id, rest_.address().title_id, true, {}};
     post_login(calls::kLoginWithIosDeviceId, calls::to_json(login));
 }
 
@@ -145,7 +145,8 @@ void GameServices::huawei_sign_in() {
     platform_.huawei->init_and_sign_in(
         [this](const HuaweiAccountService::Answer& answer) {
             GameServicesNotice notice = GameServicesNotice::platform(std::string(kLoggedIn), false);
-            const auto data = answer.isError ? std::nullopt : answer_json::object_of_text(answer.data);
+            const auto data =
+                answer.isError ? std::nullopt : answer_json::object_of_text(answer.data);
             if (!data) {
                 notice.isError = true;
                 notice.message = answer.message;
@@ -153,8 +154,8 @@ void GameServices::huawei_sign_in() {
                 return;
             }
             playerId_ = answer_json::text_at(*data, "getUnionId").value_or("");
-            displayName_ = clean_name(answer_json::text_at(*data, "getDisplayName").value_or(""))
-                               .value_or("");
+            displayName_ =
+                clean_name(answer_json::text_at(*data, "getDisplayName").value_or("")).value_or("");
             updateUserTitleDisplayName();
             notice.has_data = true;
             notice.playerId = playerId_;

@@ -235,7 +235,7 @@ const std::optional<AccountRecord>& Globals::accountDetail() const {
     return account_->accountDetail();
 }
 
-std::optional<std::vector<InventoryItem>> Globals::accountInventory() const {
+std::optional<std::vector<InventoryItem>> Globals::account_inventory() const {
     const auto& record = account_->accountDetail();
     if (!record) return std::nullopt;
     std::vector<InventoryItem> items;
@@ -335,16 +335,16 @@ void Globals::init(Handler listener, InitOptions /*options*/) {
     if (listener) init_listener_ = events_->subscribe(AppEventName::kUtil, std::move(listener));
 
     if (auto id = saved_text(kUserId)) {
-        account_->set_userId(std::move(id));
+        account_->set_user_id(std::move(id));
     } else if (auto backend_id = saved_text(kOlvarUserId)) {
         saved_->setValue(kUserId, *backend_id, Save::kNow);
-        account_->set_userId(std::move(backend_id));
+        account_->set_user_id(std::move(backend_id));
     }
     save_if_absent(kOriginalMenu, 0);
     // A sign-in that came before this step named the player already.
     if (auto backend_id = saved_text(kOlvarUserId);
         backend_id && !backend_id->empty() && !account_->olvarUserId()) {
-        account_->set_olvarUserId(std::move(backend_id));
+        account_->set_olvar_user_id(std::move(backend_id));
     }
     look_->prepare_colors();
     if (!saved_->getValue(kDarkMode)) {

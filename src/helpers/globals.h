@@ -169,7 +169,7 @@ class Globals final {
     // The account record `accountDetail`; none before the first sign-in of the run.
     const std::optional<AccountRecord>& accountDetail() const;
     // The account's `UserInventory` in the chooser's form; none without an account.
-    std::optional<std::vector<InventoryItem>> accountInventory() const;
+    std::optional<std::vector<InventoryItem>> account_inventory() const;
     // The backend's address once the game's own server is up, or none when it failed to
     // start. Ignored when the configuration names an endpoint.
     void set_backend_endpoint(std::optional<std::string> endpoint);

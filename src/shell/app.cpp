@@ -1,10 +1,10 @@
 #include "shell/app.h"
 
 #include <chrono>
-#include <thread>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <thread>
 
 #include "engine/sdl/desktop_device.h"
 #include "engine/sdl/headless_backend.h"
@@ -118,7 +118,8 @@ App::App(const CommandLine& options, std::ostream& out, std::ostream& err, Overr
         engine_->add_pump([this] { collect_embedded_backend(); });
     }
     engine_->add_pump([this] { settle_network(); });
-    engine_->add_state_section("account", [utils = utils_.get()] { return utils->account_state(); });
+    engine_->add_state_section("account",
+                               [utils = utils_.get()] { return utils->account_state(); });
     // The hub answers the back key and the low-memory warning from the first scene on.
     engine_->set_key_handler(
         [utils = utils_.get()](const KeyEvent& e) { return utils->onKeyEvent(e); });
@@ -189,7 +190,7 @@ void App::register_scenes() {
     Globals* utils = utils_.get();
     register_overlays(screen, *utils_,
                       InventorySource{[utils] { utils->backEndGetUserIventory(); },
-                                      [utils] { return utils->accountInventory(); }});
+                                      [utils] { return utils->account_inventory(); }});
     scenes.register_scene(scene_names::kEventLeaderboard, [this, screen] {
         return std::make_unique<EventLeaderboardScene>(*utils_, screen);
     });

@@ -41,9 +41,11 @@ bool run_until(AppHarness& h, const std::function<bool()>& done) {
 // Counts the start-up events from before the start on.
 struct ReadyEvents {
     explicit ReadyEvents(AppHarness& h)
-        : subscription(h.utils().eventDispatcher().subscribe(AppEventName::kUtil, [this](const AppEvent& e) {
-              if (const auto* ready = std::get_if<InitReadyEvent>(&e)) errors.push_back(ready->error);
-          })) {}
+        : subscription(
+              h.utils().eventDispatcher().subscribe(AppEventName::kUtil, [this](const AppEvent& e) {
+                  if (const auto* ready = std::get_if<InitReadyEvent>(&e))
+                      errors.push_back(ready->error);
+              })) {}
     std::vector<bool> errors;
     EventSubscription subscription;
 };
@@ -151,8 +153,10 @@ TEST(AccountApp, AServerThatIsDownLeavesTheGameOffline) {
     EXPECT_EQ(ready.errors, std::vector<bool>{true});
     h.run("wait 400");
     EXPECT_EQ(h.dump()["scene"], "menu");
-    EXPECT_EQ(h.state()["account"],
-              (json{{"signedIn", false}, {"olvarUserId", false}, {"reveals", 0}, {"displayName", nullptr}}));
+    EXPECT_EQ(h.state()["account"], (json{{"signedIn", false},
+                                          {"olvarUserId", false},
+                                          {"reveals", 0},
+                                          {"displayName", nullptr}}));
     // Without an account the background row ends in the no-connection box.
     h.tap("setting2");
     h.tap("look");

@@ -23,8 +23,8 @@ class AccountFixture {
   public:
     explicit AccountFixture(std::string subtype = "other", PlatformSignIns platform = {},
                             std::string device_id = "device-1") {
-        recorded_ = events.subscribe(AppEventName::kUtil,
-                                     [this](const AppEvent& e) { util.push_back(e); });
+        recorded_ =
+            events.subscribe(AppEventName::kUtil, [this](const AppEvent& e) { util.push_back(e); });
         words_ = events.subscribe(AppEventName::kDictionary,
                                   [this](const AppEvent& e) { dictionary.push_back(e); });
         make(std::move(subtype), platform, std::move(device_id));
@@ -46,8 +46,9 @@ class AccountFixture {
             .device_id = std::move(device_id),
             .android_api_level = 33,
             .app_version = "24.09.02",
-            .after = [this](double ms,
-                            std::function<void()> work) { timers.emplace_back(ms, std::move(work)); },
+            .after = [this](
+                         double ms,
+                         std::function<void()> work) { timers.emplace_back(ms, std::move(work)); },
             .start_secondary = [this] { ++secondary; },
             .log_event = {},
             .platform = platform,
@@ -84,7 +85,8 @@ class AccountFixture {
     RequestId pending(std::string_view path) const {
         for (const RequestId id : http.pending()) {
             const std::string& url = http.request(id)->url;
-            if (url.size() >= path.size() && url.compare(url.size() - path.size(), path.size(), path) == 0) {
+            if (url.size() >= path.size() &&
+                url.compare(url.size() - path.size(), path.size(), path) == 0) {
                 return id;
             }
         }
@@ -111,7 +113,8 @@ class AccountFixture {
         return {{"code", 200},
                 {"status", "OK"},
                 {"data",
-                 {{"EntityToken", {{"EntityToken", token}, {"TokenExpiration", "2030-01-01T00:00:00Z"}}},
+                 {{"EntityToken",
+                   {{"EntityToken", token}, {"TokenExpiration", "2030-01-01T00:00:00Z"}}},
                   {"OlvarId", id},
                   {"NewlyCreated", true},
                   {"InfoResultPayload", std::move(payload)}}}};
@@ -125,7 +128,8 @@ class AccountFixture {
                  std::optional<std::string> country = "BR") {
         start();
         const RequestId client = http.pending().front();
-        http.answer_json(client, 200, login_answer("tok-client", "00A1", std::move(inventory), country));
+        http.answer_json(client, 200,
+                         login_answer("tok-client", "00A1", std::move(inventory), country));
         pump();
     }
 

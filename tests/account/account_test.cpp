@@ -46,16 +46,16 @@ TEST(Account, AFirstStartSignsInWithTheInstallIdAndReportsReadyOnce) {
     EXPECT_TRUE(f.util.empty()) << "nothing before an answer";
 
     const RequestId client = f.http.pending().front();
-    f.http.answer_json(client, 200,
-                       AccountFixture::login_answer("tok-client", "00A1",
-                                                    json::array({AccountFixture::reveal("R1", 3)}),
-                                                    "BR"));
+    f.http.answer_json(
+        client, 200,
+        AccountFixture::login_answer("tok-client", "00A1",
+                                     json::array({AccountFixture::reveal("R1", 3)}), "BR"));
     f.pump();
     // The client's successful init starts the game services again: a third login.
     EXPECT_EQ(f.count_pending("/Client/LoginWithCustomID"), 2U);
     ASSERT_EQ(f.util_records(),
-              (std::vector<json>{{{"name", "util"}, {"type", "init"}, {"status", "ready"},
-                                  {"error", "false"}}}));
+              (std::vector<json>{
+                  {{"name", "util"}, {"type", "init"}, {"status", "ready"}, {"error", "false"}}}));
     EXPECT_TRUE(f.account->signed_in());
     EXPECT_EQ(f.account->olvarUserId(), "00A1");
     EXPECT_EQ(f.account->userId(), "00A1");
@@ -103,7 +103,8 @@ TEST(Account, ASignInThatFailsOrAnswersNonsenseReportsReadyWithAnErrorOnce) {
         std::function<void(FakeHttpClient&, RequestId)> answer;
         bool reached;  // the server answered (the client initialised)
     };
-    const std::string huge = "{\"code\":200,\"data\":{\"x\":\"" + std::string(2 << 20, 'a') + "\"}}";
+    const std::string huge =
+        "{\"code\":200,\"data\":{\"x\":\"" + std::string(2 << 20, 'a') + "\"}}";
     const std::string deep = std::string(100000, '[') + std::string(100000, ']');
     const std::vector<Case> cases = {
         {"time-out", [](FakeHttpClient& h, RequestId id) { h.time_out(id); }, false},
@@ -144,8 +145,9 @@ TEST(Account, ASignInThatFailsOrAnswersNonsenseReportsReadyWithAnErrorOnce) {
          true},
         {"error envelope",
          [](FakeHttpClient& h, RequestId id) {
-             h.answer(id, 400,
-                      R"({"code":400,"status":"BadRequest","error":"InvalidTitleId","errorMessage":"x"})");
+             h.answer(
+                 id, 400,
+                 R"({"code":400,"status":"BadRequest","error":"InvalidTitleId","errorMessage":"x"})");
          },
          true},
     };
@@ -155,9 +157,10 @@ TEST(Account, ASignInThatFailsOrAnswersNonsenseReportsReadyWithAnErrorOnce) {
         f.start();
         c.answer(f.http, f.http.pending().front());
         f.pump();
-        EXPECT_EQ(f.util_records(),
-                  (std::vector<json>{{{"name", "util"}, {"type", "init"}, {"status", "ready"},
-                                      {"error", "true"}}}));
+        EXPECT_EQ(
+            f.util_records(),
+            (std::vector<json>{
+                {{"name", "util"}, {"type", "init"}, {"status", "ready"}, {"error", "true"}}}));
         EXPECT_FALSE(f.account->signed_in());
         EXPECT_FALSE(f.account->accountDetail());
         EXPECT_FALSE(f.account->olvarUserId());
@@ -212,8 +215,9 @@ TEST(Account, AConsumableRoundTripEndsInTheSinkEvent) {
     f.http.answer_json(use, 200,
                        {{"code", 200}, {"data", {{"ItemInstanceId", "R1"}, {"RemainingUses", 2}}}});
     f.pump();
-    EXPECT_EQ(f.util_records(),
-              (std::vector<json>{{{"name", "util"}, {"type", "consumableSink"}, {"error", "false"}}}));
+    EXPECT_EQ(
+        f.util_records(),
+        (std::vector<json>{{{"name", "util"}, {"type", "consumableSink"}, {"error", "false"}}}));
     EXPECT_EQ(f.account->getUserVgood("reveal").number, 2);
 
     // A refused or garbled use changes nothing.
@@ -271,7 +275,8 @@ TEST(Account, AnInventoryBeforeAnySignInChangesNothing) {
     // An answer without `Inventory` changes nothing.
     f.util.clear();
     f.account->backEndGetUserIventory();
-    f.http.answer_json(f.pending("/Client/GetUserInventory"), 200, {{"code", 200}, {"data", json::object()}});
+    f.http.answer_json(f.pending("/Client/GetUserInventory"), 200,
+                       {{"code", 200}, {"data", json::object()}});
     f.pump();
     EXPECT_TRUE(f.util.empty());
     EXPECT_EQ(f.account->accountDetail()->UserInventory.size(), 2U);
@@ -290,14 +295,15 @@ TEST(Account, TwoLoginsInARowLeaveTheLaterTokenAndId) {
     f.pump();
     EXPECT_EQ(f.account->olvarUserId(), "00B2");
     EXPECT_EQ(f.account->gameServices()->backend_player_id(), "00B2");
-    f.account->gameServices()->executeCloudScript("updateScore2",
-                                                  {{"leaderboard", "defaultLeaderboard"}, {"score", 5}});
+    f.account->gameServices()->executeCloudScript(
+        "updateScore2", {{"leaderboard", "defaultLeaderboard"}, {"score", 5}});
     const RequestId cloud = f.pending("/Client/ExecuteCloudScript");
     ASSERT_NE(cloud, RequestId::kNone);
     EXPECT_EQ(f.http.request(cloud)->header("X-Authorization"), "tok-g2");
     EXPECT_EQ(AccountFixture::body_of(*f.http.request(cloud)),
               (json{{"FunctionName", "updateScore2"},
-                    {"FunctionParameter", {{"value1", {{"leaderboard", "defaultLeaderboard"}, {"score", 5}}}}},
+                    {"FunctionParameter",
+                     {{"value1", {{"leaderboard", "defaultLeaderboard"}, {"score", 5}}}}},
                     {"RevisionSelection", "Live"},
                     {"GeneratePlayStreamEvent", false}}));
     // Its answer is not a definition: no dictionary event.
@@ -313,9 +319,15 @@ TEST(Account, DefinitionAnswersBecomeDictionaryEvents) {
     };
     const std::vector<Case> cases = {
         {{{"code", 200}, {"data", {{"FunctionName", "retrieveDef"}, {"FunctionResult", "a cat"}}}},
-         json{{"name", "dictionary"}, {"status", "found"}, {"isError", false}, {"definition", "a cat"}}},
+         json{{"name", "dictionary"},
+              {"status", "found"},
+              {"isError", false},
+              {"definition", "a cat"}}},
         {{{"code", 200}, {"data", {{"FunctionName", "retrieveDef"}}}},
-         json{{"name", "dictionary"}, {"status", "notFound"}, {"isError", true}, {"definition", ""}}},
+         json{{"name", "dictionary"},
+              {"status", "notFound"},
+              {"isError", true},
+              {"definition", ""}}},
         {{{"code", 400}, {"error", "x"}}, std::nullopt},
         {{{"code", 200}, {"data", {{"FunctionName", 5}}}}, std::nullopt},
     };
@@ -323,7 +335,8 @@ TEST(Account, DefinitionAnswersBecomeDictionaryEvents) {
         SCOPED_TRACE(c.answer.dump());
         AccountFixture f;
         f.sign_in();
-        f.account->gameServices()->executeCloudScript("retrieveDef", {{"ln", "en"}, {"word", "cat"}});
+        f.account->gameServices()->executeCloudScript("retrieveDef",
+                                                      {{"ln", "en"}, {"word", "cat"}});
         f.http.answer_json(f.pending("/Client/ExecuteCloudScript"), 200, c.answer);
         f.pump();
         if (c.event) {
@@ -338,7 +351,8 @@ TEST(Account, DefinitionAnswersBecomeDictionaryEvents) {
 TEST(Account, AFirstDisplayNameIsAConfiguredNameAndANumberAndIsKept) {
     AccountFixture f;
     const std::string name = f.account->getDisplayName();
-    EXPECT_TRUE(std::regex_match(name, std::regex("(Sunny|Maple|Pebble)([1-9][0-9]{0,2})"))) << name;
+    EXPECT_TRUE(std::regex_match(name, std::regex("(Sunny|Maple|Pebble)([1-9][0-9]{0,2})")))
+        << name;
     EXPECT_EQ(saved_text(f, saved_keys::kDisplayName), name);
     EXPECT_EQ(f.account->getDisplayName(), name);
     f.make("other", {}, "device-1");

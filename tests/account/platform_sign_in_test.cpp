@@ -93,13 +93,26 @@ TEST(PlatformSignIn, EachPlatformLogsInWithItsOwnDeviceLogin) {
         json body;
     };
     const std::vector<Case> cases = {
-        {"google", "/Client/LoginWithAndroidDeviceID",
-         {{"AndroidDeviceId", "device-1"}, {"TitleId", "4C554D"}, {"OS", 33}, {"CreateAccount", true}}},
-        {"huawei", "/Client/LoginWithAndroidDeviceID",
-         {{"AndroidDeviceId", "device-1"}, {"TitleId", "4C554D"}, {"OS", 33}, {"CreateAccount", true}}},
-        {"amazon", "/Client/LoginWithAndroidDeviceID",
-         {{"AndroidDeviceId", "device-1"}, {"TitleId", "4C554D"}, {"OS", 33}, {"CreateAccount", true}}},
-        {"ios", "/Client/LoginWithIOSDeviceID",
+        {"google",
+         "/Client/LoginWithAndroidDeviceID",
+         {{"AndroidDeviceId", "device-1"},
+          {"TitleId", "4C554D"},
+          {"OS", 33},
+          {"CreateAccount", true}}},
+        {"huawei",
+         "/Client/LoginWithAndroidDeviceID",
+         {{"AndroidDeviceId", "device-1"},
+          {"TitleId", "4C554D"},
+          {"OS", 33},
+          {"CreateAccount", true}}},
+        {"amazon",
+         "/Client/LoginWithAndroidDeviceID",
+         {{"AndroidDeviceId", "device-1"},
+          {"TitleId", "4C554D"},
+          {"OS", 33},
+          {"CreateAccount", true}}},
+        {"ios",
+         "/Client/LoginWithIOSDeviceID",
          {{"DeviceId", "device-1"}, {"TitleId", "4C554D"}, {"CreateAccount", true}}},
     };
     for (const Case& c : cases) {
@@ -152,8 +165,9 @@ TEST(PlatformSignIn, HuaweiDecodesItsAnswer) {
     }
     huawei.listener({.isError = true, .data = {}, .message = "cancelled"});
     EXPECT_FALSE(saved_name(f)) << "failures and bad data name nobody";
-    huawei.listener(
-        {.isError = false, .data = R"({"getUnionId":"u-1","getDisplayName":"Hana"})", .message = {}});
+    huawei.listener({.isError = false,
+                     .data = R"({"getUnionId":"u-1","getDisplayName":"Hana"})",
+                     .message = {}});
     EXPECT_EQ(saved_name(f), "Hana");
     EXPECT_EQ(f.account->gameServices()->playerId(), "u-1");
     EXPECT_EQ(names_sent(f).back(), "Hana");
@@ -164,10 +178,13 @@ TEST(PlatformSignIn, AmazonGoesStepByStep) {
     AccountFixture f("amazon", PlatformSignIns{.amazon = &amazon});
     f.start();
     answer_logins(f, "/Client/LoginWithAndroidDeviceID");
-    amazon.listener({.phase = "init", .isError = false, .message = {}, .userName = {}, .email = {}});
-    amazon.listener({.phase = "login", .isError = true, .message = "denied", .userName = {}, .email = {}});
+    amazon.listener(
+        {.phase = "init", .isError = false, .message = {}, .userName = {}, .email = {}});
+    amazon.listener(
+        {.phase = "login", .isError = true, .message = "denied", .userName = {}, .email = {}});
     EXPECT_EQ(amazon.steps, (std::vector<std::string>{"init", "login"})) << "a failed step ends it";
-    amazon.listener({.phase = "login", .isError = false, .message = {}, .userName = {}, .email = {}});
+    amazon.listener(
+        {.phase = "login", .isError = false, .message = {}, .userName = {}, .email = {}});
     amazon.listener({.phase = "fetchUserProfile",
                      .isError = false,
                      .message = {},
@@ -191,7 +208,8 @@ TEST(PlatformSignIn, GameCenterSendsTheNameAgainWithTheSignature) {
     EXPECT_EQ(names_sent(f), (std::vector<std::string>{"Gabe"}));
     EXPECT_FALSE(saved_name(f)) << "saved with the loggedIn notice";
     ASSERT_TRUE(center.signature_done);
-    center.signature_done({.isError = false, .publicKeyUrl = {}, .signature = {}, .salt = {}, .timestamp = {}});
+    center.signature_done(
+        {.isError = false, .publicKeyUrl = {}, .signature = {}, .salt = {}, .timestamp = {}});
     EXPECT_EQ(names_sent(f), (std::vector<std::string>{"Gabe", "Gabe"}));
     EXPECT_EQ(saved_name(f), "Gabe");
     EXPECT_EQ(f.account->gameServices()->playerId(), "G:1");
