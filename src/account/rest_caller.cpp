@@ -4,6 +4,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "account/answer_json.h"
 #include "protocol/backend_calls.h"
 
 namespace lumenta {
@@ -26,6 +27,7 @@ void RestCaller::post(std::string_view path, const nlohmann::json& body, const s
     HttpRequest request =
         HttpRequest::json(address_.endpoint + std::string(path), body, std::move(headers));
     request.timeout = address_.timeout;
+    request.max_body_bytes = answer_json::kMaxBodyBytes;
     // The id is known only once post() returns; the callback runs later, in deliver().
     auto id = std::make_shared<RequestId>(RequestId::kNone);
     *id = http_->post(std::move(request),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <nlohmann/json_fwd.hpp>
@@ -24,6 +25,9 @@ struct HttpRequest {
     std::string body;
     // Limit for the whole exchange, connecting included; values below 1 ms count as 1 ms.
     std::chrono::milliseconds timeout{15000};
+    // The longest answer body taken; a longer one ends the transfer as a kNetwork failure, so
+    // that a server cannot make the game hold an endless answer in memory.
+    std::size_t max_body_bytes = std::size_t{8} << 20;
 
     // A POST of `body` as JSON text with the header "Content-Type: application/json", which
     // replaces any Content-Type among `headers`. Never throws: bytes of strings that are not

@@ -135,6 +135,21 @@ TEST_F(CurlHttpClientTest, ErrorStatusesAreAnswersAndRedirectsAreNotFollowed) {
     EXPECT_EQ(seen[1].target, "/broken");
 }
 
+TEST_F(CurlHttpClientTest, AnAnswerLongerThanTheRequestAllowsIsANetworkError) {
+    LoopbackHttpServer server([](const LoopbackHttpServer::Request&) {
+        return Reply{.status = 200, .body = std::string(64 * 1024, 'x')};
+    });
+    HttpRequest small = plain(server.url("/big"));
+    small.max_body_bytes = 1000;
+    const HttpResponse refused = fetch(small);
+    EXPECT_EQ(refused.error, HttpError::kNetwork) << refused.message;
+    EXPECT_FALSE(refused.answered());
+
+    HttpRequest enough = plain(server.url("/big"));
+    enough.max_body_bytes = 64 * 1024;
+    EXPECT_EQ(fetch(enough).body.size(), 64U * 1024U) << "up to the limit is taken";
+}
+
 TEST_F(CurlHttpClientTest, TimesOutWhenTheServerNeverAnswers) {
     LoopbackHttpServer server(
         [](const LoopbackHttpServer::Request&) { return Reply{.hold = true}; });

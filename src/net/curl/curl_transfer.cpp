@@ -112,8 +112,11 @@ bool CurlTransfer::configure() {
 
 std::size_t CurlTransfer::on_data(char* data, std::size_t size, std::size_t count, void* self) {
     const std::size_t bytes = size * count;
+    auto* transfer = static_cast<CurlTransfer*>(self);
+    // Too long an answer: a short count makes libcurl end the transfer with a write error.
+    if (transfer->received_.size() + bytes > transfer->request_.max_body_bytes) return 0;
     try {
-        static_cast<CurlTransfer*>(self)->received_.append(data, bytes);
+        transfer->received_.append(data, bytes);
         return bytes;
     } catch (...) {
         // Out of memory: a short count makes libcurl end the transfer with a write error.
