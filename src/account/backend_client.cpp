@@ -16,7 +16,7 @@ BackendClient::BackendClient(HttpClient& http, BackendAddress address, std::stri
       on_notice_(std::move(on_notice)),
       on_log_(std::move(on_log)) {}
 
-void BackendClient::notify(BackendNotice notice) const {
+void BackendClient::notify(const BackendNotice& notice) const {
     if (on_notice_) on_notice_(notice);
 }
 
@@ -57,7 +57,7 @@ void BackendClient::on_login(const HttpResponse& response) {
     auth.InfoResultPayload =
         payload != nullptr ? AccountRecord::from_payload(*payload) : AccountRecord{};
     if (on_log_) on_log_({"backEnd_login"});
-    notify(std::move(auth));
+    notify(auth);
 }
 
 void BackendClient::consumeItem(const std::string& item_instance_id) {
@@ -79,7 +79,7 @@ void BackendClient::consumeItem(const std::string& item_instance_id) {
         BackendNotice used = BackendNotice::of(BackendNoticeType::kConsumeItem, false);
         used.ItemInstanceId = std::move(*id);
         used.RemainingUses = *left;
-        notify(std::move(used));
+        notify(used);
     });
 }
 
@@ -100,7 +100,7 @@ void BackendClient::getUserInventory() {
             if (const json* list = answer_json::array_at(*data, "Inventory")) {
                 notice.Inventory = AccountRecord::items_of(*list);
             }
-            notify(std::move(notice));
+            notify(notice);
         });
 }
 

@@ -41,7 +41,7 @@ class BackendClient final {
 
   private:
     void on_login(const HttpResponse& response);
-    void notify(BackendNotice notice) const;
+    void notify(const BackendNotice& notice) const;
 
     RestCaller rest_;
     std::string custom_id_;

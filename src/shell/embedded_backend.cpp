@@ -12,7 +12,7 @@ constexpr int kServerThreads = 4;
 
 EmbeddedBackend::EmbeddedBackend(Options options, std::function<void()> wake)
     : wake_(std::move(wake)) {
-    starter_ = std::thread([this, options = std::move(options)]() mutable { start(options); });
+    starter_ = std::thread([this, options = std::move(options)] { start(options); });
 }
 
 EmbeddedBackend::~EmbeddedBackend() {
@@ -20,7 +20,7 @@ EmbeddedBackend::~EmbeddedBackend() {
     if (server_) server_->stop();
 }
 
-void EmbeddedBackend::start(Options options) {
+void EmbeddedBackend::start(const Options& options) {
     std::unique_ptr<server::Store> store;
     std::unique_ptr<server::Server> started;
     const std::filesystem::path database = options.documents / kDatabaseFile;

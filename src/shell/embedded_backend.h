@@ -50,7 +50,7 @@ class EmbeddedBackend final {
     void wait_started();
 
   private:
-    void start(Options options);
+    void start(const Options& options);
 
     std::mutex mutex_;
     bool finished_ = false;
