@@ -136,11 +136,12 @@ App::App(const CommandLine& options, std::ostream& out, std::ostream& err, Overr
 
 App::~App() {
     // Scenes go before the services they use; the account's calls before the network; the
-    // network before the engine it wakes and the server it talks to.
+    // network before the engine it wakes.
     headless_.reset();
     if (utils_) utils_->stop_backend();
     http_.reset();
-    embedded_.reset();
+    // The game's own server stops while the rest goes; its member is destroyed last.
+    if (embedded_) embedded_->begin_stop();
     engine_.reset();
 }
 

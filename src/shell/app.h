@@ -64,6 +64,9 @@ class App final {
     Startup& startup() { return *startup_; }
 
   private:
+    // First, so that it goes last: it stops on a thread of its own while the rest goes.
+    std::unique_ptr<EmbeddedBackend> embedded_;
+
     void register_scenes();
     // Hands the outcome of the game's own server's start to the hub, once.
     void collect_embedded_backend();
@@ -88,7 +91,6 @@ class App final {
     std::unique_ptr<AssetCatalog> assets_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<HttpClient> http_;
-    std::unique_ptr<EmbeddedBackend> embedded_;
     bool settle_network_ = false;
     std::unique_ptr<Globals> utils_;
     // The game's one vocabulary, generator and board, shared by the screens that use them.

@@ -16,8 +16,21 @@ EmbeddedBackend::EmbeddedBackend(Options options, std::function<void()> wake)
 }
 
 EmbeddedBackend::~EmbeddedBackend() {
-    if (starter_.joinable()) starter_.join();
-    if (server_) server_->stop();
+    begin_stop();
+    if (stopper_.joinable()) stopper_.join();
+}
+
+void EmbeddedBackend::begin_stop() {
+    if (stopper_.joinable()) return;
+    {
+        // Whoever the start would wake may be gone from now on.
+        std::lock_guard lock(mutex_);
+        wake_ = nullptr;
+    }
+    stopper_ = std::thread([this] {
+        if (starter_.joinable()) starter_.join();
+        if (server_) server_->stop();
+    });
 }
 
 void EmbeddedBackend::start(const Options& options) {
@@ -38,15 +51,13 @@ void EmbeddedBackend::start(const Options& options) {
         listen.port = 0;
         status = server::Server::start(listen, std::move(store), std::move(settings), started);
     }
-    {
-        std::lock_guard lock(mutex_);
-        finished_ = true;
-        if (status.ok()) {
-            endpoint_ = "http://127.0.0.1:" + std::to_string(started->port());
-            server_ = std::move(started);
-        } else {
-            failure_ = status.message();
-        }
+    std::lock_guard lock(mutex_);
+    finished_ = true;
+    if (status.ok()) {
+        endpoint_ = "http://127.0.0.1:" + std::to_string(started->port());
+        server_ = std::move(started);
+    } else {
+        failure_ = status.message();
     }
     if (wake_) wake_();
 }
@@ -59,7 +70,7 @@ std::optional<EmbeddedBackend::Outcome> EmbeddedBackend::take_endpoint() {
 }
 
 void EmbeddedBackend::wait_started() {
-    if (starter_.joinable()) starter_.join();
+    if (!stopper_.joinable() && starter_.joinable()) starter_.join();
 }
 
 }  // namespace lumenta

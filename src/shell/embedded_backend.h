@@ -48,6 +48,9 @@ class EmbeddedBackend final {
     std::optional<Outcome> take_endpoint();
     // Blocks until the start has ended; for runs that must be the same every time (headless).
     void wait_started();
+    // Starts stopping the server on a thread of its own, so that the rest of the app's end
+    // overlaps with it; the destructor waits for it. `wake` is not called from then on.
+    void begin_stop();
 
   private:
     void start(const Options& options);
@@ -60,6 +63,7 @@ class EmbeddedBackend final {
     std::unique_ptr<server::Server> server_;
     std::function<void()> wake_;
     std::thread starter_;
+    std::thread stopper_;
 };
 
 }  // namespace lumenta
