@@ -12,6 +12,7 @@ constexpr const char* kSettings = "settings";
 constexpr const char* kSettingsData = "data";
 constexpr const char* kGameLanguage = "gameLanguage";
 constexpr const char* kUserInventory = "UserInventory";
+constexpr const char* kUserNames = "userNames";
 
 Status parse_settings(const nlohmann::ordered_json& section, std::vector<SettingsRow>& out) {
     if (!section.is_object()) return Status::corruption("settings not an object");
@@ -25,6 +26,19 @@ Status parse_languages(const nlohmann::ordered_json& section, std::vector<std::s
     std::vector<std::string> codes;
     for (const auto& entry : section.items()) codes.push_back(entry.key());
     out = std::move(codes);
+    return Status::success();
+}
+
+Status parse_names(const nlohmann::ordered_json& section, std::vector<std::string>& out) {
+    if (!section.is_array()) return Status::corruption("userNames not a list");
+    std::vector<std::string> names;
+    for (const auto& name : section) {
+        if (!name.is_string() || name.get<std::string>().empty()) {
+            return Status::corruption("userNames: every name must be a text");
+        }
+        names.push_back(name.get<std::string>());
+    }
+    out = std::move(names);
     return Status::success();
 }
 
@@ -45,6 +59,9 @@ Status GameSettings::parse(std::string_view json_text, GameSettings& out) {
     }
     if (const auto it = doc.find(kUserInventory); it != doc.end()) {
         if (Status s = InventoryItem::parse_list(*it, out.UserInventory); !s.ok()) return s;
+    }
+    if (const auto it = doc.find(kUserNames); it != doc.end()) {
+        if (Status s = parse_names(*it, out.userNames); !s.ok()) return s;
     }
     return Status::success();
 }

@@ -28,6 +28,8 @@ struct GameSettings final {
     std::vector<std::string> gameLanguage;
     // The free backgrounds, in the backend's inventory form.
     std::vector<InventoryItem> UserInventory;
+    // The user names a first display name is made from (a name and a number).
+    std::vector<std::string> userNames;
 
     // Parses the file's text, a JSON object of sections. A section that is missing or of the
     // wrong shape is a Corruption status; `out` keeps what was read before it.

@@ -61,7 +61,33 @@ Globals::Globals(Deps deps)
       look_(std::make_unique<Look>(Look::Deps{*saved_, deps.screen.device, deps.screen.assets,
                                               deps.screen.content, deps.random,
                                               game_settings_->colors, deps.log})),
-      identity_(detect_platform(facts_of(deps.screen.device))) {}
+      identity_(detect_platform(facts_of(deps.screen.device))) {
+    Scheduler* scheduler = &deps.screen.scheduler;
+    account_ = std::make_unique<Account>(Account::Deps{
+        .saved = *saved_,
+        .events = *events_,
+        .privacy = *privacy_,
+        .http = deps.http,
+        .random = deps.random,
+        .log = deps.log,
+        .title_id = settings_.get(kBackendTitleSetting),
+        .timeout = std::chrono::milliseconds(10000),
+        .user_names = game_settings_->userNames,
+        .platformSubtype = std::string(identity_.platformSubtype),
+        .device_id = deps.screen.device.device_id(),
+        .android_api_level = deps.screen.device.android_api_level(),
+        .app_version = deps.screen.device.version(),
+        .after = [scheduler](double ms,
+                             std::function<void()> work) { scheduler->after(ms, std::move(work)); },
+        // The analytics and ads that would start here are not part of this build.
+        .start_secondary = {},
+        .log_event = {},
+        .platform = deps.platform_sign_ins,
+    });
+    if (std::string endpoint = settings_.get(kBackendEndpointSetting); !endpoint.empty()) {
+        account_->set_endpoint(std::move(endpoint));
+    }
+}
 
 Globals::~Globals() = default;
 
@@ -185,6 +211,71 @@ int Globals::putUserLevel(std::string_view language) {
     return levels_->putUserLevel(language);
 }
 
+void Globals::startBackend() {
+    account_->startBackend();
+}
+
+UserVgood Globals::getUserVgood(std::string_view item_name) const {
+    return account_->getUserVgood(item_name);
+}
+
+void Globals::updateUserVgood(std::string_view item_instance_id, std::int64_t count) {
+    account_->updateUserVgood(item_instance_id, count);
+}
+
+void Globals::setDisplayName(std::optional<std::string> name) {
+    account_->setDisplayName(std::move(name));
+}
+
+std::string Globals::getDisplayName() {
+    return account_->getDisplayName();
+}
+
+void Globals::backEndUseConsumable(std::string_view item_name) {
+    account_->backEndUseConsumable(item_name);
+}
+
+void Globals::backEndGetUserIventory() {
+    account_->backEndGetUserIventory();
+}
+
+const std::optional<AccountRecord>& Globals::accountDetail() const {
+    return account_->accountDetail();
+}
+
+std::optional<std::vector<InventoryItem>> Globals::account_inventory() const {
+    const auto& record = account_->accountDetail();
+    if (!record) return std::nullopt;
+    std::vector<InventoryItem> items;
+    items.reserve(record->UserInventory.size());
+    for (const AccountItem& owned : record->UserInventory) {
+        InventoryItem item;
+        item.DisplayName = owned.DisplayName;
+        item.ItemInstanceId = owned.ItemInstanceId;
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+void Globals::stop_backend() {
+    account_->stop();
+}
+
+void Globals::set_backend_endpoint(std::optional<std::string> endpoint) {
+    if (!settings_.get(kBackendEndpointSetting).empty()) return;
+    account_->set_endpoint(std::move(endpoint));
+}
+
+nlohmann::json Globals::account_state() const {
+    const auto name = saved_->getValue(saved_keys::kDisplayName);
+    return {
+        {"signedIn", account_->signed_in()},
+        {"olvarUserId", account_->olvarUserId().has_value()},
+        {"reveals", account_->getUserVgood("reveal").number},
+        {"displayName", name && name->is_text() ? nlohmann::json(name->text()) : nlohmann::json()},
+    };
+}
+
 void Globals::postScore(int score, std::string_view leaderboard) {
     scores_->postScore(score, leaderboard);
 }
@@ -236,6 +327,9 @@ void Globals::init(Handler listener, InitOptions /*options*/) {
         log_ << "texts: " << loaded.message() << std::endl;
     }
 
+    // The backend: the client's sign-in, the game services and the secondary services' timer.
+    account_->startBackend();
+
     // The installer is read again (it can only be known once the app runs).
     if (identity_.platform == platform_text::kIos) {
         identity_.vendor = std::string(platform_text::kAppleStoreVendor);
@@ -249,14 +343,16 @@ void Globals::init(Handler listener, InitOptions /*options*/) {
     if (listener) init_listener_ = events_->subscribe(AppEventName::kUtil, std::move(listener));
 
     if (auto id = saved_text(kUserId)) {
-        userId_ = std::move(id);
+        account_->set_user_id(std::move(id));
     } else if (auto backend_id = saved_text(kOlvarUserId)) {
         saved_->setValue(kUserId, *backend_id, Save::kNow);
-        userId_ = std::move(backend_id);
+        account_->set_user_id(std::move(backend_id));
     }
     save_if_absent(kOriginalMenu, 0);
-    if (auto backend_id = saved_text(kOlvarUserId); backend_id && !backend_id->empty()) {
-        olvarUserId_ = std::move(backend_id);
+    // A sign-in that came before this step named the player already.
+    if (auto backend_id = saved_text(kOlvarUserId);
+        backend_id && !backend_id->empty() && !account_->olvarUserId()) {
+        account_->set_olvar_user_id(std::move(backend_id));
     }
     look_->prepare_colors();
     // Each default only where its own key is absent: a darkMode the file held in a form that

@@ -10,11 +10,14 @@
 #include <string>
 #include <string_view>
 
+#include "account/account.h"
+#include "account/platform_sign_ins.h"
 #include "base/file_system.h"
 #include "base/random.h"
 #include "engine/app/screen_context.h"
 #include "engine/app/system_events.h"
 #include "engine/display/color.h"
+#include "helpers/inventory_item.h"
 #include "helpers/scene_names.h"
 #include "helpers/texts/text_value.h"
 #include "services/app_events.h"
@@ -71,7 +74,14 @@ class Globals final {
         std::function<std::uint64_t()> clock_seconds;
         // The HTTP client for requests of the app's own (the support desk); may be null.
         HttpClient* http = nullptr;
+        // The platform game services of a phone build; none on the desktop.
+        PlatformSignIns platform_sign_ins{};
     };
+
+    // The settings that name the backend: its client endpoint (empty: the game's own server,
+    // whose address the composition root hands over with set_backend_endpoint) and title id.
+    static constexpr std::string_view kBackendEndpointSetting = "backendEndpoint";
+    static constexpr std::string_view kBackendTitleSetting = "backendTitle";
 
     explicit Globals(Deps deps);
     ~Globals();
@@ -151,6 +161,28 @@ class Globals final {
     void setUserLevel(std::string_view language, int level);
     int putUserLevel(std::string_view language);
 
+    // The player's account (start-up step 5 starts it).
+    void startBackend();
+    UserVgood getUserVgood(std::string_view item_name) const;
+    void updateUserVgood(std::string_view item_instance_id, std::int64_t count);
+    void setDisplayName(std::optional<std::string> name);
+    std::string getDisplayName();
+    void backEndUseConsumable(std::string_view item_name);
+    void backEndGetUserIventory();
+    // The account record `accountDetail`; none before the first sign-in of the run.
+    const std::optional<AccountRecord>& accountDetail() const;
+    // The account's `UserInventory` in the chooser's form; none without an account.
+    std::optional<std::vector<InventoryItem>> account_inventory() const;
+    // The backend's address once the game's own server is up, or none when it failed to
+    // start. Ignored when the configuration names an endpoint.
+    void set_backend_endpoint(std::optional<std::string> endpoint);
+    // Ends the account's calls in flight (the end of the run, before the HTTP client goes).
+    void stop_backend();
+    Account& account() { return *account_; }
+    const Account& account() const { return *account_; }
+    // `account` of every dump: signed in or not, the backend id, reveals, the display name.
+    nlohmann::json account_state() const;
+
     // Posts a finished game's score: keeps the leaderboard's local best.
     void postScore(int score, std::string_view leaderboard);
 
@@ -159,8 +191,8 @@ class Globals final {
     std::string_view platformSubtype() const { return identity_.platformSubtype; }
     const std::string& vendor() const { return identity_.vendor; }
     float safePixels() const { return screen_.content.safe_top; }
-    const std::optional<std::string>& userId() const { return userId_; }
-    const std::optional<std::string>& olvarUserId() const { return olvarUserId_; }
+    const std::optional<std::string>& userId() const { return account_->userId(); }
+    const std::optional<std::string>& olvarUserId() const { return account_->olvarUserId(); }
 
     // The app's HTTP client, or null when the app runs without one.
     HttpClient* http() { return http_; }
@@ -194,9 +226,8 @@ class Globals final {
     std::unique_ptr<Navigation> navigation_;
     std::unique_ptr<Look> look_;
     PlatformIdentity identity_;
+    std::unique_ptr<Account> account_;
     EventSubscription init_listener_;
-    std::optional<std::string> userId_;
-    std::optional<std::string> olvarUserId_;
     bool initialised_ = false;
 };
 

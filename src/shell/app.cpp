@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <thread>
 
 #include "base/bounded_json.h"
 #include "editor/editor_scene.h"
@@ -17,6 +18,7 @@
 #include "net/curl/curl_http_client.h"
 #include "overlays/overlay_registry.h"
 #include "shell/build_info.h"
+#include "shell/embedded_backend.h"
 #include "shell/menu/menu_scene.h"
 #include "shell/splash_scene.h"
 
@@ -113,13 +115,29 @@ App::App(const CommandLine& options, std::ostream& out, std::ostream& err, Overr
                                        Engine::Services{*device_, *sound_, *text_, *assets_, err});
 
     // Network answers wake whichever loop runs the engine; the backend decides how.
-    http_ = std::make_unique<CurlHttpClient>([engine = engine_.get()] { engine->wake(); });
+    if (overrides.http) {
+        http_ = std::move(overrides.http);
+    } else {
+        http_ = std::make_unique<CurlHttpClient>([engine = engine_.get()] { engine->wake(); });
+    }
     engine_->add_pump([http = http_.get()] { http->deliver(); });
 
     const ScreenContext screen = engine_->screen_context();
     utils_ = std::make_unique<Globals>(Globals::Deps{screen, resources_, documents_, *files_,
                                                      random_, settings_, err, options.seed,
                                                      seconds_now, http_.get()});
+    // With no backend address configured, the game brings its own: the server library on a
+    // loopback port, started on a thread of its own before the start-up's backend step, which
+    // waits for its address without holding up the first frame.
+    if (overrides.embedded_backend && settings_.get(Globals::kBackendEndpointSetting).empty()) {
+        embedded_ = std::make_unique<EmbeddedBackend>(
+            EmbeddedBackend::Options{documents_, settings_.get(Globals::kBackendTitleSetting)},
+            [engine = engine_.get()] { engine->wake(); });
+        engine_->add_pump([this] { collect_embedded_backend(); });
+    }
+    engine_->add_pump([this] { settle_network(); });
+    engine_->add_state_section("account",
+                               [utils = utils_.get()] { return utils->account_state(); });
     // The hub answers the back key and the low-memory warning from the first scene on.
     engine_->set_key_handler(
         [utils = utils_.get()](const KeyEvent& e) { return utils->onKeyEvent(e); });
@@ -136,10 +154,39 @@ App::App(const CommandLine& options, std::ostream& out, std::ostream& err, Overr
 }
 
 App::~App() {
-    // Scenes go before the services they use; the network before the engine it wakes.
+    // Scenes go before the services they use; the account's calls before the network; the
+    // network before the engine it wakes.
     headless_.reset();
+    if (utils_) utils_->stop_backend();
     http_.reset();
+    // The game's own server stops while the rest goes; its member is destroyed last.
+    if (embedded_) embedded_->begin_stop();
     engine_.reset();
+}
+
+void App::collect_embedded_backend() {
+    if (!embedded_) return;
+    if (auto outcome = embedded_->take_endpoint()) {
+        if (!outcome->endpoint) {
+            *err_ << "backend: the game's own server did not start: " << outcome->failure
+                  << std::endl;
+        }
+        utils_->set_backend_endpoint(outcome->endpoint);
+    }
+}
+
+void App::settle_network() {
+    if (!settle_network_) return;
+    if (embedded_) {
+        embedded_->wait_started();
+        collect_embedded_backend();
+    }
+    // Bounded: a server that never answers costs each request its own time-out at most.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (http_->busy() && std::chrono::steady_clock::now() < deadline) {
+        http_->deliver();
+        if (http_->busy()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 SceneParams App::direct_scene_params(const CommandLine& options) {
@@ -159,7 +206,11 @@ void App::register_scenes() {
     });
     scenes.register_scene(scene_names::kMenu,
                           [this, screen] { return std::make_unique<MenuScene>(*utils_, screen); });
-    register_overlays(screen, *utils_);
+    // The themes overlay asks for the player's inventory and shows it once it is there.
+    Globals* utils = utils_.get();
+    register_overlays(screen, *utils_,
+                      InventorySource{[utils] { utils->backEndGetUserIventory(); },
+                                      [utils] { return utils->account_inventory(); }});
     scenes.register_scene(scene_names::kEventLeaderboard, [this, screen] {
         return std::make_unique<EventLeaderboardScene>(*utils_, screen);
     });
@@ -187,6 +238,7 @@ void App::start_headless() {
 int App::run() {
     if (!ok_) return 1;
     if (options_.headless) {
+        settle_network_ = options_.exit_after_frames <= 0 && !options_.script.empty();
         start_headless();
         if (options_.exit_after_frames > 0) {
             // Start-up timing: draw the first frame as a window would, then stop.

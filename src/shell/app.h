@@ -25,19 +25,26 @@
 
 namespace lumenta {
 
+class EmbeddedBackend;
 class HeadlessBackend;
 class SdlTextEngine;
+
+// What the root may be handed instead of building it (tests hand a fake device).
+struct AppOverrides {
+    std::unique_ptr<Device> device;
+    std::unique_ptr<FileSystem> files;
+    // The HTTP client (a fake, say) instead of the curl one.
+    std::unique_ptr<HttpClient> http;
+    // Whether the game starts its own server when no backend address is configured.
+    bool embedded_backend = true;
+};
 
 // The composition root: it owns every service and every screen for the whole run, wires them
 // together and runs the loop, in a window or headless. It is the one place besides the SDL
 // backend that knows the backend is SDL.
 class App final {
   public:
-    // What the root may be handed instead of building it (tests hand a fake device).
-    struct Overrides {
-        std::unique_ptr<Device> device;
-        std::unique_ptr<FileSystem> files;
-    };
+    using Overrides = AppOverrides;
 
     // Sets everything up; `ok()` tells whether that worked (the reason went to `err`).
     App(const CommandLine& options, std::ostream& out, std::ostream& err, Overrides overrides = {});
@@ -61,7 +68,15 @@ class App final {
     Startup& startup() { return *startup_; }
 
   private:
+    // First, so that it goes last: it stops on a thread of its own while the rest goes.
+    std::unique_ptr<EmbeddedBackend> embedded_;
+
     void register_scenes();
+    // Hands the outcome of the game's own server's start to the hub, once.
+    void collect_embedded_backend();
+    // Headless scripts: every answer of the network arrives before the virtual clock moves,
+    // so that a run is the same every time.
+    void settle_network();
     // The parameters of the scene `--scene` names, from the other options.
     static SceneParams direct_scene_params(const CommandLine& options);
 
@@ -83,6 +98,7 @@ class App final {
     std::unique_ptr<AssetCatalog> assets_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<HttpClient> http_;
+    bool settle_network_ = false;
     std::unique_ptr<Globals> utils_;
     // The game's one vocabulary, generator and board, shared by the screens that use them.
     std::unique_ptr<Vocabulary> vocabulary_;

@@ -54,18 +54,20 @@ ALLOWED = {
     "protocol": {"base", "protocol"},
     "net": {"base", "net"},
     "net/curl": {"base", "net", "net/curl"},
+    "account": {"base", "services", "net", "protocol", "account"},
     "engine": {"base", "engine"},
     "engine/sdl": {"base", "engine", "engine/sdl"},
     "puzzle": {"base", "puzzle"},
     "puzzle_view": {"base", "puzzle", "puzzle_view", "engine"},
     "helpers_core": {"base", "services", "engine", "helpers_core"},
-    "helpers": {"base", "services", "net", "engine", "puzzle", "puzzle_view", "helpers_core",
-                "helpers"},
-    "overlays": {"base", "services", "protocol", "net", "engine", "puzzle", "helpers_core",
-                 "helpers", "overlays"},
-    "game": {"base", "services", "net", "engine", "puzzle", "puzzle_view", "helpers_core",
-             "helpers", "overlays", "game"},
-    "leaderboard": {"base", "services", "engine", "helpers_core", "helpers", "leaderboard"},
+    "helpers": {"base", "services", "net", "protocol", "account", "engine", "puzzle",
+                "puzzle_view", "helpers_core", "helpers"},
+    "overlays": {"base", "services", "protocol", "net", "account", "engine", "puzzle",
+                 "helpers_core", "helpers", "overlays"},
+    "game": {"base", "services", "net", "protocol", "account", "engine", "puzzle", "puzzle_view",
+             "helpers_core", "helpers", "overlays", "game"},
+    "leaderboard": {"base", "services", "protocol", "account", "engine", "helpers_core",
+                    "helpers", "leaderboard"},
     "editor": {"base", "services", "engine", "puzzle", "puzzle_view", "helpers_core", "helpers",
                "editor"},
     "shell": None,  # the composition root sees everything
@@ -149,6 +151,9 @@ def check_server(src: pathlib.Path, server: pathlib.Path, build, problems: list)
         if path.suffix in (".h", ".cpp"):
             text = path.read_text(encoding="utf-8", errors="replace")
             for quote, name in INCLUDE.findall(text):
+                # The composition root embeds the server library; nothing else sees it.
+                if path.relative_to(src).as_posix() == "shell/embedded_backend.cpp":
+                    continue
                 if quote == '"' and name.startswith("server/"):
                     problems.append(f"{path.relative_to(src)}: includes the server's {name}")
     if build is None:

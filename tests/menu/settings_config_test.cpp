@@ -46,7 +46,10 @@ TEST(SettingsConfig, TheShippedListHasTheRowsOtherScreensRelyOn) {
         const SettingsRow* row = SettingsRow::find(config.settings, action);
         ASSERT_NE(row, nullptr) << action;
         EXPECT_EQ(row->type, SettingsRow::Type::kReDirect) << action;
-        EXPECT_EQ(row->dataStore, "appConfig") << action;
+        // The backgrounds are the player's own: the account's inventory.
+        EXPECT_EQ(row->dataStore,
+                  std::string(action) == "background" ? "accountDetail" : "appConfig")
+            << action;
         EXPECT_EQ(row->where, "themes") << action;
     }
     EXPECT_EQ(SettingsRow::find(config.settings, "darkMode")->hideFor, "autoDarkMode");

@@ -78,6 +78,12 @@ AppHarness::AppHarness(AppSetup setup) {
     App::Overrides overrides;
     overrides.device = std::move(device);
     overrides.files = std::move(files);
+    overrides.embedded_backend = setup.embedded_backend;
+    if (setup.fake_http) {
+        auto http = std::make_unique<FakeHttpClient>();
+        http_ = http.get();
+        overrides.http = std::move(http);
+    }
     app_ = std::make_unique<App>(options, out_, log_, std::move(overrides));
 }
 

@@ -10,6 +10,7 @@
 
 #include "engine/device/fake_device.h"
 #include "engine/script/script_runner.h"
+#include "net/fake_http_client.h"
 #include "shell/app.h"
 #include "support/replacing_file_system.h"
 
@@ -44,6 +45,12 @@ struct AppSetup {
     int api_level = 0;
     // Open the puzzle editor after the start, as `--editor` does.
     bool editor = false;
+    // The game's own server, started by the app as a player's run starts it. Off by default:
+    // without it (and without a configured address) the backend is never reached, and the
+    // start-up goes on as it does with a backend that never answers.
+    bool embedded_backend = false;
+    // A FakeHttpClient (see `http()`) instead of the real client.
+    bool fake_http = false;
 };
 
 // Runs the whole app headless on the virtual clock, as `lumenta --headless` does, and drives it
@@ -61,6 +68,8 @@ class AppHarness final {
     App& app() { return *app_; }
     Engine& engine() { return app_->engine(); }
     Globals& utils() { return app_->utils(); }
+    // The fake HTTP client; null unless the setup asked for it.
+    FakeHttpClient* http() { return http_; }
     const std::filesystem::path& docs() const { return docs_; }
 
     // Launches the start-up and sends the application-start event.
@@ -82,6 +91,7 @@ class AppHarness final {
     std::filesystem::path docs_;
     FakeDevice* device_ = nullptr;
     ReplacingFileSystem* files_ = nullptr;
+    FakeHttpClient* http_ = nullptr;
     std::ostringstream out_;
     std::ostringstream err_;
     std::ostringstream log_;

@@ -167,6 +167,8 @@ nlohmann::json Engine::dump() const {
     };
     const Scene* current = scenes_.current();
     out["state"] = current != nullptr ? current->dump_state() : nlohmann::json::object();
+    if (!out["state"].is_object()) out["state"] = nlohmann::json::object();
+    for (const auto& [name, section] : state_sections_) out["state"][name] = section();
     if (overlay != nullptr) out["overlayState"] = overlay->dump_state();
     return out;
 }

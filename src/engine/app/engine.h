@@ -8,6 +8,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/app/screen_context.h"
@@ -90,6 +91,11 @@ class Engine final {
     }
     // Work to do on the event thread whenever the loop wakes (network answers, for example).
     void add_pump(std::function<void()> pump) { pumps_.push_back(std::move(pump)); }
+    // A part of the app's state that every scene's dump carries: `state[name]` is what
+    // `section` gives at the time of the dump.
+    void add_state_section(std::string name, std::function<nlohmann::json()> section) {
+        state_sections_.emplace_back(std::move(name), std::move(section));
+    }
 
     // Events from the backend; each runs its handlers on this, the event thread.
     void touch(const TouchEvent& event);
@@ -156,6 +162,7 @@ class Engine final {
     std::function<void(const MemoryWarning&)> on_memory_;
     std::function<void(const std::string&)> on_text_;
     std::vector<std::function<void()>> pumps_;
+    std::vector<std::pair<std::string, std::function<nlohmann::json()>>> state_sections_;
     bool exit_requested_ = false;
     DrawList draw_list_;
     std::uint64_t painted_fingerprint_ = 0;

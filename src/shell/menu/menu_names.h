@@ -41,6 +41,8 @@ inline constexpr std::string_view kDailyChallengeAction = "dailyChallenge";
 inline constexpr std::string_view kLanguagesRow = "languages";
 // Where a re-direct row's list lies, and the configuration's tables it may name.
 inline constexpr std::string_view kAppConfig = "appConfig";
+// The record of the hub's data that holds the account (its `UserInventory`).
+inline constexpr std::string_view kAccountDetail = "accountDetail";
 inline constexpr std::string_view kColorsTable = "colors";
 inline constexpr std::string_view kGameLanguageTable = "gameLanguage";
 inline constexpr std::string_view kUserInventoryTable = "UserInventory";

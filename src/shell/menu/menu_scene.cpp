@@ -209,9 +209,10 @@ void MenuScene::show_no_connection(bool after_close) {
 }
 
 void MenuScene::open_chooser(const SettingsRow& row) {
-    std::optional<ThemesParams> params = ChooserLists::for_row(row, utils_->gameSettings());
+    std::optional<ThemesParams> params =
+        ChooserLists::for_row(row, utils_->gameSettings(), utils_->account_inventory());
     if (!utils_->networkConnection() || !params) {
-        // Offline, or a list in a record the hub does not hold (no account yet): the player is
+        // Offline, or a list in a record the hub does not hold (no account): the player is
         // told that what they asked for cannot be reached now.
         show_no_connection(false);
         return;
