@@ -19,6 +19,8 @@ constexpr Micros kSecond = 1'000'000;
 constexpr Micros kDay = kSecond * 24 * 3600;
 // Expired tokens are removed at most this often.
 constexpr Micros kTokenSweepEvery = 600 * kSecond;
+// Tokens whose players are kept in memory: about 200 bytes each.
+constexpr std::size_t kTokenCacheEntries = 100'000;
 
 Micros system_now() {
     return std::chrono::duration_cast<std::chrono::microseconds>(
@@ -147,7 +149,8 @@ Backend::Backend(Store& store, const ServerSettings& settings, const Definitions
       clock_(clock ? std::move(clock) : Clock(system_now)),
       index_(settings.leaderboards),
       per_address_(settings.per_address_limit.per_second, settings.per_address_limit.burst),
-      per_player_(settings.per_player_limit.per_second, settings.per_player_limit.burst) {}
+      per_player_(settings.per_player_limit.per_second, settings.per_player_limit.burst),
+      tokens_(kTokenCacheEntries) {}
 
 Status Backend::start() {
     last_sync_ = clock_();
@@ -222,12 +225,22 @@ BackendReply Backend::handle(const BackendRequest& request) {
     }
     if (request.token->size() > 256)
         return fail(401, "NotAuthenticated", "X-Authorization: invalid");
+    // A token stays valid until its expiry and is never revoked before, so the cache answers
+    // as the store would; see TokenCache.
+    const std::string hash = tokens::hash(*request.token);
+    const Micros now = clock_();
     PlayerId player = 0;
-    const Status found = store_.find_token(tokens::hash(*request.token), clock_(), player);
-    if (found.code() == Status::Code::kNotFound) {
-        return fail(401, "NotAuthenticated", "X-Authorization: unknown or expired token");
+    if (const auto cached = tokens_.find(hash, now)) {
+        player = *cached;
+    } else {
+        Micros expires = 0;
+        const Status found = store_.find_token(hash, now, player, expires);
+        if (found.code() == Status::Code::kNotFound) {
+            return fail(401, "NotAuthenticated", "X-Authorization: unknown or expired token");
+        }
+        if (!found.ok()) return store_failure(found);
+        tokens_.put(hash, player, expires, now);
     }
-    if (!found.ok()) return store_failure(found);
     if (!per_player_.allow(public_id(player))) {
         return error_reply(429, "too many requests from this player");
     }
@@ -267,10 +280,10 @@ BackendReply Backend::login(const BackendRequest& request, const json& body) {
         }
     }
     const std::string token = tokens::make();
+    const std::string hash = tokens::hash(token);
     const Micros expires = now + settings_.token_lifetime_seconds * kSecond;
-    if (Status t = store_.put_token(tokens::hash(token), player, expires); !t.ok()) {
-        return store_failure(t);
-    }
+    if (Status t = store_.put_token(hash, player, expires); !t.ok()) return store_failure(t);
+    tokens_.put(hash, player, expires, now);
     std::vector<InventoryItem> items;
     if (Status i = store_.list_items(player, items); !i.ok()) return store_failure(i);
     sweep_tokens(now);

@@ -216,7 +216,8 @@ constexpr const char* kSetName =
     "UPDATE accounts SET display_name = ?, name_change = ? WHERE id = ?";
 constexpr const char* kPutToken =
     "INSERT OR REPLACE INTO tokens(hash, player, expires_at) VALUES(?, ?, ?)";
-constexpr const char* kFindToken = "SELECT player FROM tokens WHERE hash = ? AND expires_at > ?";
+constexpr const char* kFindToken =
+    "SELECT player, expires_at FROM tokens WHERE hash = ? AND expires_at > ?";
 constexpr const char* kDeleteTokens = "DELETE FROM tokens WHERE expires_at <= ?";
 constexpr const char* kListItems =
     "SELECT id, name, remaining FROM items WHERE player = ? ORDER BY id";
@@ -363,14 +364,16 @@ class SqliteStore final : public Store {
         });
     }
 
-    Status find_token(std::string_view token_hash, Micros now, PlayerId& out) override {
+    Status find_token(std::string_view token_hash, Micros now, PlayerId& player,
+                      Micros& expires_at) override {
         return read([&](Connection& c) -> Status {
             Query q(c, kFindToken);
             if (!q.ok()) return q.status();
             q.bind(token_hash).bind(now);
             Status s;
             if (!q.step(s)) return s.ok() ? Status::not_found("no valid token") : s;
-            out = q.integer(0);
+            player = q.integer(0);
+            expires_at = q.integer(1);
             return Status::success();
         });
     }
