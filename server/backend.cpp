@@ -439,8 +439,8 @@ BackendReply Backend::support_request(const BackendRequest& request, const json&
     };
     const Field fields[] = {
         {"request.requester.name", &parsed->requester_name, true},
-        {"request.requester.email",
-         parsed->requester_email ? &*parsed->requester_email : nullptr, true},
+        {"request.requester.email", parsed->requester_email ? &*parsed->requester_email : nullptr,
+         true},
         {"request.subject", &parsed->subject, false},
         {"request.comment.body", &parsed->body, false},
     };

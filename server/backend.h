@@ -14,8 +14,8 @@
 #include "server/rank_index.h"
 #include "server/rate_limiter.h"
 #include "server/settings.h"
-#include "server/token_cache.h"
 #include "server/store/store.h"
+#include "server/token_cache.h"
 
 namespace lumenta::server {
 

@@ -4,8 +4,8 @@
 #include <arpa/inet.h>
 #include <dirent.h>
 #include <httplib.h>
-#include <netinet/in.h>
 #include <netdb.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 

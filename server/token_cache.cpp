@@ -32,8 +32,7 @@ std::optional<PlayerId> TokenCache::find(std::string_view token_hash, Micros now
     return it->second.player;
 }
 
-void TokenCache::put(std::string_view token_hash, PlayerId player, Micros expires_at,
-                     Micros now) {
+void TokenCache::put(std::string_view token_hash, PlayerId player, Micros expires_at, Micros now) {
     if (expires_at <= now) return;
     Shard& shard = shard_of(token_hash);
     std::lock_guard lock(shard.mutex);

@@ -56,8 +56,8 @@ constexpr Statement kPutToken{
     "put_token",
     "INSERT INTO tokens(hash, player, expires_at) VALUES($1, $2, $3) ON CONFLICT (hash) "
     "DO UPDATE SET player = excluded.player, expires_at = excluded.expires_at"};
-constexpr Statement kFindToken{"find_token",
-                               "SELECT player, expires_at FROM tokens WHERE hash = $1 AND expires_at > $2"};
+constexpr Statement kFindToken{
+    "find_token", "SELECT player, expires_at FROM tokens WHERE hash = $1 AND expires_at > $2"};
 constexpr Statement kDeleteTokens{"delete_tokens", "DELETE FROM tokens WHERE expires_at <= $1"};
 constexpr Statement kListItems{
     "list_items", "SELECT id, name, remaining FROM items WHERE player = $1 ORDER BY id"};

@@ -171,10 +171,12 @@ Status decode(const json& body, LoginKind kind, LoginRequest& out) {
     out = LoginRequest{};
     out.kind = kind;
     const char* id = id_field(kind);
-    if (Status s = required_text(body, id, id, kMaxIdBytes, TextRule::kName, out.id); !s.ok()) return s;
+    if (Status s = required_text(body, id, id, kMaxIdBytes, TextRule::kName, out.id); !s.ok())
+        return s;
     if (out.id.empty()) return field_error(id, "empty");
-    if (Status s = required_text(body, "TitleId", "TitleId", kMaxIdBytes, TextRule::kName,
-                                 out.TitleId); !s.ok()) {
+    if (Status s =
+            required_text(body, "TitleId", "TitleId", kMaxIdBytes, TextRule::kName, out.TitleId);
+        !s.ok()) {
         return s;
     }
     if (Status s = optional_bool(body, "CreateAccount", out.CreateAccount); !s.ok()) return s;
@@ -212,7 +214,8 @@ Status decode(const json& body, CloudScriptRequest& out) {
     if (arguments_of(body, s) == nullptr) return s;
     std::optional<std::string> revision;
     if (s = text_field(body, "RevisionSelection", "RevisionSelection", 128, TextRule::kName,
-                        revision); !s.ok()) {
+                       revision);
+        !s.ok()) {
         return s;
     }
     bool generate = false;
@@ -235,12 +238,14 @@ Status decode(const json& body, DefinitionArguments& out) {
     Status s;
     const json* args = arguments_of(body, s);
     if (args == nullptr) return s;
-    if (s = required_text(*args, "ln", "FunctionParameter.value1.ln", 16, TextRule::kName, out.ln); !s.ok()) {
+    if (s = required_text(*args, "ln", "FunctionParameter.value1.ln", 16, TextRule::kName, out.ln);
+        !s.ok()) {
         return s;
     }
     std::string raw;
     if (s = required_text(*args, "word", "FunctionParameter.value1.word", 1024, TextRule::kName,
-                          raw); !s.ok()) {
+                          raw);
+        !s.ok()) {
         return s;
     }
     auto decoded = decode_percent_forms(raw);

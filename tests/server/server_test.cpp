@@ -8,8 +8,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
-#include <nlohmann/json.hpp>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <thread>
@@ -76,8 +76,7 @@ class ControlledStore : public Store {
     Status find_account(PlayerId player, Account& out) override {
         return real_->find_account(player, out);
     }
-    Status list_accounts(PlayerId after_id, std::size_t limit,
-                         std::vector<Account>& out) override {
+    Status list_accounts(PlayerId after_id, std::size_t limit, std::vector<Account>& out) override {
         return real_->list_accounts(after_id, limit, out);
     }
     Status set_display_name(PlayerId player, std::string_view name) override {
@@ -117,8 +116,8 @@ class ControlledStore : public Store {
                              std::int64_t count, bool& granted) override {
         return real_->claim_daily_grant(player, day, name, count, granted);
     }
-    Status submit_score(PlayerId player, std::string_view statistic, std::int64_t value,
-                        Micros now, ScoreUpdate& out) override {
+    Status submit_score(PlayerId player, std::string_view statistic, std::int64_t value, Micros now,
+                        ScoreUpdate& out) override {
         return real_->submit_score(player, statistic, value, now, out);
     }
     Status find_score(PlayerId player, std::string_view statistic, Score& out) override {
@@ -644,9 +643,9 @@ TEST_P(ServerTest, NulAndControlCharactersAreRefusedBeforeTheStoreWithTheFieldNa
     const Player p = login("careful");
     const std::string nul("a\0b", 3);
     const auto score = [](const json& leaderboard) {
-        return json{{"FunctionName", "updateScore2"},
-                    {"FunctionParameter",
-                     {{"value1", {{"leaderboard", leaderboard}, {"score", 1}}}}}};
+        return json{
+            {"FunctionName", "updateScore2"},
+            {"FunctionParameter", {{"value1", {{"leaderboard", leaderboard}, {"score", 1}}}}}};
     };
     const auto definition = [](const json& ln, const json& word) {
         return json{{"FunctionName", "retrieveDef"},
@@ -666,17 +665,22 @@ TEST_P(ServerTest, NulAndControlCharactersAreRefusedBeforeTheStoreWithTheFieldNa
     };
     const std::vector<Case> cases = {
         {"/Client/LoginWithCustomID",
-         {{"CustomId", nul}, {"TitleId", kTitle}, {"CreateAccount", true}}, false, "CustomId"},
+         {{"CustomId", nul}, {"TitleId", kTitle}, {"CreateAccount", true}},
+         false,
+         "CustomId"},
         {"/Client/LoginWithCustomID",
-         {{"CustomId", "tab\there"}, {"TitleId", kTitle}, {"CreateAccount", true}}, false,
+         {{"CustomId", "tab\there"}, {"TitleId", kTitle}, {"CreateAccount", true}},
+         false,
          "CustomId"},
         {"/Client/LoginWithIOSDeviceID",
-         {{"DeviceId", "id\xC2\x85"}, {"TitleId", kTitle}, {"CreateAccount", true}}, false,
+         {{"DeviceId", "id\xC2\x85"}, {"TitleId", kTitle}, {"CreateAccount", true}},
+         false,
          "DeviceId"},
         {"/Client/LoginWithCustomID",
-         {{"CustomId", "x"}, {"TitleId", std::string("4C554D\0", 7)}}, false, "TitleId"},
-        {"/Client/UpdateUserTitleDisplayName", {{"DisplayName", "Ana" + nul}}, true,
-         "DisplayName"},
+         {{"CustomId", "x"}, {"TitleId", std::string("4C554D\0", 7)}},
+         false,
+         "TitleId"},
+        {"/Client/UpdateUserTitleDisplayName", {{"DisplayName", "Ana" + nul}}, true, "DisplayName"},
         {"/Client/ExecuteCloudScript", score(nul), true, "leaderboard"},
         {"/Client/ExecuteCloudScript", score("default\x7FLeaderboard"), true, "leaderboard"},
         {"/Client/ExecuteCloudScript", definition(std::string("es\0", 3), "casa"), true, "ln"},
@@ -684,15 +688,20 @@ TEST_P(ServerTest, NulAndControlCharactersAreRefusedBeforeTheStoreWithTheFieldNa
         {"/Client/ExecuteCloudScript", definition("es", "ca%00sa"), true, "word"},
         {"/Client/ExecuteCloudScript", definition("es", "ca%0Asa"), true, "word"},
         {"/Client/ExecuteCloudScript",
-         {{"FunctionName", "retrieveDef" + nul}, {"FunctionParameter", {{"value1", {}}}}}, true,
+         {{"FunctionName", "retrieveDef" + nul}, {"FunctionParameter", {{"value1", {}}}}},
+         true,
          "FunctionName"},
         {"/Client/GetLeaderboardAroundPlayer",
-         {{"StatisticName", "defaultLeaderboard" + nul}, {"MaxResultsCount", 5}}, true,
+         {{"StatisticName", "defaultLeaderboard" + nul}, {"MaxResultsCount", 5}},
+         true,
          "StatisticName"},
         {"/Client/GetLeaderboardAroundPlayer",
          {{"StatisticName", "defaultLeaderboard"}, {"MaxResultsCount", 5}, {"CharacterId", nul}},
-         true, "CharacterId"},
-        {"/Client/ConsumeItem", {{"ItemInstanceId", "1" + nul}, {"ConsumeCount", 1}}, true,
+         true,
+         "CharacterId"},
+        {"/Client/ConsumeItem",
+         {{"ItemInstanceId", "1" + nul}, {"ConsumeCount", 1}},
+         true,
          "ItemInstanceId"},
         {"/api/v2/requests.json", support(nul, "s", "b"), false, "request.requester.name"},
         {"/api/v2/requests.json", support("line\nbreak", "s", "b"), false,
@@ -727,8 +736,7 @@ TEST_P(ServerTest, StoreFailuresMapToTheirStatus) {
     const std::vector<Case> cases = {
         {Status::invalid_argument("PostgreSQL (rename): invalid byte sequence"), 400,
          "InvalidParams"},
-        {Status::io_error("PostgreSQL (rename): the connection was lost"), 503,
-         "StoreUnavailable"},
+        {Status::io_error("PostgreSQL (rename): the connection was lost"), 503, "StoreUnavailable"},
         {Status::corruption("a broken row"), 503, "StoreUnavailable"},
     };
     for (const Case& c : cases) {
