@@ -19,6 +19,8 @@ constexpr Micros kSecond = 1'000'000;
 constexpr Micros kDay = kSecond * 24 * 3600;
 // Expired tokens are removed at most this often.
 constexpr Micros kTokenSweepEvery = 600 * kSecond;
+// Tokens whose players are kept in memory: about 200 bytes each.
+constexpr std::size_t kTokenCacheEntries = 100'000;
 
 Micros system_now() {
     return std::chrono::duration_cast<std::chrono::microseconds>(
@@ -109,19 +111,6 @@ std::string_view trim(std::string_view text) {
     return text;
 }
 
-// C0 and C1 control characters and DEL. REQUIRES: valid UTF-8.
-bool has_control_character(std::string_view text) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c < 0x20 || c == 0x7F) return true;
-        if (c == 0xC2 && i + 1 < text.size()) {
-            const auto next = static_cast<unsigned char>(text[i + 1]);
-            if (next >= 0x80 && next <= 0x9F) return true;
-        }
-    }
-    return false;
-}
-
 // The first field of a support request that is missing or of the wrong type, for the answer.
 std::string support_problem(const json& doc) {
     const auto object = [](const json* j, const char* key) -> const json* {
@@ -160,7 +149,8 @@ Backend::Backend(Store& store, const ServerSettings& settings, const Definitions
       clock_(clock ? std::move(clock) : Clock(system_now)),
       index_(settings.leaderboards),
       per_address_(settings.per_address_limit.per_second, settings.per_address_limit.burst),
-      per_player_(settings.per_player_limit.per_second, settings.per_player_limit.burst) {}
+      per_player_(settings.per_player_limit.per_second, settings.per_player_limit.burst),
+      tokens_(kTokenCacheEntries) {}
 
 Status Backend::start() {
     last_sync_ = clock_();
@@ -209,6 +199,12 @@ std::optional<std::int64_t> Backend::parse_public_id(std::string_view text) {
 
 BackendReply Backend::store_failure(const Status& status) {
     std::fprintf(stderr, "lumenta-server: store: %s\n", status.message().c_str());
+    // A value the store refuses is the request's fault, and trying again will not help. The
+    // decoders keep out what they know a store refuses, so this is a last line; the store's
+    // own message stays in the log, as it may name the schema.
+    if (status.code() == Status::Code::kInvalidArgument) {
+        return fail(400, "InvalidParams", "the request holds a value the server cannot store");
+    }
     return fail(503, "StoreUnavailable", "the server cannot reach its data; try again");
 }
 
@@ -229,12 +225,22 @@ BackendReply Backend::handle(const BackendRequest& request) {
     }
     if (request.token->size() > 256)
         return fail(401, "NotAuthenticated", "X-Authorization: invalid");
+    // A token stays valid until its expiry and is never revoked before, so the cache answers
+    // as the store would; see TokenCache.
+    const std::string hash = tokens::hash(*request.token);
+    const Micros now = clock_();
     PlayerId player = 0;
-    const Status found = store_.find_token(tokens::hash(*request.token), clock_(), player);
-    if (found.code() == Status::Code::kNotFound) {
-        return fail(401, "NotAuthenticated", "X-Authorization: unknown or expired token");
+    if (const auto cached = tokens_.find(hash, now)) {
+        player = *cached;
+    } else {
+        Micros expires = 0;
+        const Status found = store_.find_token(hash, now, player, expires);
+        if (found.code() == Status::Code::kNotFound) {
+            return fail(401, "NotAuthenticated", "X-Authorization: unknown or expired token");
+        }
+        if (!found.ok()) return store_failure(found);
+        tokens_.put(hash, player, expires, now);
     }
-    if (!found.ok()) return store_failure(found);
     if (!per_player_.allow(public_id(player))) {
         return error_reply(429, "too many requests from this player");
     }
@@ -274,10 +280,10 @@ BackendReply Backend::login(const BackendRequest& request, const json& body) {
         }
     }
     const std::string token = tokens::make();
+    const std::string hash = tokens::hash(token);
     const Micros expires = now + settings_.token_lifetime_seconds * kSecond;
-    if (Status t = store_.put_token(tokens::hash(token), player, expires); !t.ok()) {
-        return store_failure(t);
-    }
+    if (Status t = store_.put_token(hash, player, expires); !t.ok()) return store_failure(t);
+    tokens_.put(hash, player, expires, now);
     std::vector<InventoryItem> items;
     if (Status i = store_.list_items(player, items); !i.ok()) return store_failure(i);
     sweep_tokens(now);
@@ -311,7 +317,7 @@ BackendReply Backend::update_display_name(PlayerId player, const json& body) {
     if (length < 3 || length > 25) {
         return fail(400, "InvalidParams", "DisplayName: must be 3 to 25 characters");
     }
-    if (has_control_character(name)) {
+    if (utf8::has_control_character(name)) {
         return fail(400, "InvalidParams", "DisplayName: must not hold control characters");
     }
     if (Status s = store_.set_display_name(player, name); !s.ok()) return store_failure(s);
@@ -418,10 +424,31 @@ BackendReply Backend::consume_item(PlayerId player, const json& body) {
 BackendReply Backend::support_request(const BackendRequest& request, const json& body) {
     const auto parsed = support_request::parse(body);
     if (!parsed) return fail(400, "InvalidParams", support_problem(body));
-    const auto valid = [](const std::string& text) { return utf8::is_valid(text); };
-    if (!valid(parsed->requester_name) || !valid(parsed->subject) || !valid(parsed->body) ||
-        (parsed->requester_email && !valid(*parsed->requester_email))) {
-        return fail(400, "InvalidParams", "request: texts must be valid UTF-8");
+    // Every text is valid UTF-8 without NUL (which not every store keeps); the requester's
+    // name and address hold no control character at all.
+    const auto problem = [](std::string_view text, bool name) -> const char* {
+        if (!utf8::is_valid(text)) return "must be valid UTF-8";
+        if (name && utf8::has_control_character(text)) return "must not hold control characters";
+        if (text.find('\0') != std::string_view::npos) return "must not hold the NUL character";
+        return nullptr;
+    };
+    struct Field {
+        const char* shown_name;
+        const std::string* text;
+        bool name;
+    };
+    const Field fields[] = {
+        {"request.requester.name", &parsed->requester_name, true},
+        {"request.requester.email", parsed->requester_email ? &*parsed->requester_email : nullptr,
+         true},
+        {"request.subject", &parsed->subject, false},
+        {"request.comment.body", &parsed->body, false},
+    };
+    for (const Field& field : fields) {
+        if (field.text == nullptr) continue;
+        if (const char* p = problem(*field.text, field.name)) {
+            return fail(400, "InvalidParams", std::string(field.shown_name) + ": " + p);
+        }
     }
     SupportRequest record;
     record.requester_name = parsed->requester_name;

@@ -15,6 +15,7 @@
 #include "server/rate_limiter.h"
 #include "server/settings.h"
 #include "server/store/store.h"
+#include "server/token_cache.h"
 
 namespace lumenta::server {
 
@@ -81,6 +82,7 @@ class Backend {
     RankIndex index_;
     RateLimiter per_address_;
     RateLimiter per_player_;
+    TokenCache tokens_;
     std::atomic<std::int64_t> last_sync_{0};
     std::atomic<std::int64_t> last_token_sweep_{0};
 };

@@ -2,14 +2,20 @@
 #include "server/server.h"
 
 #include <arpa/inet.h>
+#include <dirent.h>
 #include <httplib.h>
+#include <netdb.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "protocol/backend_calls.h"
@@ -26,6 +32,67 @@ std::string_view strip(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
     return s;
+}
+
+// The local port of a socket, or -1 when it has none.
+int local_port(int fd) {
+    sockaddr_storage address{};
+    socklen_t size = sizeof address;
+    if (getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0) return -1;
+    if (address.ss_family == AF_INET) {
+        return ntohs(reinterpret_cast<const sockaddr_in*>(&address)->sin_port);
+    }
+    if (address.ss_family == AF_INET6) {
+        return ntohs(reinterpret_cast<const sockaddr_in6*>(&address)->sin6_port);
+    }
+    return -1;
+}
+
+// How a connection is known both to the HTTP library (a request's peer address and port) and to
+// its socket: "ADDRESS PORT".
+std::string connection_key(const std::string& address, int port) {
+    return address + " " + std::to_string(port);
+}
+
+// The key of a socket's peer, or "" when it has none.
+std::string peer_key(int fd) {
+    sockaddr_storage address{};
+    socklen_t size = sizeof address;
+    if (getpeername(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0) return "";
+    char host[NI_MAXHOST];
+    char port[NI_MAXSERV];
+    // The same form as the HTTP library gives a request's peer.
+    if (getnameinfo(reinterpret_cast<sockaddr*>(&address), size, host, sizeof host, port,
+                    sizeof port, NI_NUMERICHOST | NI_NUMERICSERV) != 0) {
+        return "";
+    }
+    return connection_key(host, std::atoi(port));
+}
+
+// Ends the reading side of every connection this process accepted on `port` that is not in
+// `busy`. Such a connection waits for its next request: it sees the end at once and closes.
+// Busy ones are left alone (the library checks that a connection can still be read before it
+// writes an answer); they close by themselves after their answer, as the listening loop has
+// stopped. The library keeps no list of its connections, so they are found among the process's
+// open files: sockets whose local port is the listening port and that have a peer. Reading is
+// shut, the descriptor never closed, so a number that a connection's thread closes and reuses
+// meanwhile is at worst another socket whose reading ends, never someone else's file.
+void shut_idle_connections(int port, const std::set<std::string>& busy) {
+    DIR* fds = opendir("/proc/self/fd");
+    if (fds == nullptr) return;
+    const int own = dirfd(fds);
+    while (const dirent* entry = readdir(fds)) {
+        char* end = nullptr;
+        const long number = std::strtol(entry->d_name, &end, 10);
+        if (end == entry->d_name || *end != '\0' || number == own) continue;
+        const int fd = static_cast<int>(number);
+        struct stat info {};
+        if (fstat(fd, &info) != 0 || !S_ISSOCK(info.st_mode) || local_port(fd) != port) continue;
+        const std::string key = peer_key(fd);
+        if (key.empty() || busy.contains(key)) continue;
+        ::shutdown(fd, SHUT_RD);
+    }
+    closedir(fds);
 }
 
 }  // namespace
@@ -74,6 +141,19 @@ class Server::Impl {
     std::mutex mutex;
     std::condition_variable stopped_cv;
     bool stopped = false;
+    // The connections with a request between its headers and the end of its answer, by
+    // connection_key. A stop leaves them to finish.
+    std::mutex busy_mutex;
+    std::set<std::string> busy;
+
+    void begin_request(const httplib::Request& req) {
+        std::lock_guard lock(busy_mutex);
+        busy.insert(connection_key(req.remote_addr, req.remote_port));
+    }
+    void end_request(const httplib::Request& req) {
+        std::lock_guard lock(busy_mutex);
+        busy.erase(connection_key(req.remote_addr, req.remote_port));
+    }
 
     void serve(const httplib::Request& req, httplib::Response& res) {
         const auto started = std::chrono::steady_clock::now();
@@ -173,6 +253,14 @@ Status Server::start(const ListenOptions& listen, std::unique_ptr<Store> store,
     http.set_read_timeout(10);
     http.set_write_timeout(10);
     Impl* self = impl.get();
+    // From the headers of a request to its answer written (the library calls its logger then),
+    // the connection is busy, and a stop lets it finish.
+    http.set_pre_routing_handler([self](const httplib::Request& req, httplib::Response&) {
+        self->begin_request(req);
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
+    http.set_logger(
+        [self](const httplib::Request& req, const httplib::Response&) { self->end_request(req); });
     http.Post(".*", [self](const httplib::Request& req, httplib::Response& res) {
         self->serve(req, res);
     });
@@ -262,7 +350,19 @@ bool Server::tls() const {
 
 void Server::stop() {
     if (!impl_ || !impl_->http) return;
+    // The listening socket closes first, so no connection comes after the ones shut below.
     impl_->http->stop();
+    // The library's keep-alive wait does not watch for a stop: without this, a client holding
+    // an idle connection would keep the stop waiting for the whole keep-alive timeout.
+    if (impl_->thread.joinable()) {
+        std::set<std::string> busy;
+        {
+            std::lock_guard lock(impl_->busy_mutex);
+            busy = impl_->busy;
+        }
+        shut_idle_connections(impl_->port, busy);
+    }
+    // The listening thread ends once every connection's thread has finished its request.
     if (impl_->thread.joinable()) impl_->thread.join();
 }
 

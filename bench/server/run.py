@@ -131,8 +131,10 @@ done = function(summary, latency, requests)
     summary.errors.write + summary.errors.timeout))
 end
 ''')
-    out = run(["timeout", str(seconds + 60), "wrk", f"-t{WRK_THREADS}", f"-c{WRK_CONNECTIONS}",
-               f"-d{seconds}s", "-s", script, url]).stdout
+    # wrk takes whole seconds: "-d5.0s" is refused.
+    whole = max(1, round(seconds))
+    out = run(["timeout", str(whole + 60), "wrk", f"-t{WRK_THREADS}", f"-c{WRK_CONNECTIONS}",
+               f"-d{whole}s", "-s", script, url]).stdout
     m = re.search(r"RESULT (\S+) (\S+) (\S+) (\d+) (\d+)", out)
     if not m:
         raise RuntimeError(f"wrk printed no result:\n{out}")

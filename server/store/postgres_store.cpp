@@ -56,8 +56,8 @@ constexpr Statement kPutToken{
     "put_token",
     "INSERT INTO tokens(hash, player, expires_at) VALUES($1, $2, $3) ON CONFLICT (hash) "
     "DO UPDATE SET player = excluded.player, expires_at = excluded.expires_at"};
-constexpr Statement kFindToken{"find_token",
-                               "SELECT player FROM tokens WHERE hash = $1 AND expires_at > $2"};
+constexpr Statement kFindToken{
+    "find_token", "SELECT player, expires_at FROM tokens WHERE hash = $1 AND expires_at > $2"};
 constexpr Statement kDeleteTokens{"delete_tokens", "DELETE FROM tokens WHERE expires_at <= $1"};
 constexpr Statement kListItems{
     "list_items", "SELECT id, name, remaining FROM items WHERE player = $1 ORDER BY id"};
@@ -244,13 +244,15 @@ class PostgresStore final : public Store {
         });
     }
 
-    Status find_token(std::string_view token_hash, Micros now, PlayerId& out) override {
+    Status find_token(std::string_view token_hash, Micros now, PlayerId& player,
+                      Micros& expires_at) override {
         return read([&](Connection& c) -> Status {
             Result r;
             if (Status s = c.run(kFindToken, Params().add(token_hash).add(now), r); !s.ok())
                 return s;
             if (r.rows() == 0) return Status::not_found("no valid token");
-            return r.int64(0, 0, out);
+            if (Status s = r.int64(0, 0, player); !s.ok()) return s;
+            return r.int64(0, 1, expires_at);
         });
     }
 

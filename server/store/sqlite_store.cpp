@@ -119,6 +119,18 @@ class Connection {
         return Status::success();
     }
 
+    // For transaction control on the write path: the statement is prepared once and kept, rather
+    // than compiled again on every call as exec does.
+    Status run_kept(const char* sql) {
+        sqlite3_stmt* stmt = nullptr;
+        if (Status s = prepare(sql, stmt); !s.ok()) return s;
+        const int rc = sqlite3_step(stmt);
+        Status s =
+            rc == SQLITE_DONE || rc == SQLITE_ROW ? Status::success() : sqlite_error(db_, "step");
+        sqlite3_reset(stmt);
+        return s;
+    }
+
     Status prepare(const char* sql, sqlite3_stmt*& out) {
         if (auto it = statements_.find(sql); it != statements_.end()) {
             out = it->second;
@@ -216,7 +228,8 @@ constexpr const char* kSetName =
     "UPDATE accounts SET display_name = ?, name_change = ? WHERE id = ?";
 constexpr const char* kPutToken =
     "INSERT OR REPLACE INTO tokens(hash, player, expires_at) VALUES(?, ?, ?)";
-constexpr const char* kFindToken = "SELECT player FROM tokens WHERE hash = ? AND expires_at > ?";
+constexpr const char* kFindToken =
+    "SELECT player, expires_at FROM tokens WHERE hash = ? AND expires_at > ?";
 constexpr const char* kDeleteTokens = "DELETE FROM tokens WHERE expires_at <= ?";
 constexpr const char* kListItems =
     "SELECT id, name, remaining FROM items WHERE player = ? ORDER BY id";
@@ -363,14 +376,16 @@ class SqliteStore final : public Store {
         });
     }
 
-    Status find_token(std::string_view token_hash, Micros now, PlayerId& out) override {
+    Status find_token(std::string_view token_hash, Micros now, PlayerId& player,
+                      Micros& expires_at) override {
         return read([&](Connection& c) -> Status {
             Query q(c, kFindToken);
             if (!q.ok()) return q.status();
             q.bind(token_hash).bind(now);
             Status s;
             if (!q.step(s)) return s.ok() ? Status::not_found("no valid token") : s;
-            out = q.integer(0);
+            player = q.integer(0);
+            expires_at = q.integer(1);
             return Status::success();
         });
     }
@@ -640,22 +655,22 @@ class SqliteStore final : public Store {
 
     void run_batch(const std::vector<PendingWrite*>& batch) {
         std::lock_guard lock(write_mutex_);
-        if (Status s = writer_.exec("BEGIN IMMEDIATE"); !s.ok()) {
+        if (Status s = writer_.run_kept("BEGIN IMMEDIATE"); !s.ok()) {
             for (PendingWrite* w : batch) w->result = s;
             return;
         }
         for (PendingWrite* w : batch) {
-            if (Status s = writer_.exec("SAVEPOINT one_write"); !s.ok()) {
+            if (Status s = writer_.run_kept("SAVEPOINT one_write"); !s.ok()) {
                 w->result = s;
                 continue;
             }
             w->result = w->body(writer_);
             if (!w->result.ok() && w->result.code() != Status::Code::kNotFound) {
-                (void)writer_.exec("ROLLBACK TO one_write");
+                (void)writer_.run_kept("ROLLBACK TO one_write");
             }
-            (void)writer_.exec("RELEASE one_write");
+            (void)writer_.run_kept("RELEASE one_write");
         }
-        if (Status c = writer_.exec("COMMIT"); !c.ok()) {
+        if (Status c = writer_.run_kept("COMMIT"); !c.ok()) {
             (void)writer_.exec("ROLLBACK");
             for (PendingWrite* w : batch) w->result = c;
         }

@@ -166,9 +166,10 @@ class Store {
     // tokens (several devices); each stays valid until it expires.
     virtual Status put_token(std::string_view token_hash, PlayerId player, Micros expires_at) = 0;
 
-    // The player of a token hash that has not expired at `now` (expires_at > now); not_found
-    // otherwise.
-    virtual Status find_token(std::string_view token_hash, Micros now, PlayerId& out) = 0;
+    // The player of a token hash that has not expired at `now` (expires_at > now), and the
+    // token's expiry; not_found otherwise.
+    virtual Status find_token(std::string_view token_hash, Micros now, PlayerId& player,
+                              Micros& expires_at) = 0;
 
     // Deletes the tokens that have expired at `now`; `removed` counts them.
     virtual Status delete_expired_tokens(Micros now, std::int64_t& removed) = 0;

@@ -186,4 +186,17 @@ bool is_valid(std::string_view text) {
     return true;
 }
 
+bool has_control_character(std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20U || c == 0x7FU) return true;
+        // C1 controls are U+0080 to U+009F: 0xC2 followed by 0x80 to 0x9F.
+        if (c == 0xC2U && i + 1 < text.size()) {
+            const auto next = static_cast<unsigned char>(text[i + 1]);
+            if (next >= 0x80U && next <= 0x9FU) return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace lumenta::utf8

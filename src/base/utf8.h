@@ -54,4 +54,8 @@ std::string replace(std::string_view text, std::string_view from, std::string_vi
 // True when `text` is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
 bool is_valid(std::string_view text);
 
+// True when `text` holds a control character: C0 (U+0000 to U+001F, NUL among them), DEL or C1
+// (U+0080 to U+009F). REQUIRES: valid UTF-8.
+bool has_control_character(std::string_view text);
+
 }  // namespace lumenta::utf8

@@ -21,15 +21,32 @@ Status require_object(const json& body) {
     return Status::success();
 }
 
-// A text field: present (unless optional), a string, valid UTF-8, at most `max_bytes` long.
+// What a text field may hold besides valid UTF-8. No text holds NUL: it is valid UTF-8, but
+// not every store keeps it (PostgreSQL refuses it), and every store must see the same input.
+// Names and ids hold no control character at all.
+enum class TextRule { kText, kName };
+
+Status check_text(std::string_view text, std::string_view shown_name, TextRule rule) {
+    if (!utf8::is_valid(text)) return field_error(shown_name, "must be valid UTF-8");
+    if (rule == TextRule::kName && utf8::has_control_character(text)) {
+        return field_error(shown_name, "must not hold control characters");
+    }
+    if (text.find('\0') != std::string_view::npos) {
+        return field_error(shown_name, "must not hold the NUL character");
+    }
+    return Status::success();
+}
+
+// A text field: present (unless optional), a string, valid UTF-8 as `rule` says, at most
+// `max_bytes` long.
 Status text_field(const json& object, const char* name, std::string_view shown_name,
-                  std::size_t max_bytes, std::optional<std::string>& out) {
+                  std::size_t max_bytes, TextRule rule, std::optional<std::string>& out) {
     out.reset();
     const auto it = object.find(name);
     if (it == object.end() || it->is_null()) return Status::success();
     if (!it->is_string()) return field_error(shown_name, "must be a text");
     const auto& text = it->get_ref<const std::string&>();
-    if (!utf8::is_valid(text)) return field_error(shown_name, "must be valid UTF-8");
+    if (Status s = check_text(text, shown_name, rule); !s.ok()) return s;
     if (text.size() > max_bytes) {
         return field_error(shown_name, "longer than " + std::to_string(max_bytes) + " bytes");
     }
@@ -38,9 +55,9 @@ Status text_field(const json& object, const char* name, std::string_view shown_n
 }
 
 Status required_text(const json& object, const char* name, std::string_view shown_name,
-                     std::size_t max_bytes, std::string& out) {
+                     std::size_t max_bytes, TextRule rule, std::string& out) {
     std::optional<std::string> value;
-    if (Status s = text_field(object, name, shown_name, max_bytes, value); !s.ok()) return s;
+    if (Status s = text_field(object, name, shown_name, max_bytes, rule, value); !s.ok()) return s;
     if (!value) return field_error(shown_name, "missing");
     out = std::move(*value);
     return Status::success();
@@ -154,9 +171,12 @@ Status decode(const json& body, LoginKind kind, LoginRequest& out) {
     out = LoginRequest{};
     out.kind = kind;
     const char* id = id_field(kind);
-    if (Status s = required_text(body, id, id, kMaxIdBytes, out.id); !s.ok()) return s;
+    if (Status s = required_text(body, id, id, kMaxIdBytes, TextRule::kName, out.id); !s.ok())
+        return s;
     if (out.id.empty()) return field_error(id, "empty");
-    if (Status s = required_text(body, "TitleId", "TitleId", kMaxIdBytes, out.TitleId); !s.ok()) {
+    if (Status s =
+            required_text(body, "TitleId", "TitleId", kMaxIdBytes, TextRule::kName, out.TitleId);
+        !s.ok()) {
         return s;
     }
     if (Status s = optional_bool(body, "CreateAccount", out.CreateAccount); !s.ok()) return s;
@@ -179,19 +199,23 @@ json to_json(const LoginRequest& request) {
 
 Status decode(const json& body, DisplayNameRequest& out) {
     if (Status s = require_object(body); !s.ok()) return s;
-    return required_text(body, "DisplayName", "DisplayName", 1024, out.DisplayName);
+    return required_text(body, "DisplayName", "DisplayName", 1024, TextRule::kText,
+                         out.DisplayName);
 }
 
 Status decode(const json& body, CloudScriptRequest& out) {
     if (Status s = require_object(body); !s.ok()) return s;
-    if (Status s = required_text(body, "FunctionName", "FunctionName", 128, out.FunctionName);
+    if (Status s = required_text(body, "FunctionName", "FunctionName", 128, TextRule::kName,
+                                 out.FunctionName);
         !s.ok()) {
         return s;
     }
     Status s;
     if (arguments_of(body, s) == nullptr) return s;
     std::optional<std::string> revision;
-    if (s = text_field(body, "RevisionSelection", "RevisionSelection", 128, revision); !s.ok()) {
+    if (s = text_field(body, "RevisionSelection", "RevisionSelection", 128, TextRule::kName,
+                       revision);
+        !s.ok()) {
         return s;
     }
     bool generate = false;
@@ -203,7 +227,7 @@ Status decode(const json& body, UpdateScoreArguments& out) {
     const json* args = arguments_of(body, s);
     if (args == nullptr) return s;
     if (s = required_text(*args, "leaderboard", "FunctionParameter.value1.leaderboard", 128,
-                          out.leaderboard);
+                          TextRule::kName, out.leaderboard);
         !s.ok()) {
         return s;
     }
@@ -214,16 +238,23 @@ Status decode(const json& body, DefinitionArguments& out) {
     Status s;
     const json* args = arguments_of(body, s);
     if (args == nullptr) return s;
-    if (s = required_text(*args, "ln", "FunctionParameter.value1.ln", 16, out.ln); !s.ok()) {
+    if (s = required_text(*args, "ln", "FunctionParameter.value1.ln", 16, TextRule::kName, out.ln);
+        !s.ok()) {
         return s;
     }
     std::string raw;
-    if (s = required_text(*args, "word", "FunctionParameter.value1.word", 1024, raw); !s.ok()) {
+    if (s = required_text(*args, "word", "FunctionParameter.value1.word", 1024, TextRule::kName,
+                          raw);
+        !s.ok()) {
         return s;
     }
     auto decoded = decode_percent_forms(raw);
     if (!decoded) {
         return field_error("FunctionParameter.value1.word", "has a broken percent form");
+    }
+    // A percent form may spell a control character that the raw text did not hold.
+    if (s = check_text(*decoded, "FunctionParameter.value1.word", TextRule::kName); !s.ok()) {
+        return s;
     }
     out.word = std::move(*decoded);
     return Status::success();
@@ -258,7 +289,8 @@ std::optional<std::string> decode_percent_forms(std::string_view word) {
 Status decode(const json& body, LeaderboardRequest& out) {
     if (Status s = require_object(body); !s.ok()) return s;
     out = LeaderboardRequest{};
-    if (Status s = required_text(body, "StatisticName", "StatisticName", 128, out.StatisticName);
+    if (Status s = required_text(body, "StatisticName", "StatisticName", 128, TextRule::kName,
+                                 out.StatisticName);
         !s.ok()) {
         return s;
     }
@@ -269,7 +301,8 @@ Status decode(const json& body, LeaderboardRequest& out) {
     if (out.MaxResultsCount < 1 || out.MaxResultsCount > 100) {
         return field_error("MaxResultsCount", "must be from 1 to 100");
     }
-    return text_field(body, "CharacterId", "CharacterId", kMaxIdBytes, out.CharacterId);
+    return text_field(body, "CharacterId", "CharacterId", kMaxIdBytes, TextRule::kName,
+                      out.CharacterId);
 }
 
 json to_json(const LeaderboardRequest& request) {
@@ -282,7 +315,7 @@ json to_json(const LeaderboardRequest& request) {
 Status decode(const json& body, ConsumeItemRequest& out) {
     if (Status s = require_object(body); !s.ok()) return s;
     if (Status s = required_text(body, "ItemInstanceId", "ItemInstanceId", kMaxIdBytes,
-                                 out.ItemInstanceId);
+                                 TextRule::kName, out.ItemInstanceId);
         !s.ok()) {
         return s;
     }

@@ -92,6 +92,18 @@ TEST(Utf8, ValidatesWellFormedText) {
     }
 }
 
+TEST(Utf8, FindsControlCharactersOfC0DelAndC1) {
+    using namespace std::string_literals;
+    for (const std::string& control :
+         {"a\0b"s, "\x01"s, "tab\t"s, "\x1f"s, "del\x7f"s, "\xc2\x80"s, "x\xc2\x9fy"s}) {
+        EXPECT_TRUE(utf8::has_control_character(control)) << control;
+    }
+    // U+00A0 and U+00E9 share the lead byte 0xC2 or follow it, and are not controls.
+    for (const std::string& plain : {""s, "Ana"s, "\xc2\xa0"s, "Jos\xc3\xa9"s, "~ \xe2\x80\x85"s}) {
+        EXPECT_FALSE(utf8::has_control_character(plain)) << plain;
+    }
+}
+
 // Whatever the bytes, splitting loses none of them and the operations stay consistent.
 TEST(Utf8, ReversingValidTextTwiceGivesItBack) {
     Random random(3);

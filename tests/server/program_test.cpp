@@ -140,18 +140,22 @@ class ProgramTest : public ::testing::TestWithParam<StoreFactory> {
     std::string config_;
 };
 
-TEST_P(ProgramTest, PrintsItsAddressFirstAndStopsCleanlyOnSigterm) {
+// The client keeps its connection open and idle: the stop closes it rather than waiting out the
+// 30 s keep-alive timeout (a server behind a load balancer must stop as fast as its slowest
+// request in flight).
+TEST_P(ProgramTest, PrintsItsAddressFirstAndStopsAtOnceOnSigtermDespiteIdleConnections) {
     Program program(serve_args());
     const std::string address = program.first_line();
     ASSERT_EQ(address.rfind("127.0.0.1:", 0), 0u) << address;
     httplib::Client client("127.0.0.1", port_of(address));
+    client.set_keep_alive(true);
     auto res = client.Post("/Client/LoginWithCustomID",
                            R"({"CustomId":"x","TitleId":"4C554D","CreateAccount":true})",
                            "application/json");
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 200);
     program.signal(SIGTERM);
-    EXPECT_EQ(program.wait(), 0);
+    EXPECT_EQ(program.wait(10), 0);
 }
 
 TEST_P(ProgramTest, AKillDuringWritesLosesNoAnsweredWrite) {

@@ -5,7 +5,10 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -13,6 +16,7 @@
 #include <vector>
 
 #include "server/store_suite.h"
+#include "server/tokens.h"
 
 namespace lumenta::server::testing {
 namespace {
@@ -42,6 +46,106 @@ ServerSettings test_settings() {
     return s;
 }
 
+// A store that passes every call to a real one, except renames, which a test can make fail
+// with a status of its choosing or hold until it lets them go.
+class ControlledStore : public Store {
+  public:
+    explicit ControlledStore(std::unique_ptr<Store> real) : real_(std::move(real)) {}
+    std::atomic<int> token_lookups{0};
+
+    void fail_renames(std::optional<Status> failure) {
+        std::lock_guard lock(mutex_);
+        rename_failure_ = std::move(failure);
+    }
+    void hold_renames(bool hold) {
+        std::lock_guard lock(mutex_);
+        hold_ = hold;
+        changed_.notify_all();
+    }
+    // True once a rename waits at the hold (30 s at most).
+    bool wait_for_held_rename() {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(30), [&] { return held_ > 0; });
+    }
+
+    Status schema_version(int& out) override { return real_->schema_version(out); }
+    Status login(LoginKind kind, std::string_view login_id, bool create,
+                 const std::vector<Grant>& grants, Micros now, LoginResult& out) override {
+        return real_->login(kind, login_id, create, grants, now, out);
+    }
+    Status find_account(PlayerId player, Account& out) override {
+        return real_->find_account(player, out);
+    }
+    Status list_accounts(PlayerId after_id, std::size_t limit, std::vector<Account>& out) override {
+        return real_->list_accounts(after_id, limit, out);
+    }
+    Status set_display_name(PlayerId player, std::string_view name) override {
+        {
+            std::unique_lock lock(mutex_);
+            ++held_;
+            changed_.notify_all();
+            changed_.wait(lock, [&] { return !hold_; });
+            --held_;
+            if (rename_failure_) return *rename_failure_;
+        }
+        return real_->set_display_name(player, name);
+    }
+    Status put_token(std::string_view token_hash, PlayerId player, Micros expires_at) override {
+        return real_->put_token(token_hash, player, expires_at);
+    }
+    Status find_token(std::string_view token_hash, Micros now, PlayerId& player,
+                      Micros& expires_at) override {
+        ++token_lookups;
+        return real_->find_token(token_hash, now, player, expires_at);
+    }
+    Status delete_expired_tokens(Micros now, std::int64_t& removed) override {
+        return real_->delete_expired_tokens(now, removed);
+    }
+    Status list_items(PlayerId player, std::vector<InventoryItem>& out) override {
+        return real_->list_items(player, out);
+    }
+    Status grant_item(PlayerId player, std::string_view name, std::int64_t count,
+                      InventoryItem& out) override {
+        return real_->grant_item(player, name, count, out);
+    }
+    Status consume_item(PlayerId player, ItemInstanceId item, std::int64_t count,
+                        ConsumeResult& out) override {
+        return real_->consume_item(player, item, count, out);
+    }
+    Status claim_daily_grant(PlayerId player, std::int64_t day, std::string_view name,
+                             std::int64_t count, bool& granted) override {
+        return real_->claim_daily_grant(player, day, name, count, granted);
+    }
+    Status submit_score(PlayerId player, std::string_view statistic, std::int64_t value, Micros now,
+                        ScoreUpdate& out) override {
+        return real_->submit_score(player, statistic, value, now, out);
+    }
+    Status find_score(PlayerId player, std::string_view statistic, Score& out) override {
+        return real_->find_score(player, statistic, out);
+    }
+    Status top_scores(std::string_view statistic, std::size_t count,
+                      std::vector<RankedScore>& out) override {
+        return real_->top_scores(statistic, count, out);
+    }
+    Status changes_since(std::int64_t after, std::size_t limit, ChangeBatch& out) override {
+        return real_->changes_since(after, limit, out);
+    }
+    Status add_support_request(const SupportRequest& request, std::int64_t& id) override {
+        return real_->add_support_request(request, id);
+    }
+    Status list_support_requests(Micros since, std::vector<SupportRequest>& out) override {
+        return real_->list_support_requests(since, out);
+    }
+
+  private:
+    std::unique_ptr<Store> real_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::optional<Status> rename_failure_;
+    bool hold_ = false;
+    int held_ = 0;
+};
+
 class ServerTest : public ::testing::TestWithParam<StoreFactory> {
   protected:
     void SetUp() override { start(test_settings()); }
@@ -49,8 +153,10 @@ class ServerTest : public ::testing::TestWithParam<StoreFactory> {
     void start(ServerSettings settings) {
         server_.reset();
         if (url_.empty()) url_ = GetParam().new_database_url();
-        std::unique_ptr<Store> store;
-        ASSERT_TRUE(open_store(url_, store).ok());
+        std::unique_ptr<Store> real;
+        ASSERT_TRUE(open_store(url_, real).ok());
+        auto store = std::make_unique<ControlledStore>(std::move(real));
+        store_ = store.get();
         ListenOptions listen;
         const Status s = Server::start(listen, std::move(store), std::move(settings), server_,
                                        [this] { return now_.load(); });
@@ -129,6 +235,7 @@ class ServerTest : public ::testing::TestWithParam<StoreFactory> {
 
     std::atomic<Micros> now_{1'700'000'000LL * kSecond};
     std::string url_;
+    ControlledStore* store_ = nullptr;  // owned by server_
     std::unique_ptr<Server> server_;
 };
 
@@ -191,6 +298,36 @@ TEST_P(ServerTest, TokensExpireAndUnknownTokensAreRefused) {
     EXPECT_EQ(expired.status, 401);
     EXPECT_EQ(expired.body["code"], 401);
     EXPECT_TRUE(expired.body.contains("errorMessage"));
+}
+
+// Authenticated calls find their token in memory: the store is asked once for a token that
+// another server process handed out, never for one of this process, and a cached token still
+// ends at its expiry.
+TEST_P(ServerTest, TokensAreCachedUntilTheirExpiry) {
+    const Player p = login("cached");
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(post("/Client/GetUserInventory", json::object(), p.token).status, 200);
+    }
+    EXPECT_EQ(store_->token_lookups.load(), 0);
+
+    // A token written by another process on the same database.
+    const std::string other = std::string(63, '7') + "1";
+    const PlayerId player = *Backend::parse_public_id(p.id);
+    ASSERT_TRUE(server_->store().put_token(tokens::hash(other), player, now_ + 60 * kSecond).ok());
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(post("/Client/GetUserInventory", json::object(), other).status, 200);
+    }
+    EXPECT_EQ(store_->token_lookups.load(), 1);
+    // Unknown tokens are not cached: each is looked up, and refused.
+    EXPECT_EQ(post("/Client/GetUserInventory", json::object(), std::string(64, 'e')).status, 401);
+    EXPECT_EQ(post("/Client/GetUserInventory", json::object(), std::string(64, 'e')).status, 401);
+    EXPECT_EQ(store_->token_lookups.load(), 3);
+
+    now_ += 60 * kSecond;
+    EXPECT_EQ(post("/Client/GetUserInventory", json::object(), other).status, 401);
+    EXPECT_EQ(post("/Client/GetUserInventory", json::object(), p.token).status, 200);
+    now_ += 3600 * kSecond;
+    EXPECT_EQ(post("/Client/GetUserInventory", json::object(), p.token).status, 401);
 }
 
 TEST_P(ServerTest, ATokenActsForItsOwnPlayerOnly) {
@@ -498,6 +635,158 @@ TEST_P(ServerTest, MalformedRequestsGetTheRightStatusAndTheServerKeepsServing) {
     EXPECT_EQ(get->status, 404);
     // And the server still answers.
     EXPECT_EQ(post("/Client/GetUserInventory", json::object(), p.token).status, 200);
+}
+
+// NUL is valid UTF-8 that one store keeps and another refuses: the decoders refuse it in every
+// text, and every control character in a name or id, so that both stores see the same input.
+TEST_P(ServerTest, NulAndControlCharactersAreRefusedBeforeTheStoreWithTheFieldNamed) {
+    const Player p = login("careful");
+    const std::string nul("a\0b", 3);
+    const auto score = [](const json& leaderboard) {
+        return json{
+            {"FunctionName", "updateScore2"},
+            {"FunctionParameter", {{"value1", {{"leaderboard", leaderboard}, {"score", 1}}}}}};
+    };
+    const auto definition = [](const json& ln, const json& word) {
+        return json{{"FunctionName", "retrieveDef"},
+                    {"FunctionParameter", {{"value1", {{"ln", ln}, {"word", word}}}}}};
+    };
+    const auto support = [](const json& name, const json& subject, const json& text) {
+        return json{{"request",
+                     {{"requester", {{"name", name}}},
+                      {"subject", subject},
+                      {"comment", {{"body", text}}}}}};
+    };
+    struct Case {
+        const char* path;
+        json body;
+        bool token;
+        const char* field;
+    };
+    const std::vector<Case> cases = {
+        {"/Client/LoginWithCustomID",
+         {{"CustomId", nul}, {"TitleId", kTitle}, {"CreateAccount", true}},
+         false,
+         "CustomId"},
+        {"/Client/LoginWithCustomID",
+         {{"CustomId", "tab\there"}, {"TitleId", kTitle}, {"CreateAccount", true}},
+         false,
+         "CustomId"},
+        {"/Client/LoginWithIOSDeviceID",
+         {{"DeviceId", "id\xC2\x85"}, {"TitleId", kTitle}, {"CreateAccount", true}},
+         false,
+         "DeviceId"},
+        {"/Client/LoginWithCustomID",
+         {{"CustomId", "x"}, {"TitleId", std::string("4C554D\0", 7)}},
+         false,
+         "TitleId"},
+        {"/Client/UpdateUserTitleDisplayName", {{"DisplayName", "Ana" + nul}}, true, "DisplayName"},
+        {"/Client/ExecuteCloudScript", score(nul), true, "leaderboard"},
+        {"/Client/ExecuteCloudScript", score("default\x7FLeaderboard"), true, "leaderboard"},
+        {"/Client/ExecuteCloudScript", definition(std::string("es\0", 3), "casa"), true, "ln"},
+        {"/Client/ExecuteCloudScript", definition("es", nul), true, "word"},
+        {"/Client/ExecuteCloudScript", definition("es", "ca%00sa"), true, "word"},
+        {"/Client/ExecuteCloudScript", definition("es", "ca%0Asa"), true, "word"},
+        {"/Client/ExecuteCloudScript",
+         {{"FunctionName", "retrieveDef" + nul}, {"FunctionParameter", {{"value1", {}}}}},
+         true,
+         "FunctionName"},
+        {"/Client/GetLeaderboardAroundPlayer",
+         {{"StatisticName", "defaultLeaderboard" + nul}, {"MaxResultsCount", 5}},
+         true,
+         "StatisticName"},
+        {"/Client/GetLeaderboardAroundPlayer",
+         {{"StatisticName", "defaultLeaderboard"}, {"MaxResultsCount", 5}, {"CharacterId", nul}},
+         true,
+         "CharacterId"},
+        {"/Client/ConsumeItem",
+         {{"ItemInstanceId", "1" + nul}, {"ConsumeCount", 1}},
+         true,
+         "ItemInstanceId"},
+        {"/api/v2/requests.json", support(nul, "s", "b"), false, "request.requester.name"},
+        {"/api/v2/requests.json", support("line\nbreak", "s", "b"), false,
+         "request.requester.name"},
+        {"/api/v2/requests.json", support("n", "s" + nul, "b"), false, "request.subject"},
+        {"/api/v2/requests.json", support("n", "s", "body" + nul), false, "request.comment.body"},
+    };
+    for (const Case& c : cases) {
+        const Answer a = post(c.path, c.body, c.token ? std::optional(p.token) : std::nullopt);
+        EXPECT_EQ(a.status, 400) << c.path << " " << c.body.dump();
+        EXPECT_EQ(a.body["error"], "InvalidParams") << a.body.dump();
+        EXPECT_NE(a.body["errorMessage"].get<std::string>().find(c.field), std::string::npos)
+            << a.body.dump();
+    }
+    // Nothing of it reached the store, and line ends and tabs stay welcome in a message body.
+    std::vector<SupportRequest> stored;
+    ASSERT_TRUE(server_->store().list_support_requests(0, stored).ok());
+    EXPECT_TRUE(stored.empty());
+    EXPECT_EQ(post("/api/v2/requests.json", support("n", "s", "one\n\ttwo")).status, 201);
+    EXPECT_EQ(post("/Client/GetUserInventory", json::object(), p.token).status, 200);
+}
+
+// A value the store refuses is the request's fault (400, not worth a retry); only a store that
+// cannot be reached answers 503.
+TEST_P(ServerTest, StoreFailuresMapToTheirStatus) {
+    const Player p = login("renamer");
+    struct Case {
+        Status failure;
+        int status;
+        const char* error;
+    };
+    const std::vector<Case> cases = {
+        {Status::invalid_argument("PostgreSQL (rename): invalid byte sequence"), 400,
+         "InvalidParams"},
+        {Status::io_error("PostgreSQL (rename): the connection was lost"), 503, "StoreUnavailable"},
+        {Status::corruption("a broken row"), 503, "StoreUnavailable"},
+    };
+    for (const Case& c : cases) {
+        store_->fail_renames(c.failure);
+        const Answer a =
+            post("/Client/UpdateUserTitleDisplayName", {{"DisplayName", "Ana"}}, p.token);
+        EXPECT_EQ(a.status, c.status) << c.failure.message();
+        EXPECT_EQ(a.body["error"], c.error);
+        EXPECT_EQ(a.body["errorMessage"].get<std::string>().find("PostgreSQL"), std::string::npos)
+            << "the store's own message stays in the log";
+    }
+    store_->fail_renames(std::nullopt);
+    EXPECT_EQ(post("/Client/UpdateUserTitleDisplayName", {{"DisplayName", "Ana"}}, p.token).status,
+              200);
+}
+
+// A stop (what SIGTERM does in the program) finishes the request in flight and closes idle
+// keep-alive connections at once, rather than waiting out their 30 s keep-alive timeout.
+TEST_P(ServerTest, AStopFinishesTheRequestInFlightAndClosesIdleConnections) {
+    const Player p = login("stopper");
+    httplib::Client idle("127.0.0.1", server_->port());
+    idle.set_keep_alive(true);
+    httplib::Headers auth = {{"X-Authorization", p.token}};
+    ASSERT_TRUE(idle.Post("/Client/GetUserInventory", auth, "{}", "application/json"));
+
+    store_->hold_renames(true);
+    std::optional<Answer> renamed;
+    std::thread in_flight([&] {
+        renamed = post("/Client/UpdateUserTitleDisplayName", {{"DisplayName", "Ana"}}, p.token);
+    });
+    ASSERT_TRUE(store_->wait_for_held_rename());
+    std::atomic<bool> stopped{false};
+    std::thread stopper([&] {
+        server_->stop();
+        stopped = true;
+    });
+    // The stop waits for the request it holds, however long that takes.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(stopped.load());
+    const auto released = std::chrono::steady_clock::now();
+    store_->hold_renames(false);
+    in_flight.join();
+    stopper.join();
+    // Far below the keep-alive timeout, which it would wait out for the idle connection.
+    EXPECT_LT(std::chrono::steady_clock::now() - released, std::chrono::seconds(10));
+    ASSERT_TRUE(renamed.has_value());
+    EXPECT_EQ(renamed->status, 200) << renamed->body.dump();
+    EXPECT_EQ(renamed->body["data"]["DisplayName"], "Ana");
+    // The idle connection was closed, and nothing listens any more.
+    EXPECT_FALSE(idle.Post("/Client/GetUserInventory", auth, "{}", "application/json"));
 }
 
 TEST_P(ServerTest, SupportRequestsAreStoredAndAnsweredWithTheirId) {

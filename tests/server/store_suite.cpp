@@ -134,19 +134,23 @@ TEST_P(StoreTest, TokensAreFoundUntilTheyExpire) {
     ASSERT_TRUE(store_->put_token("hash-a2", a, kNow + 20 * kSecond).ok());
     ASSERT_TRUE(store_->put_token("hash-b", b, kNow + 20 * kSecond).ok());
     PlayerId found = 0;
-    ASSERT_TRUE(store_->find_token("hash-a1", kNow, found).ok());
+    Micros expires = 0;
+    ASSERT_TRUE(store_->find_token("hash-a1", kNow, found, expires).ok());
     EXPECT_EQ(found, a);
-    ASSERT_TRUE(store_->find_token("hash-b", kNow, found).ok());
+    EXPECT_EQ(expires, kNow + 10 * kSecond);
+    ASSERT_TRUE(store_->find_token("hash-b", kNow, found, expires).ok());
     EXPECT_EQ(found, b);
-    EXPECT_EQ(store_->find_token("hash-a1", kNow + 10 * kSecond, found).code(),
+    EXPECT_EQ(expires, kNow + 20 * kSecond);
+    EXPECT_EQ(store_->find_token("hash-a1", kNow + 10 * kSecond, found, expires).code(),
               Status::Code::kNotFound)
         << "a token is no longer valid at its expiry";
-    EXPECT_EQ(store_->find_token("hash-unknown", kNow, found).code(), Status::Code::kNotFound);
+    EXPECT_EQ(store_->find_token("hash-unknown", kNow, found, expires).code(),
+              Status::Code::kNotFound);
 
     std::int64_t removed = 0;
     ASSERT_TRUE(store_->delete_expired_tokens(kNow + 15 * kSecond, removed).ok());
     EXPECT_EQ(removed, 1);
-    ASSERT_TRUE(store_->find_token("hash-a2", kNow + 15 * kSecond, found).ok());
+    ASSERT_TRUE(store_->find_token("hash-a2", kNow + 15 * kSecond, found, expires).ok());
     EXPECT_EQ(found, a);
 }
 
