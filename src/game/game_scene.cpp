@@ -32,7 +32,8 @@ GameScene::GameScene(Deps deps)
       screen_(deps.screen),
       board_(deps.board),
       generator_(deps.generator),
-      vocabulary_(deps.vocabulary) {
+      vocabulary_(deps.vocabulary),
+      slots_(deps.files, std::move(deps.documents)) {
     // Loaded once, when the scene is first made.
     word_found_sound_ = screen_.sound.load(std::string(n::kWordFoundSound));
     puzzle_finish_sound_ = screen_.sound.load(std::string(n::kPuzzleFinishSound));
@@ -92,7 +93,12 @@ void GameScene::enter(const GameParams& params) {
     layout_ = GameLayout::compute(session_.kind(), area.visible_width, area.visible_height,
                                   area.safe_top);
     board_.setTileSize(static_cast<double>(layout_.tile_size));
-    new_puzzle(params.words);
+    const auto& type = session_.gameType();
+    slot_ = ProgressSlots::slot_name(session_.language(),
+                                     type ? game_type_name(*type) : std::string_view{},
+                                     params.words.has_value());
+    pool_ = params.words;
+    if (!resume_puzzle()) new_puzzle(params.words);
     update_texts();
 }
 
@@ -114,24 +120,30 @@ void GameScene::hide(ScenePhase phase) {
 }
 
 void GameScene::new_puzzle(const std::optional<std::vector<std::string>>& words) {
-    word_buttons_->clear();
-
     std::optional<std::span<const std::string>> pool;
     if (words) pool = std::span<const std::string>(*words);
     info_ = generator_.createPuzzle(session_.language(), pool, layout_.rows);
-    wordList_.clear();
-    for (const std::string_view line : puzzle_text::split_lines(info_.rawList)) {
-        if (!line.empty()) wordList_.emplace_back(line);
-    }
-
-    draw_board_frame();
-    if (wordList_.empty()) {
+    marks_.clear();
+    resumed_ = false;
+    if (!show_puzzle()) {
         // Nothing to find would read "100 %" and never end.
         board_.destroyPuzzleViewer();
         session_.start_puzzle(0);
         show_word_list_error();
         return;
     }
+    // The count and the posted flag start afresh; the score carries on.
+    session_.start_puzzle(board_.wordsLeft());
+}
+
+bool GameScene::show_puzzle(const std::vector<std::string>* labels) {
+    word_buttons_->clear();
+    wordList_.clear();
+    for (const std::string_view line : puzzle_text::split_lines(info_.rawList)) {
+        if (!line.empty()) wordList_.emplace_back(line);
+    }
+    draw_board_frame();
+    if (wordList_.empty()) return false;
     const bool dark = utils_.isDarkMode();
     BoardParams board_params;
     board_params.tileImg = std::string(BoardParams::kDefaultTileImage);
@@ -144,12 +156,73 @@ void GameScene::new_puzzle(const std::optional<std::vector<std::string>>& words)
         board_params.gameType = std::string(game_type_name(*type));
     board_.createPuzzleViewer(board_layer_, layout_.board_left, layout_.board_top, info_,
                               std::move(board_params));
-    // The count and the posted flag start afresh; the score carries on.
-    session_.start_puzzle(board_.wordsLeft());
     if (session_.kind() == GameKind::kWithList) {
         word_buttons_->build(wordList_, session_.starNumber(),
-                             {screen_.content.visible_width, layout_.button_base, dark});
+                             {screen_.content.visible_width, layout_.button_base, dark}, labels);
     }
+    return true;
+}
+
+bool GameScene::resume_puzzle() {
+    if (!slot_) return false;
+    std::string note;
+    std::optional<PuzzleProgress> kept = slots_.load(*slot_, note);
+    if (!note.empty()) utils_.logError("game: " + note);
+    if (!kept) return false;
+    const auto& type = session_.gameType();
+    const std::string type_name(type ? game_type_name(*type) : std::string_view{});
+    // A slot holds one game's puzzle; the daily slot yesterday's challenge until today's
+    // first find replaces it.
+    if (kept->language != session_.language() || kept->gameType != type_name ||
+        kept->starNumber != session_.starNumber() || kept->pool != pool_)
+        return false;
+    info_ = kept->record;
+    if (!show_puzzle(&kept->labels)) {
+        board_.destroyPuzzleViewer();
+        return false;
+    }
+    session_.start_puzzle(board_.wordsLeft());
+    if (!board_.replay(kept->marks)) {
+        utils_.logError("game: the puzzle in " + *slot_ + " does not fit its marks; a new one");
+        forget_progress();
+        return false;
+    }
+    marks_ = kept->marks;
+    session_.resume(kept->score, kept->wordsOnBoard);
+    if (session_.kind() == GameKind::kWithList) {
+        for (const PuzzleProgress::Mark& mark : marks_) {
+            if (!mark.word.empty()) word_buttons_->mark_found(mark.word);
+        }
+    }
+    resumed_ = true;
+    return true;
+}
+
+void GameScene::keep_progress() {
+    if (!slot_) return;
+    if (session_.scorePosted() || !board_.model().gameIsRunning()) {
+        forget_progress();
+        return;
+    }
+    PuzzleProgress progress;
+    progress.language = session_.language();
+    if (const auto& type = session_.gameType()) progress.gameType = game_type_name(*type);
+    progress.starNumber = session_.starNumber();
+    progress.pool = pool_;
+    progress.record = info_;
+    progress.marks = marks_;
+    for (const WordButtons::Button& b : word_buttons_->buttons())
+        progress.labels.push_back(b.label->text());
+    progress.score = session_.score();
+    progress.wordsOnBoard = session_.wordsOnBoard();
+    if (const Status s = slots_.save(*slot_, progress); !s.ok())
+        utils_.logError("game: cannot keep the puzzle in progress: " + s.message());
+}
+
+void GameScene::forget_progress() {
+    if (!slot_) return;
+    if (const Status s = slots_.forget(*slot_); !s.ok())
+        utils_.logError("game: cannot empty " + *slot_ + ": " + s.message());
 }
 
 void GameScene::draw_board_frame() {
@@ -181,7 +254,10 @@ void GameScene::on_found_word(const std::string& word) {
     if (session_.kind() == GameKind::kWithList) word_buttons_->mark_found(word);
     if (playSound_) screen_.sound.play(word_found_sound_);
     session_.found(word);
+    const auto& lines = board_.model().lines();
+    if (!lines.empty()) marks_.push_back({word, lines.back()});
     if (session_.must_post_now()) endGame();
+    keep_progress();
 }
 
 void GameScene::levelEnd() {
@@ -216,6 +292,7 @@ void GameScene::endGame() {
     utils_.postScore(session_.score(), session_.leaderboard());
     utils_.setLastPlayedLanguage(session_.language());
     session_.mark_posted();
+    forget_progress();
 }
 
 void GameScene::nextLevel() {
@@ -269,6 +346,7 @@ nlohmann::json GameScene::dump_state() const {
         {"boardTop", layout_.board_top},
         {"wordsOnBoard", session_.wordsOnBoard()},
         {"scorePosted", session_.scorePosted()},
+        {"resumed", resumed_},
         {"wordButtons", std::move(buttons)},
         {"board", board_.dump_state()},
     };

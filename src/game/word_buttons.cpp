@@ -21,7 +21,10 @@ void WordButtons::clear() {
     buttons_.clear();
 }
 
-void WordButtons::build(const std::vector<std::string>& words, int stars, const Placement& at) {
+void WordButtons::build(const std::vector<std::string>& words, int stars, const Placement& at,
+                        const std::vector<std::string>* labels) {
+    const bool given = labels != nullptr && labels->size() == words.size();
+    std::size_t n = 0;
     const float w = at.screen_width;
     TextStyle label_style;
     label_style.size = 13;
@@ -43,7 +46,8 @@ void WordButtons::build(const std::vector<std::string>& words, int stars, const 
         deps_.colors.stroke(box, kOutlineColor);
 
         auto* label = layer_->add(std::make_unique<Text>(
-            deps_.text, masked_label(word, stars, deps_.random), label_style));
+            deps_.text, given ? (*labels)[n++] : masked_label(word, stars, deps_.random),
+            label_style));
         label->x = cx;
         label->y = cy;
         label->fill = at.dark ? Color{1, 1, 1, 1} : Color{0, 0, 0, 1};

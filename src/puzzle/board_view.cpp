@@ -141,6 +141,23 @@ void BoardView::solveWord(std::string_view word) {
     if (const auto line = model_.solveWord(word)) draw_line(*line);
 }
 
+bool BoardView::replay(std::span<const PuzzleProgress::Mark> marks) {
+    const auto on_board = [this](Cell c) {
+        return c.row >= 1 && c.row <= model_.rows() && c.col >= 1 && c.col <= model_.cols();
+    };
+    for (const PuzzleProgress::Mark& mark : marks) {
+        if (!on_board(mark.line.from) || !on_board(mark.line.to)) return false;
+        if (mark.word.empty()) {
+            draw_line(model_.markWord(mark.line.from, mark.line.to, MarkColor::kGrey));
+            continue;
+        }
+        const auto found = model_.select(mark.line.from, mark.line.to, mark.line.color);
+        if (!found || found->word != mark.word || found->complete) return false;
+        draw_line(found->line);
+    }
+    return true;
+}
+
 void BoardView::changeColor(bool dark) {
     const Layers* l = layers();
     if (l == nullptr) return;

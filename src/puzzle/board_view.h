@@ -14,6 +14,7 @@
 #include "engine/display/text.h"
 #include "puzzle/board_model.h"
 #include "puzzle/board_params.h"
+#include "puzzle/puzzle_progress.h"
 #include "puzzle/puzzle_record.h"
 
 namespace lumenta {
@@ -68,6 +69,11 @@ class BoardView final {
 
     // True when `word` equals a word still to find (exact text).
     bool wordAvailable(std::string_view word) const { return model_.wordAvailable(word); }
+    // Draws again the marks of a puzzle left unfinished, on the board just created for its
+    // record: a mark with a word must find that word with its line (and must not finish the
+    // puzzle), one without is a reveal drawn in grey. No event is sent. False, with the board
+    // left as far as it got, when a mark does not fit the board; the caller then starts anew.
+    bool replay(std::span<const PuzzleProgress::Mark> marks);
     // Marks where `word` lies with a grey line; no event, and the word stays to be found.
     // Nothing when the word is not in the grid.
     void solveWord(std::string_view word);
