@@ -327,7 +327,10 @@ nlohmann::json GameScene::dump_state() const {
     nlohmann::json buttons = nlohmann::json::array();
     if (word_buttons_) {
         for (const WordButtons::Button& b : word_buttons_->buttons()) {
-            buttons.push_back({{"id", b.id}, {"label", b.label->text()}, {"found", b.found}});
+            buttons.push_back({{"id", b.id},
+                               {"label", b.label->text()},
+                               {"found", b.found},
+                               {"struck", b.strike.get() != nullptr}});
         }
     }
     const auto& type = session_.gameType();

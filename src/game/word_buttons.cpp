@@ -51,7 +51,7 @@ void WordButtons::build(const std::vector<std::string>& words, int stars, const 
         label->x = cx;
         label->y = cy;
         label->fill = at.dark ? Color{1, 1, 1, 1} : Color{0, 0, 0, 1};
-        buttons_.push_back(Button{word, box->handle(), label, false});
+        buttons_.push_back(Button{word, box->handle(), label, false, {}});
     }
 }
 
@@ -60,6 +60,17 @@ bool WordButtons::mark_found(std::string_view word) {
         if (button.found || button.id != word) continue;
         deps_.colors.fill(button.box.get(), kFoundColor);
         button.found = true;
+        // Struck through as well as coloured, so the mark does not rest on colour alone.
+        if (button.label != nullptr) {
+            const float half = button.label->width() / 2 + 2;
+            const float x = button.label->x;
+            const float y = button.label->y;
+            auto* strike =
+                layer_->add(std::make_unique<Line>(Point{x - half, y}, Point{x + half, y}));
+            strike->stroke = button.label->fill;
+            strike->stroke_width = 2;
+            button.strike = strike->handle();
+        }
         return true;
     }
     return false;

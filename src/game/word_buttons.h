@@ -37,6 +37,8 @@ class WordButtons final {
         // The label on the button; it lives as long as the box.
         const Text* label = nullptr;
         bool found = false;
+        // The line through the label of a found word.
+        NodeHandle strike;
     };
 
     // Where the buttons go: the visible screen width, the line their rows are counted from,
