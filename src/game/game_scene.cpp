@@ -6,6 +6,7 @@
 
 #include "engine/display/image.h"
 #include "engine/display/shapes.h"
+#include "engine/display/text.h"
 #include "engine/scene/overlay_launcher.h"
 #include "game/game_names.h"
 #include "game/line_colors.h"
@@ -24,6 +25,9 @@ namespace n = game_names;
 
 constexpr float kLevelCompleteBoxHeight = 150;
 constexpr float kWordListErrorBoxHeight = 200;
+constexpr float kPointsTextSize = 30;
+constexpr double kPointsShownMs = 500;
+constexpr double kPointsFadeMs = 400;
 
 }  // namespace
 
@@ -253,11 +257,46 @@ void GameScene::on_board_event(const BoardEvent& event) {
 void GameScene::on_found_word(const std::string& word) {
     if (session_.kind() == GameKind::kWithList) word_buttons_->mark_found(word);
     if (playSound_) screen_.sound.play(word_found_sound_);
-    session_.found(word);
+    const int points = session_.found(word);
     const auto& lines = board_.model().lines();
-    if (!lines.empty()) marks_.push_back({word, lines.back()});
+    if (!lines.empty()) {
+        marks_.push_back({word, lines.back()});
+        show_points(points, lines.back());
+    }
     if (session_.must_post_now()) endGame();
     keep_progress();
+}
+
+void GameScene::show_points(int points, const BoardLine& line) {
+    if (Node* old = floating_points_.get()) old->remove_self();
+    floating_points_ = {};
+    if (points <= 0) return;
+    const BoardLayout& layout = board_.model().layout();
+    const BoardPoint a = layout.centre(line.from);
+    const BoardPoint b = layout.centre(line.to);
+    TextStyle style;
+    style.size = kPointsTextSize;
+    style.bold = true;
+    style.align = TextAlign::kCenter;
+    auto* text =
+        view_->add(std::make_unique<Text>(screen_.text, "+" + std::to_string(points), style));
+    text->x = layout_.board_left + (a.x + b.x) / 2;
+    // Just above the line, so the word stays readable under it.
+    text->y = layout_.board_top + (a.y + b.y) / 2 - layout_.tile_size * 0.8F;
+    text->fill = utils_.isDarkMode() ? Color{1, 1, 1, 1} : Color{0.05F, 0.05F, 0.05F, 1};
+    text->stroke = utils_.isDarkMode() ? Color{0, 0, 0, 1} : Color{1, 1, 1, 1};
+    text->stroke_width = 2;
+    floating_points_ = text->handle();
+    // Shown for a moment, then it fades out and goes.
+    const NodeHandle handle = floating_points_;
+    screen_.scheduler.after(
+        kPointsShownMs,
+        [this, handle] {
+            screen_.scheduler.fade(handle, 0, kPointsFadeMs, [handle] {
+                if (Node* n = handle.get()) n->remove_self();
+            });
+        },
+        handle);
 }
 
 void GameScene::levelEnd() {
@@ -350,6 +389,10 @@ nlohmann::json GameScene::dump_state() const {
         {"wordsOnBoard", session_.wordsOnBoard()},
         {"scorePosted", session_.scorePosted()},
         {"resumed", resumed_},
+        {"floatingPoints",
+         floating_points_.get() != nullptr
+             ? nlohmann::json(static_cast<const Text*>(floating_points_.get())->text())
+             : nlohmann::json()},
         {"wordButtons", std::move(buttons)},
         {"board", board_.dump_state()},
     };

@@ -57,7 +57,8 @@ class GameScene final : public Scene, public OverlayParent {
     void hide(ScenePhase phase) override;
     // {"language", "gameType" (name or null), "starNumber", "score", "scoreText",
     //  "progressText", "rawPuzzle", "rawList", "rows", "tileSize", "boardLeft", "boardTop",
-    //  "wordsOnBoard", "scorePosted", "resumed", "wordButtons": [{id, label, found}], "board"}.
+    //  "wordsOnBoard", "scorePosted", "resumed", "floatingPoints" (the "+N" shown or null),
+    //  "wordButtons": [{id, label, found}], "board"}.
     nlohmann::json dump_state() const override;
 
     void overlayAction(const std::string& id, const std::optional<std::string>& subId,
@@ -84,6 +85,8 @@ class GameScene final : public Scene, public OverlayParent {
     void draw_board_frame();
     void on_board_event(const BoardEvent& event);
     void on_found_word(const std::string& word);
+    // A "+N" over the found word's line for the points it gave; nothing for 0 points.
+    void show_points(int points, const BoardLine& line);
     void levelEnd();
     // A puzzle without a word (the language's list is empty or could not be read): says so in
     // a box whose button, like the back key, leads back to the menu.
@@ -121,6 +124,7 @@ class GameScene final : public Scene, public OverlayParent {
     Group* board_layer_ = nullptr;
     std::unique_ptr<WordButtons> word_buttons_;
     std::unique_ptr<TopStrip> strip_;
+    NodeHandle floating_points_;
 
     int word_found_sound_ = -1;
     int puzzle_finish_sound_ = -1;
