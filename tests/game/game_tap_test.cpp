@@ -66,6 +66,7 @@ TEST(GameTap, TwoTapsFindAWordForwardsOrBackwardsAndStrikeItThrough) {
         const std::size_t i = backwards ? 1 : 0;
         WordMark m = place_of(state(h), words[i]);
         if (backwards) std::swap(m.start, m.end);
+        const int score_before = state(h)["score"].get<int>();
         tap(h, m.start);
         EXPECT_EQ(state(h)["board"]["markedTile"], cell(m.start));
         tap(h, m.end);
@@ -74,6 +75,10 @@ TEST(GameTap, TwoTapsFindAWordForwardsOrBackwardsAndStrikeItThrough) {
         EXPECT_TRUE(s["wordButtons"][i]["found"]);
         EXPECT_TRUE(s["wordButtons"][i]["struck"]);
         EXPECT_FALSE(s["wordButtons"][2]["struck"]);
+        // The points float over the word for a moment.
+        EXPECT_EQ(s["floatingPoints"], "+" + std::to_string(s["score"].get<int>() - score_before));
+        h.run("wait 1200");
+        EXPECT_EQ(state(h)["floatingPoints"], nullptr);
     }
     EXPECT_EQ(state(h)["board"]["lines"].size(), 2U);
 }
