@@ -6,6 +6,7 @@
 
 #include "engine/display/image.h"
 #include "engine/display/shapes.h"
+#include "engine/display/text.h"
 #include "engine/scene/overlay_launcher.h"
 #include "game/game_names.h"
 #include "game/line_colors.h"
@@ -24,6 +25,9 @@ namespace n = game_names;
 
 constexpr float kLevelCompleteBoxHeight = 150;
 constexpr float kWordListErrorBoxHeight = 200;
+constexpr float kPointsTextSize = 30;
+constexpr double kPointsShownMs = 500;
+constexpr double kPointsFadeMs = 400;
 
 }  // namespace
 
@@ -32,7 +36,8 @@ GameScene::GameScene(Deps deps)
       screen_(deps.screen),
       board_(deps.board),
       generator_(deps.generator),
-      vocabulary_(deps.vocabulary) {
+      vocabulary_(deps.vocabulary),
+      slots_(deps.files, std::move(deps.documents)) {
     // Loaded once, when the scene is first made.
     word_found_sound_ = screen_.sound.load(std::string(n::kWordFoundSound));
     puzzle_finish_sound_ = screen_.sound.load(std::string(n::kPuzzleFinishSound));
@@ -92,7 +97,12 @@ void GameScene::enter(const GameParams& params) {
     layout_ = GameLayout::compute(session_.kind(), area.visible_width, area.visible_height,
                                   area.safe_top);
     board_.setTileSize(static_cast<double>(layout_.tile_size));
-    new_puzzle(params.words);
+    const auto& type = session_.gameType();
+    slot_ = ProgressSlots::slot_name(session_.language(),
+                                     type ? game_type_name(*type) : std::string_view{},
+                                     params.words.has_value());
+    pool_ = params.words;
+    if (!resume_puzzle()) new_puzzle(params.words);
     update_texts();
 }
 
@@ -114,24 +124,30 @@ void GameScene::hide(ScenePhase phase) {
 }
 
 void GameScene::new_puzzle(const std::optional<std::vector<std::string>>& words) {
-    word_buttons_->clear();
-
     std::optional<std::span<const std::string>> pool;
     if (words) pool = std::span<const std::string>(*words);
     info_ = generator_.createPuzzle(session_.language(), pool, layout_.rows);
-    wordList_.clear();
-    for (const std::string_view line : puzzle_text::split_lines(info_.rawList)) {
-        if (!line.empty()) wordList_.emplace_back(line);
-    }
-
-    draw_board_frame();
-    if (wordList_.empty()) {
+    marks_.clear();
+    resumed_ = false;
+    if (!show_puzzle()) {
         // Nothing to find would read "100 %" and never end.
         board_.destroyPuzzleViewer();
         session_.start_puzzle(0);
         show_word_list_error();
         return;
     }
+    // The count and the posted flag start afresh; the score carries on.
+    session_.start_puzzle(board_.wordsLeft());
+}
+
+bool GameScene::show_puzzle(const std::vector<std::string>* labels) {
+    word_buttons_->clear();
+    wordList_.clear();
+    for (const std::string_view line : puzzle_text::split_lines(info_.rawList)) {
+        if (!line.empty()) wordList_.emplace_back(line);
+    }
+    draw_board_frame();
+    if (wordList_.empty()) return false;
     const bool dark = utils_.isDarkMode();
     BoardParams board_params;
     board_params.tileImg = std::string(BoardParams::kDefaultTileImage);
@@ -148,12 +164,73 @@ void GameScene::new_puzzle(const std::optional<std::vector<std::string>>& words)
     }
     board_.createPuzzleViewer(board_layer_, layout_.board_left, layout_.board_top, info_,
                               std::move(board_params));
-    // The count and the posted flag start afresh; the score carries on.
-    session_.start_puzzle(board_.wordsLeft());
     if (session_.kind() == GameKind::kWithList) {
         word_buttons_->build(wordList_, session_.starNumber(),
-                             {screen_.content.visible_width, layout_.button_base, dark});
+                             {screen_.content.visible_width, layout_.button_base, dark}, labels);
     }
+    return true;
+}
+
+bool GameScene::resume_puzzle() {
+    if (!slot_) return false;
+    std::string note;
+    std::optional<PuzzleProgress> kept = slots_.load(*slot_, note);
+    if (!note.empty()) utils_.logError("game: " + note);
+    if (!kept) return false;
+    const auto& type = session_.gameType();
+    const std::string type_name(type ? game_type_name(*type) : std::string_view{});
+    // A slot holds one game's puzzle; the daily slot yesterday's challenge until today's
+    // first find replaces it.
+    if (kept->language != session_.language() || kept->gameType != type_name ||
+        kept->starNumber != session_.starNumber() || kept->pool != pool_)
+        return false;
+    info_ = kept->record;
+    if (!show_puzzle(&kept->labels)) {
+        board_.destroyPuzzleViewer();
+        return false;
+    }
+    session_.start_puzzle(board_.wordsLeft());
+    if (!board_.replay(kept->marks)) {
+        utils_.logError("game: the puzzle in " + *slot_ + " does not fit its marks; a new one");
+        forget_progress();
+        return false;
+    }
+    marks_ = kept->marks;
+    session_.resume(kept->score, kept->wordsOnBoard);
+    if (session_.kind() == GameKind::kWithList) {
+        for (const PuzzleProgress::Mark& mark : marks_) {
+            if (!mark.word.empty()) word_buttons_->mark_found(mark.word);
+        }
+    }
+    resumed_ = true;
+    return true;
+}
+
+void GameScene::keep_progress() {
+    if (!slot_) return;
+    if (session_.scorePosted() || !board_.model().gameIsRunning()) {
+        forget_progress();
+        return;
+    }
+    PuzzleProgress progress;
+    progress.language = session_.language();
+    if (const auto& type = session_.gameType()) progress.gameType = game_type_name(*type);
+    progress.starNumber = session_.starNumber();
+    progress.pool = pool_;
+    progress.record = info_;
+    progress.marks = marks_;
+    for (const WordButtons::Button& b : word_buttons_->buttons())
+        progress.labels.push_back(b.label->text());
+    progress.score = session_.score();
+    progress.wordsOnBoard = session_.wordsOnBoard();
+    if (const Status s = slots_.save(*slot_, progress); !s.ok())
+        utils_.logError("game: cannot keep the puzzle in progress: " + s.message());
+}
+
+void GameScene::forget_progress() {
+    if (!slot_) return;
+    if (const Status s = slots_.forget(*slot_); !s.ok())
+        utils_.logError("game: cannot empty " + *slot_ + ": " + s.message());
 }
 
 void GameScene::draw_board_frame() {
@@ -184,8 +261,46 @@ void GameScene::on_board_event(const BoardEvent& event) {
 void GameScene::on_found_word(const std::string& word) {
     if (session_.kind() == GameKind::kWithList) word_buttons_->mark_found(word);
     if (playSound_) screen_.sound.play(word_found_sound_);
-    session_.found(word);
+    const int points = session_.found(word);
+    const auto& lines = board_.model().lines();
+    if (!lines.empty()) {
+        marks_.push_back({word, lines.back()});
+        show_points(points, lines.back());
+    }
     if (session_.must_post_now()) endGame();
+    keep_progress();
+}
+
+void GameScene::show_points(int points, const BoardLine& line) {
+    if (Node* old = floating_points_.get()) old->remove_self();
+    floating_points_ = {};
+    if (points <= 0) return;
+    const BoardLayout& layout = board_.model().layout();
+    const BoardPoint a = layout.centre(line.from);
+    const BoardPoint b = layout.centre(line.to);
+    TextStyle style;
+    style.size = kPointsTextSize;
+    style.bold = true;
+    style.align = TextAlign::kCenter;
+    auto* text =
+        view_->add(std::make_unique<Text>(screen_.text, "+" + std::to_string(points), style));
+    text->x = layout_.board_left + (a.x + b.x) / 2;
+    // Just above the line, so the word stays readable under it.
+    text->y = layout_.board_top + (a.y + b.y) / 2 - layout_.tile_size * 0.8F;
+    text->fill = utils_.isDarkMode() ? Color{1, 1, 1, 1} : Color{0.05F, 0.05F, 0.05F, 1};
+    text->stroke = utils_.isDarkMode() ? Color{0, 0, 0, 1} : Color{1, 1, 1, 1};
+    text->stroke_width = 2;
+    floating_points_ = text->handle();
+    // Shown for a moment, then it fades out and goes.
+    const NodeHandle handle = floating_points_;
+    screen_.scheduler.after(
+        kPointsShownMs,
+        [this, handle] {
+            screen_.scheduler.fade(handle, 0, kPointsFadeMs, [handle] {
+                if (Node* n = handle.get()) n->remove_self();
+            });
+        },
+        handle);
 }
 
 void GameScene::levelEnd() {
@@ -220,6 +335,7 @@ void GameScene::endGame() {
     utils_.postScore(session_.score(), session_.leaderboard());
     utils_.setLastPlayedLanguage(session_.language());
     session_.mark_posted();
+    forget_progress();
 }
 
 void GameScene::nextLevel() {
@@ -254,7 +370,10 @@ nlohmann::json GameScene::dump_state() const {
     nlohmann::json buttons = nlohmann::json::array();
     if (word_buttons_) {
         for (const WordButtons::Button& b : word_buttons_->buttons()) {
-            buttons.push_back({{"id", b.id}, {"label", b.label->text()}, {"found", b.found}});
+            buttons.push_back({{"id", b.id},
+                               {"label", b.label->text()},
+                               {"found", b.found},
+                               {"struck", b.strike.get() != nullptr}});
         }
     }
     const auto& type = session_.gameType();
@@ -273,6 +392,11 @@ nlohmann::json GameScene::dump_state() const {
         {"boardTop", layout_.board_top},
         {"wordsOnBoard", session_.wordsOnBoard()},
         {"scorePosted", session_.scorePosted()},
+        {"resumed", resumed_},
+        {"floatingPoints",
+         floating_points_.get() != nullptr
+             ? nlohmann::json(static_cast<const Text*>(floating_points_.get())->text())
+             : nlohmann::json()},
         {"wordButtons", std::move(buttons)},
         {"board", board_.dump_state()},
     };

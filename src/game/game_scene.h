@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "game/game_layout.h"
 #include "game/game_params.h"
 #include "game/game_session.h"
+#include "game/progress_slots.h"
 #include "game/top_strip.h"
 #include "game/word_buttons.h"
 #include "helpers/globals.h"
@@ -42,6 +44,9 @@ class GameScene final : public Scene, public OverlayParent {
         BoardView& board;
         Generator& generator;
         Vocabulary& vocabulary;
+        // Where the puzzle in progress is kept.
+        FileSystem& files;
+        std::filesystem::path documents;
     };
     explicit GameScene(Deps deps);
     ~GameScene() override;
@@ -52,7 +57,8 @@ class GameScene final : public Scene, public OverlayParent {
     void hide(ScenePhase phase) override;
     // {"language", "gameType" (name or null), "starNumber", "score", "scoreText",
     //  "progressText", "rawPuzzle", "rawList", "rows", "tileSize", "boardLeft", "boardTop",
-    //  "wordsOnBoard", "scorePosted", "wordButtons": [{id, label, found}], "board"}.
+    //  "wordsOnBoard", "scorePosted", "resumed", "floatingPoints" (the "+N" shown or null),
+    //  "wordButtons": [{id, label, found}], "board"}.
     nlohmann::json dump_state() const override;
 
     void overlayAction(const std::string& id, const std::optional<std::string>& subId,
@@ -68,9 +74,19 @@ class GameScene final : public Scene, public OverlayParent {
     void enter(const GameParams& params);
     void place_background();
     void new_puzzle(const std::optional<std::vector<std::string>>& words);
+    // Builds the board, the frame and the buttons for info_; false when it holds no word.
+    bool show_puzzle(const std::vector<std::string>* labels = nullptr);
+    // Opens the puzzle left unfinished in this game's slot, when there is one that belongs to
+    // this game; false (and nothing shown) otherwise.
+    bool resume_puzzle();
+    // Keeps the puzzle as it stands now in its slot, or empties the slot once it is finished.
+    void keep_progress();
+    void forget_progress();
     void draw_board_frame();
     void on_board_event(const BoardEvent& event);
     void on_found_word(const std::string& word);
+    // A "+N" over the found word's line for the points it gave; nothing for 0 points.
+    void show_points(int points, const BoardLine& line);
     void levelEnd();
     // A puzzle without a word (the language's list is empty or could not be read): says so in
     // a box whose button, like the back key, leads back to the menu.
@@ -94,12 +110,21 @@ class GameScene final : public Scene, public OverlayParent {
     std::vector<std::string> wordList_;
     GameLayout layout_;
 
+    // The puzzle in progress: its slot (none for a game that is not kept), the daily
+    // challenge's words, the marks drawn so far, and whether it was taken up from its slot.
+    ProgressSlots slots_;
+    std::optional<std::string> slot_;
+    std::optional<std::vector<std::string>> pool_;
+    std::vector<PuzzleProgress::Mark> marks_;
+    bool resumed_ = false;
+
     // The parts of the view, made when the scene is created.
     NodeHandle background_;
     NodeHandle board_frame_;
     Group* board_layer_ = nullptr;
     std::unique_ptr<WordButtons> word_buttons_;
     std::unique_ptr<TopStrip> strip_;
+    NodeHandle floating_points_;
 
     int word_found_sound_ = -1;
     int puzzle_finish_sound_ = -1;

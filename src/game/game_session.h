@@ -46,6 +46,13 @@ class GameSession final {
     // The score returns to 0; the game and the stars stay. The caller builds the next puzzle.
     void next_level(int raised_level);
 
+    // Takes up a puzzle left unfinished, after start_puzzle: the score and the count of words
+    // still to find as they stood when it was left.
+    void resume(int score, int words_on_board) {
+        score_ = score;
+        wordsOnBoard_ = words_on_board;
+    }
+
     // The reveal stock as the top strip shows it.
     void set_reveals(int count) { reveals_ = count; }
 

@@ -21,7 +21,10 @@ void WordButtons::clear() {
     buttons_.clear();
 }
 
-void WordButtons::build(const std::vector<std::string>& words, int stars, const Placement& at) {
+void WordButtons::build(const std::vector<std::string>& words, int stars, const Placement& at,
+                        const std::vector<std::string>* labels) {
+    const bool given = labels != nullptr && labels->size() == words.size();
+    std::size_t n = 0;
     const float w = at.screen_width;
     TextStyle label_style;
     label_style.size = 13;
@@ -43,11 +46,12 @@ void WordButtons::build(const std::vector<std::string>& words, int stars, const 
         deps_.colors.stroke(box, kOutlineColor);
 
         auto* label = layer_->add(std::make_unique<Text>(
-            deps_.text, masked_label(word, stars, deps_.random), label_style));
+            deps_.text, given ? (*labels)[n++] : masked_label(word, stars, deps_.random),
+            label_style));
         label->x = cx;
         label->y = cy;
         label->fill = at.dark ? Color{1, 1, 1, 1} : Color{0, 0, 0, 1};
-        buttons_.push_back(Button{word, box->handle(), label, false});
+        buttons_.push_back(Button{word, box->handle(), label, false, {}});
     }
 }
 
@@ -56,6 +60,17 @@ bool WordButtons::mark_found(std::string_view word) {
         if (button.found || button.id != word) continue;
         deps_.colors.fill(button.box.get(), kFoundColor);
         button.found = true;
+        // Struck through as well as coloured, so the mark does not rest on colour alone.
+        if (button.label != nullptr) {
+            const float half = button.label->width() / 2 + 2;
+            const float x = button.label->x;
+            const float y = button.label->y;
+            auto* strike =
+                layer_->add(std::make_unique<Line>(Point{x - half, y}, Point{x + half, y}));
+            strike->stroke = button.label->fill;
+            strike->stroke_width = 2;
+            button.strike = strike->handle();
+        }
         return true;
     }
     return false;

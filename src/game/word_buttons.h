@@ -37,6 +37,8 @@ class WordButtons final {
         // The label on the button; it lives as long as the box.
         const Text* label = nullptr;
         bool found = false;
+        // The line through the label of a found word.
+        NodeHandle strike;
     };
 
     // Where the buttons go: the visible screen width, the line their rows are counted from,
@@ -53,8 +55,11 @@ class WordButtons final {
 
     // Removes every button.
     void clear();
-    // Adds a button for each of `words`, in order, after those already there.
-    void build(const std::vector<std::string>& words, int stars, const Placement& at);
+    // Adds a button for each of `words`, in order, after those already there. The labels are
+    // `labels` when given with one for each word (a puzzle taken up again shows the letters it
+    // hid before), else drawn afresh for `stars`.
+    void build(const std::vector<std::string>& words, int stars, const Placement& at,
+               const std::vector<std::string>* labels = nullptr);
     // Marks the first button of `word` that is not found yet, in list order, and fills it with
     // colour 1; false when there is none.
     bool mark_found(std::string_view word);

@@ -1,5 +1,6 @@
 #include "puzzle/board_view.h"
 
+#include <cmath>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <utility>
@@ -129,6 +130,8 @@ void BoardView::build_tiles() {
 
 void BoardView::destroyPuzzleViewer() {
     drags_.clear();
+    marked_.reset();
+    mark_node_ = {};
     if (Node* viewer = viewer_.get()) viewer->remove_self();
     viewer_ = {};
     layers_ = {};
@@ -139,6 +142,23 @@ void BoardView::destroyPuzzleViewer() {
 
 void BoardView::solveWord(std::string_view word) {
     if (const auto line = model_.solveWord(word)) draw_line(*line);
+}
+
+bool BoardView::replay(std::span<const PuzzleProgress::Mark> marks) {
+    const auto on_board = [this](Cell c) {
+        return c.row >= 1 && c.row <= model_.rows() && c.col >= 1 && c.col <= model_.cols();
+    };
+    for (const PuzzleProgress::Mark& mark : marks) {
+        if (!on_board(mark.line.from) || !on_board(mark.line.to)) return false;
+        if (mark.word.empty()) {
+            draw_line(model_.markWord(mark.line.from, mark.line.to, MarkColor::kGrey));
+            continue;
+        }
+        const auto found = model_.select(mark.line.from, mark.line.to, mark.line.color);
+        if (!found || found->word != mark.word || found->complete) return false;
+        draw_line(found->line);
+    }
+    return true;
 }
 
 void BoardView::changeColor(bool dark) {
@@ -200,17 +220,69 @@ void BoardView::move_drag(Drag& drag, const TouchEvent& event) {
 void BoardView::end_drag(std::int64_t id, const TouchEvent& event) {
     const Drag drag = drags_.at(id);
     drop_drag(id);
-    const auto end = model_.layout().end_tile(to_board(event), drag.start);
-    if (!end) return;
-    auto found = model_.select(drag.start, *end, drag.color);
-    if (!found) return;
+    const BoardPoint at = to_board(event);
+    const auto end = model_.layout().end_tile(at, drag.start);
+    if (!end) {
+        const BoardPoint c = model_.layout().centre(drag.start);
+        const BoardLayout& l = model_.layout();
+        if (std::abs(at.x - c.x) <= static_cast<float>(l.tileWidth()) / 2 &&
+            std::abs(at.y - c.y) <= static_cast<float>(l.tileHeight()) / 2)
+            on_tap(drag.start);
+        return;
+    }
+    // A drag to another tile takes the place of a half-made tap selection.
+    set_mark(std::nullopt);
+    select_and_report(drag.start, *end, drag.color);
+}
+
+void BoardView::on_tap(Cell cell) {
+    if (!marked_ || *marked_ == cell) {
+        // The first tap marks its tile; a second tap on it takes the mark away.
+        set_mark(marked_ ? std::nullopt : std::optional<Cell>(cell));
+        return;
+    }
+    if (!BoardLayout::lines_up(*marked_, cell)) {
+        // Not a row, column or diagonal: the mark moves to the new tile.
+        set_mark(cell);
+        return;
+    }
+    const Cell start = *marked_;
+    set_mark(std::nullopt);
+    select_and_report(start, cell, model_.next_drag_color());
+}
+
+void BoardView::set_mark(std::optional<Cell> cell) {
+    if (Node* old = mark_node_.get()) old->remove_self();
+    mark_node_ = {};
+    marked_ = cell;
+    const Layers* l = layers();
+    if (!cell || l == nullptr) return;
+    // A ring of the tile's size: an outline, so the letter stays readable and the mark does
+    // not rest on colour alone.
+    const BoardLayout& layout = model_.layout();
+    auto* ring =
+        l->lines->add(std::make_unique<Rectangle>(static_cast<float>(layout.tileWidth()) - 4,
+                                                  static_cast<float>(layout.tileHeight()) - 4, 6));
+    const BoardPoint c = layout.centre(*cell);
+    ring->x = c.x;
+    ring->y = c.y;
+    ring->fill = Color{0, 0, 0, 0};
+    ring->stroke = Color{0.1F, 0.1F, 0.1F, 1};
+    ring->stroke_width = 3;
+    mark_node_ = ring->handle();
+}
+
+bool BoardView::select_and_report(Cell start, Cell end, const LineColor& color) {
+    auto found = model_.select(start, end, color);
+    if (!found) return false;
     draw_line(found->line);
     // The listener may replace the board, and its parameters with it: both events go to the
     // listener of this board, and nothing of this board is touched after the first.
     const BoardListener listener = params_.listener;
-    if (!listener) return;
+    if (!listener) return true;
     listener({BoardEventPhase::kFoundWord, found->word});
     if (found->complete) listener({BoardEventPhase::kPuzzleComplete, {}});
+    return true;
 }
 
 void BoardView::drop_drag(std::int64_t id) {
@@ -285,7 +357,8 @@ nlohmann::json BoardView::dump_state() const {
             {"noList", model_.isNoWordList()},
             {"wordsLeft", model_.wordsLeft()},
             {"wordsLeftPercentage", model_.wordsLeftPercentage()},
-            {"drags", drags_.size()}};
+            {"drags", drags_.size()},
+            {"markedTile", marked_ ? cell_json(*marked_) : nlohmann::json()}};
 }
 
 }  // namespace lumenta

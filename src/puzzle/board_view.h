@@ -14,6 +14,7 @@
 #include "engine/display/text.h"
 #include "puzzle/board_model.h"
 #include "puzzle/board_params.h"
+#include "puzzle/puzzle_progress.h"
 #include "puzzle/puzzle_record.h"
 
 namespace lumenta {
@@ -68,6 +69,11 @@ class BoardView final {
 
     // True when `word` equals a word still to find (exact text).
     bool wordAvailable(std::string_view word) const { return model_.wordAvailable(word); }
+    // Draws again the marks of a puzzle left unfinished, on the board just created for its
+    // record: a mark with a word must find that word with its line (and must not finish the
+    // puzzle), one without is a reveal drawn in grey. No event is sent. False, with the board
+    // left as far as it got, when a mark does not fit the board; the caller then starts anew.
+    bool replay(std::span<const PuzzleProgress::Mark> marks);
     // Marks where `word` lies with a grey line; no event, and the word stays to be found.
     // Nothing when the word is not in the grid.
     void solveWord(std::string_view word);
@@ -87,13 +93,16 @@ class BoardView final {
     const BoardModel& model() const { return model_; }
     // The group that holds the current board's tiles, lines and letters; null when none is shown.
     const Group* board_group() const;
+    // The tile the first of two taps marked (tap the first letter, then the last); none when
+    // no tile is marked.
+    const std::optional<Cell>& marked_tile() const { return marked_; }
     // Drag lines shown now, one per finger.
     std::size_t drags_in_progress() const { return drags_.size(); }
 
     // The board as the screen dump shows it: `rows`, `cols`, `tileWidth`, `tileHeight`, the
     // grid's top left corner (`left`, `top`, content units), `wordsToFind`, `lines` (each `from`
     // and `to` cell, `color` "#rrggbb" and `alpha`), `running`, `noList`, `wordsLeft`,
-    // `wordsLeftPercentage` and `drags`.
+    // `wordsLeftPercentage`, `drags` and `markedTile` (a cell or null).
     nlohmann::json dump_state() const;
 
   private:
@@ -124,6 +133,13 @@ class BoardView final {
     void move_drag(Drag& drag, const TouchEvent& event);
     void end_drag(std::int64_t id, const TouchEvent& event);
     void drop_drag(std::int64_t id);
+    // A touch that began and ended on one tile: marks it, or with a tile marked already ends
+    // the selection there (see end_drag).
+    void on_tap(Cell cell);
+    void set_mark(std::optional<Cell> cell);
+    // Selects from `start` to `end` and tells the listener about a find; false when nothing
+    // was found.
+    bool select_and_report(Cell start, Cell end, const LineColor& color);
     void draw_line(const BoardLine& line);
     Image& add_cap(Group& into, BoardPoint at, const LineColor& color) const;
     Line& add_stroke(Group& into, Point from, Point to, const LineColor& color) const;
@@ -138,6 +154,8 @@ class BoardView final {
     float x_ = 0;
     float y_ = 0;
     std::map<std::int64_t, Drag> drags_;
+    std::optional<Cell> marked_;
+    NodeHandle mark_node_;
 };
 
 }  // namespace lumenta

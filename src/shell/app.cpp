@@ -215,8 +215,8 @@ void App::register_scenes() {
         return std::make_unique<EventLeaderboardScene>(*utils_, screen);
     });
     scenes.register_scene(scene_names::kGame, [this, screen] {
-        return std::make_unique<GameScene>(
-            GameScene::Deps{*utils_, screen, *board_, *generator_, *vocabulary_});
+        return std::make_unique<GameScene>(GameScene::Deps{*utils_, screen, *board_, *generator_,
+                                                           *vocabulary_, *files_, documents_});
     });
     // The puzzle editor shares the game's board; only `--editor` leads to it.
     scenes.register_scene(EditorScene::kName, [this, screen] {

@@ -65,12 +65,18 @@ TEST(BoardView, ADragThatSelectsNoWordLeavesTheBoardAsItWas) {
         {"a listed word plus one letter", {1, 1}, h.centre({1, 5})},
         {"a word not listed", {1, 2}, h.centre({1, 4})},
     };
-    const auto before = h.state();
+    // A release on the start tile is a tap, which marks the tile for a selection by two taps
+    // (the game's tap tests cover that); nothing else of the board may change.
+    const auto without_mark = [](nlohmann::json state) {
+        state.erase("markedTile");
+        return state;
+    };
+    const auto before = without_mark(h.state());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         h.dragTo(c.from, c.to);
         EXPECT_TRUE(h.events.empty());
-        EXPECT_EQ(h.state(), before);
+        EXPECT_EQ(without_mark(h.state()), before);
     }
 }
 

@@ -111,12 +111,13 @@ TEST(GameScene, HomeFromTheLevelCompleteBoxKeepsTheScoreAndTheLevel) {
     EXPECT_EQ(h.utils().getUserLevel("pt"), 1);
 }
 
-TEST(GameScene, TheScoreSurvivesLeavingByTheBackIconAndNothingIsPosted) {
+TEST(GameScene, LeavingByTheBackIconKeepsThePuzzleAndItsScoreAndPostsNothing) {
     AppHarness h;
     start_in_game(h, {"fr", GameType::kClassic, 0, std::nullopt});
     const auto words = words_of(state(h));
     ASSERT_TRUE(find_word(h, words[0]));
     const int score = state(h)["score"].get<int>();
+    const std::string puzzle = state(h)["rawPuzzle"];
     h.run("tap-id back");
     h.run("wait 400");
     EXPECT_EQ(h.dump()["scene"], "menu");
@@ -125,7 +126,9 @@ TEST(GameScene, TheScoreSurvivesLeavingByTheBackIconAndNothingIsPosted) {
     h.run("wait 400");
     const auto again = state(h);
     EXPECT_EQ(again["score"], score);
-    EXPECT_EQ(again["wordsOnBoard"], static_cast<int>(words_of(again).size()));
+    EXPECT_EQ(again["rawPuzzle"], puzzle) << "the same puzzle, not a new grid";
+    EXPECT_TRUE(again["resumed"]);
+    EXPECT_EQ(again["wordsOnBoard"], static_cast<int>(words_of(again).size()) - 1);
 }
 
 TEST(GameScene, ANoListGameHasNoButtonsFifteenRowsAndPostsWhenTheCountRunsOut) {
