@@ -6,27 +6,10 @@
 #include "engine/display/image.h"
 #include "engine/display/shapes.h"
 #include "engine/display/text.h"
+#include "engine/render/hasher.h"
 
 namespace lumenta {
 namespace {
-
-// FNV-1a over the bytes of plain values.
-struct Hasher {
-    std::uint64_t h = 1469598103934665603ULL;
-    void bytes(const void* p, std::size_t n) {
-        const auto* b = static_cast<const unsigned char*>(p);
-        for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ULL;
-    }
-    template <typename T>
-    void value(const T& v) {
-        bytes(&v, sizeof v);
-    }
-    void text(const std::string& s) {
-        bytes(s.data(), s.size());
-        value(s.size());
-    }
-    void color(const Color& c) { value(c.r), value(c.g), value(c.b), value(c.a); }
-};
 
 void hash_node(const Node& n, Hasher& h) {
     h.value(n.kind());

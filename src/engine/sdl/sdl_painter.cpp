@@ -7,6 +7,8 @@
 #include <type_traits>
 #include <variant>
 
+#include "engine/render/hasher.h"
+
 namespace lumenta {
 namespace {
 
@@ -16,25 +18,6 @@ constexpr std::uint64_t kKeepFrames = 120;
 constexpr std::size_t kRecacheAfter = 8;
 // A frame that changed over more than this share of the screen is painted whole.
 constexpr double kDirtyShare = 0.6;
-
-// FNV-1a over the bytes of the values a command is painted from.
-struct Hasher {
-    std::uint64_t h = 1469598103934665603ULL;
-    void bytes(const void* p, std::size_t n) {
-        const auto* b = static_cast<const unsigned char*>(p);
-        for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ULL;
-    }
-    template <typename T>
-    void value(const T& v) {
-        bytes(&v, sizeof v);
-    }
-    void text(const std::string& s) {
-        bytes(s.data(), s.size());
-        value(s.size());
-    }
-    void color(const Color& c) { value(c.r), value(c.g), value(c.b), value(c.a); }
-    void rect(const Rect& r) { value(r.x), value(r.y), value(r.width), value(r.height); }
-};
 
 void hash_command(const DrawCommand& command, Hasher& h) {
     h.value(command.index());
