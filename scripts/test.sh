@@ -15,7 +15,9 @@ sanitize=OFF
 # The benchmarks are built with the plain build only: nobody times an instrumented program.
 bench=ON
 fuzz=OFF
-flags=()
+# Line tables are enough for the tests, the benchmarks' profiles and a crash's backtrace, and
+# link much faster than full debug information.
+flags=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG")
 if [ "${LUMENTA_SANITIZE:-0}" = 1 ]; then
   build_dir=build-asan
   sanitize=ON
