@@ -33,19 +33,31 @@ void press(SDL_Keycode key, Uint16 mod = KMOD_NONE) {
     push_key(SDL_KEYUP, key, mod);
 }
 
-TEST(WindowKeys, BackspaceEditsWhileAFieldHasTheFocusAndGoesBackOtherwise) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+// An engine on SDL's dummy video driver with the real text engine, at 360x640.
+struct WindowRig {
+    WindowRig() { setenv("SDL_VIDEODRIVER", "dummy", 1); }
+    static EngineConfig config_at_phone_size() {
+        EngineConfig c;
+        c.resources = LUMENTA_RESOURCE_DIR;
+        c.pixel_width = 360;
+        c.pixel_height = 640;
+        return c;
+    }
     FakeDevice device;
     RecordingSoundPlayer sound;
-    EngineConfig config;
-    config.resources = LUMENTA_RESOURCE_DIR;
-    config.pixel_width = 360;
-    config.pixel_height = 640;
+    EngineConfig config = config_at_phone_size();
     DiskFileSystem files;
     std::ostringstream log;
-    SdlTextEngine text(files, config.resources, "fonts/ui-regular.ttf", "fonts/ui-bold.ttf", log);
-    AssetCatalog assets(files, config.resources, log);
-    Engine engine(config, Engine::Services{device, sound, text, assets, log});
+    SdlTextEngine text{files, config.resources, "fonts/ui-regular.ttf", "fonts/ui-bold.ttf", log};
+    AssetCatalog assets{files, config.resources, log};
+    Engine engine{config, Engine::Services{device, sound, text, assets, log}};
+};
+
+TEST(WindowKeys, BackspaceEditsWhileAFieldHasTheFocusAndGoesBackOtherwise) {
+    WindowRig rig;
+    Engine& engine = rig.engine;
+    SdlTextEngine& text = rig.text;
+    DiskFileSystem& files = rig.files;
     std::vector<std::string> keys;
     engine.set_key_handler([&](const KeyEvent& e) {
         if (e.phase == KeyEvent::Phase::kDown) keys.push_back(e.key);
@@ -85,18 +97,10 @@ TEST(WindowKeys, BackspaceEditsWhileAFieldHasTheFocusAndGoesBackOtherwise) {
 }
 
 TEST(WindowScript, AScriptPlaysInTheWindowAndItsShotIsWhatTheRendererDrew) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    FakeDevice device;
-    RecordingSoundPlayer sound;
-    EngineConfig config;
-    config.resources = LUMENTA_RESOURCE_DIR;
-    config.pixel_width = 360;
-    config.pixel_height = 640;
-    DiskFileSystem files;
-    std::ostringstream log;
-    SdlTextEngine text(files, config.resources, "fonts/ui-regular.ttf", "fonts/ui-bold.ttf", log);
-    AssetCatalog assets(files, config.resources, log);
-    Engine engine(config, Engine::Services{device, sound, text, assets, log});
+    WindowRig rig;
+    Engine& engine = rig.engine;
+    SdlTextEngine& text = rig.text;
+    DiskFileSystem& files = rig.files;
     // A red square over the top left quarter that counts its taps and turns blue on the first.
     auto* square = engine.stage().root().add(std::make_unique<Rectangle>(160, 284));
     square->anchor_x = square->anchor_y = 0;
