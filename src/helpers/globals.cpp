@@ -104,6 +104,13 @@ std::optional<SavedValue> Globals::childDirected(std::optional<int> value) {
     return privacy_->childDirected(value);
 }
 
+bool Globals::rewardedAdAvailable() const {
+    // No ads layer runs in this build yet, so no video is ever ready.
+    return false;
+}
+
+void Globals::showRewarded(std::string_view /*reward_type*/) {}
+
 std::optional<nlohmann::json> Globals::getTable(std::string_view file_name) const {
     return tables_->getTable(file_name);
 }

@@ -183,6 +183,12 @@ class Globals final {
     // `account` of every dump: signed in or not, the backend id, reveals, the display name.
     nlohmann::json account_state() const;
 
+    // Rewarded videos: whether one can be shown now, and showing one for `reward_type` (its
+    // reward comes back as the "util" event of the ads). Nothing is available before the ads
+    // layer has started.
+    bool rewardedAdAvailable() const;
+    void showRewarded(std::string_view reward_type);
+
     // Posts a finished game's score: keeps the leaderboard's local best.
     void postScore(int score, std::string_view leaderboard);
 
