@@ -30,6 +30,12 @@ inline constexpr std::string_view kHomeAction = "home";
 // The cancel action of the box that says the word list could not be read.
 inline constexpr std::string_view kWordListErrorAction = "wordListError";
 
+// Crash-report breadcrumbs (the first followed by the game language) and the analytics event
+// of an entry.
+inline constexpr std::string_view kGameInBreadcrumb = "sceneGameIn_";
+inline constexpr std::string_view kGameOutBreadcrumb = "sceneGameOut";
+inline constexpr std::string_view kGameEvent = "game";
+
 // Sounds, loaded once when the scene is made, and the board's letter font.
 inline constexpr std::string_view kWordFoundSound = "sounds/wordFound.mp3";
 inline constexpr std::string_view kPuzzleFinishSound = "sounds/puzzleFinish.mp3";

@@ -66,7 +66,10 @@ void GameScene::create(Group& view, const SceneParams& /*params*/) {
 }
 
 void GameScene::show(ScenePhase phase, const SceneParams& params) {
-    if (phase != ScenePhase::kWill) return;
+    if (phase == ScenePhase::kDid) {
+        ask_for_review();
+        return;
+    }
     const auto* given = std::any_cast<GameParams>(&params);
     enter(given != nullptr ? *given
                            : GameParams{session_.language(), session_.gameType(),
@@ -74,6 +77,7 @@ void GameScene::show(ScenePhase phase, const SceneParams& params) {
 }
 
 void GameScene::enter(const GameParams& params) {
+    utils_.leaveBreadcrumb(std::string(n::kGameInBreadcrumb) + params.language);
     const ContentArea& area = screen_.content;
     place_background();
 
@@ -84,6 +88,11 @@ void GameScene::enter(const GameParams& params) {
     frame_ = screen_.scheduler.on_frame([this](double) { update_texts(); });
 
     session_.enter(params.language, params.type, params.starNumber);
+    const auto& entered_type = session_.gameType();
+    utils_.logEvent(n::kGameEvent,
+                    {{"type", entered_type ? std::optional<std::string>(
+                                                 std::string(game_type_name(*entered_type)))
+                                           : std::nullopt}});
     const Language language = language_or_english(session_.language());
     translatedWords_ = language == Language::kEn ? nullptr : &vocabulary_.translations(language);
 
@@ -121,6 +130,14 @@ void GameScene::hide(ScenePhase phase) {
     util_events_.reset();
     dictionary_events_.reset();
     frame_.reset();
+    utils_.leaveBreadcrumb(n::kGameOutBreadcrumb);
+}
+
+void GameScene::ask_for_review() {
+    // A player past the first level of the language may be asked for a review.
+    if (utils_.reviewPopupReady() && utils_.getUserLevel(session_.language()) > 1) {
+        utils_.reviewPopUpShow();
+    }
 }
 
 void GameScene::new_puzzle(const std::optional<std::vector<std::string>>& words) {

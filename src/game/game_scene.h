@@ -71,6 +71,8 @@ class GameScene final : public Scene, public OverlayParent {
     int score() const { return session_.score(); }
 
   private:
+    // Asks for the store review once the scene is shown.
+    void ask_for_review();
     void enter(const GameParams& params);
     void place_background();
     void new_puzzle(const std::optional<std::vector<std::string>>& words);

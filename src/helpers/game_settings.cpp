@@ -13,6 +13,8 @@ constexpr const char* kSettingsData = "data";
 constexpr const char* kGameLanguage = "gameLanguage";
 constexpr const char* kUserInventory = "UserInventory";
 constexpr const char* kUserNames = "userNames";
+constexpr const char* kAdProviders = "adProviders";
+constexpr const char* kAnalyticsIds = "analyticsIds";
 
 Status parse_settings(const nlohmann::ordered_json& section, std::vector<SettingsRow>& out) {
     if (!section.is_object()) return Status::corruption("settings not an object");
@@ -62,6 +64,12 @@ Status GameSettings::parse(std::string_view json_text, GameSettings& out) {
     }
     if (const auto it = doc.find(kUserNames); it != doc.end()) {
         if (Status s = parse_names(*it, out.userNames); !s.ok()) return s;
+    }
+    if (const auto it = doc.find(kAdProviders); it != doc.end()) {
+        if (Status s = parse_ad_providers(*it, out.adProviders); !s.ok()) return s;
+    }
+    if (const auto it = doc.find(kAnalyticsIds); it != doc.end()) {
+        if (Status s = parse_analytics_ids(*it, out.analyticsIds); !s.ok()) return s;
     }
     return Status::success();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <ostream>
 #include <string_view>
 
@@ -9,6 +10,7 @@
 #include "helpers/color_sets.h"
 #include "helpers/inventory_item.h"
 #include "helpers/settings_row.h"
+#include "services/platform/ad_provider_entry.h"
 
 namespace lumenta {
 
@@ -30,6 +32,10 @@ struct GameSettings final {
     std::vector<InventoryItem> UserInventory;
     // The user names a first display name is made from (a name and a number).
     std::vector<std::string> userNames;
+    // The ad networks by platform value (`adProviders`), and the attribution service's key by
+    // platform value (`analyticsIds`).
+    AdProviders adProviders;
+    std::map<std::string, std::string, std::less<>> analyticsIds;
 
     // Parses the file's text, a JSON object of sections. A section that is missing or of the
     // wrong shape is a Corruption status; `out` keeps what was read before it.

@@ -63,6 +63,21 @@ Globals::Globals(Deps deps)
                                               game_settings_->colors, deps.log})),
       identity_(detect_platform(facts_of(deps.screen.device))) {
     Scheduler* scheduler = &deps.screen.scheduler;
+    platform_services_ = std::make_unique<PlatformServices>(PlatformServices::Deps{
+        .crash_reporter = deps.crash_reporter,
+        .outside = deps.outside,
+        .saved = *saved_,
+        .privacy = *privacy_,
+        .events = *events_,
+        .log = deps.log,
+        .platform = std::string(identity_.platform),
+        .vendor = [this] { return identity_.vendor; },
+        .olvarUserId = [this] { return account_->olvarUserId(); },
+        .background = [this] { return look_->currentBackground(); },
+        .low_memory = [this] { return navigation_->lowMemory(); },
+        .adProviders = game_settings_->adProviders,
+        .analyticsIds = game_settings_->analyticsIds,
+    });
     account_ = std::make_unique<Account>(Account::Deps{
         .saved = *saved_,
         .events = *events_,
@@ -79,9 +94,8 @@ Globals::Globals(Deps deps)
         .app_version = deps.screen.device.version(),
         .after = [scheduler](double ms,
                              std::function<void()> work) { scheduler->after(ms, std::move(work)); },
-        // The analytics and ads that would start here are not part of this build.
-        .start_secondary = {},
-        .log_event = {},
+        .start_secondary = [this] { startSecundaryServices(); },
+        .log_event = [this](const std::string& name) { logEvent(name); },
         .platform = deps.platform_sign_ins,
     });
     if (std::string endpoint = settings_.get(kBackendEndpointSetting); !endpoint.empty()) {
@@ -104,12 +118,41 @@ std::optional<SavedValue> Globals::childDirected(std::optional<int> value) {
     return privacy_->childDirected(value);
 }
 
-bool Globals::rewardedAdAvailable() const {
-    // No ads layer runs in this build yet, so no video is ever ready.
-    return false;
+void Globals::logEvent(std::string_view name, const EventFields& fields) {
+    platform_services_->logEvent(name, fields);
 }
 
-void Globals::showRewarded(std::string_view /*reward_type*/) {}
+void Globals::leaveBreadcrumb(std::string_view name) {
+    platform_services_->leaveBreadcrumb(name);
+}
+
+bool Globals::rewardedAdAvailable() const {
+    return platform_services_->rewardedAdAvailable();
+}
+
+void Globals::showRewarded(std::string_view reward_type) {
+    platform_services_->showRewarded(reward_type);
+}
+
+void Globals::reviewPopUpShow() {
+    platform_services_->reviewPopUpShow();
+}
+
+bool Globals::reviewPopupReady() const {
+    return platform_services_->reviewPopupReady();
+}
+
+void Globals::startSecundaryServices() {
+    platform_services_->startSecundaryServices();
+}
+
+void Globals::register_ad_adapter(std::string provider, AdAdapterFactory factory) {
+    platform_services_->add_ad_adapter(std::move(provider), std::move(factory));
+}
+
+nlohmann::json Globals::services_state() const {
+    return platform_services_->state();
+}
 
 std::optional<nlohmann::json> Globals::getTable(std::string_view file_name) const {
     return tables_->getTable(file_name);
@@ -215,7 +258,10 @@ void Globals::setUserLevel(std::string_view language, int level) {
 }
 
 int Globals::putUserLevel(std::string_view language) {
-    return levels_->putUserLevel(language);
+    const int level = levels_->putUserLevel(language);
+    if (level % 10 == 0) logEvent("levelComplete");
+    logEvent("game", {{"language", std::string(language)}});
+    return level;
 }
 
 void Globals::startBackend() {
@@ -347,6 +393,11 @@ void Globals::init(Handler listener, InitOptions /*options*/) {
                          Save::kNow);
     }
 
+    // The store-review prompt (on "ios" and "google") and the social network (not on the
+    // simulator) start in the background.
+    platform_services_->prepare_review_prompt();
+    platform_services_->start_social_network();
+
     if (listener) init_listener_ = events_->subscribe(AppEventName::kUtil, std::move(listener));
 
     if (auto id = saved_text(kUserId)) {
@@ -367,6 +418,9 @@ void Globals::init(Handler listener, InitOptions /*options*/) {
     save_if_absent(kDarkMode, 0);
     save_if_absent(kAutoDarkMode, 1);
     save_if_absent(kEnglishDefinitions, 0);
+
+    // Last, so that the first breadcrumb marks a finished start.
+    platform_services_->start_crash_reporter();
 }
 
 }  // namespace lumenta

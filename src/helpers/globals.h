@@ -22,6 +22,9 @@
 #include "helpers/texts/text_value.h"
 #include "services/app_events.h"
 #include "services/event_subscription.h"
+#include "services/platform/ad_adapter.h"
+#include "services/platform/event_fields.h"
+#include "services/platform/platform_services.h"
 #include "services/platform_detection.h"
 #include "services/saved_value.h"
 
@@ -76,6 +79,11 @@ class Globals final {
         HttpClient* http = nullptr;
         // The platform game services of a phone build; none on the desktop.
         PlatformSignIns platform_sign_ins{};
+        // The crash reporter, started by `init`; null: none, and breadcrumbs go nowhere.
+        CrashReporter* crash_reporter = nullptr;
+        // Analytics, the review prompt and the other outside services; each null where the
+        // build has none.
+        OutsideServices outside{};
     };
 
     // The settings that name the backend: its client endpoint (empty: the game's own server,
@@ -183,11 +191,27 @@ class Globals final {
     // `account` of every dump: signed in or not, the backend id, reveals, the display name.
     nlohmann::json account_state() const;
 
+    // Platform services. An analytics event, e.g. `logEvent("game", {{"language", "fr"}})`,
+    // dropped until analytics started and for a child-directed player.
+    void logEvent(std::string_view name, const EventFields& fields = {});
+    // A crash-report breadcrumb; dropped until the crash reporter has started.
+    void leaveBreadcrumb(std::string_view name);
     // Rewarded videos: whether one can be shown now, and showing one for `reward_type` (its
     // reward comes back as the "util" event of the ads). Nothing is available before the ads
-    // layer has started.
+    // layer has started, nor after a low-memory warning.
     bool rewardedAdAvailable() const;
     void showRewarded(std::string_view reward_type);
+    // The store-review prompt, when it is ready (on "ios" and "google", without low memory).
+    void reviewPopUpShow();
+    bool reviewPopupReady() const;
+    // Analytics and ads, once per run; the account's triggers call it.
+    void startSecundaryServices();
+    // Makes the ad network `provider` of `adProviders` with `factory`; before the ads start.
+    void register_ad_adapter(std::string provider, AdAdapterFactory factory);
+    PlatformServices& platform_services() { return *platform_services_; }
+    // `services` of every dump: which services started, the last breadcrumbs, whether a
+    // rewarded video is available.
+    nlohmann::json services_state() const;
 
     // Posts a finished game's score: keeps the leaderboard's local best.
     void postScore(int score, std::string_view leaderboard);
@@ -232,6 +256,7 @@ class Globals final {
     std::unique_ptr<Navigation> navigation_;
     std::unique_ptr<Look> look_;
     PlatformIdentity identity_;
+    std::unique_ptr<PlatformServices> platform_services_;
     std::unique_ptr<Account> account_;
     EventSubscription init_listener_;
     bool initialised_ = false;

@@ -1,6 +1,7 @@
 #include "overlays/overlay_registry.h"
 
 #include "overlays/contact_form.h"
+#include "overlays/house_card/house_adapter.h"
 #include "overlays/message_box.h"
 #include "overlays/overlay_names.h"
 #include "overlays/privacy_box.h"
@@ -27,6 +28,8 @@ void register_overlays(const ScreenContext& screen, Globals& utils,
     scenes.register_scene(ThemesOverlay::kName, [u, screen, inventory] {
         return std::make_unique<ThemesOverlay>(*u, screen, inventory);
     });
+    // The desktop's rewarded video: the house card and its ad network.
+    register_house_adverts(screen, utils);
 }
 
 }  // namespace lumenta

@@ -123,9 +123,11 @@ App::App(const CommandLine& options, std::ostream& out, std::ostream& err, Overr
     engine_->add_pump([http = http_.get()] { http->deliver(); });
 
     const ScreenContext screen = engine_->screen_context();
-    utils_ = std::make_unique<Globals>(Globals::Deps{screen, resources_, documents_, *files_,
-                                                     random_, settings_, err, options.seed,
-                                                     seconds_now, http_.get()});
+    Globals::Deps hub{screen, resources_, documents_, *files_, random_, settings_,
+                      err,    options.seed, seconds_now, http_.get()};
+    hub.crash_reporter = overrides.crash_reporter;
+    hub.outside = overrides.outside;
+    utils_ = std::make_unique<Globals>(std::move(hub));
     // With no backend address configured, the game brings its own: the server library on a
     // loopback port, started on a thread of its own before the start-up's backend step, which
     // waits for its address without holding up the first frame.
@@ -138,6 +140,8 @@ App::App(const CommandLine& options, std::ostream& out, std::ostream& err, Overr
     engine_->add_pump([this] { settle_network(); });
     engine_->add_state_section("account",
                                [utils = utils_.get()] { return utils->account_state(); });
+    engine_->add_state_section("services",
+                               [utils = utils_.get()] { return utils->services_state(); });
     // The hub answers the back key and the low-memory warning from the first scene on.
     engine_->set_key_handler(
         [utils = utils_.get()](const KeyEvent& e) { return utils->onKeyEvent(e); });

@@ -37,6 +37,10 @@ struct AppOverrides {
     std::unique_ptr<HttpClient> http;
     // Whether the game starts its own server when no backend address is configured.
     bool embedded_backend = true;
+    // A crash reporter (a fake, say) instead of the build's own; not owned.
+    CrashReporter* crash_reporter = nullptr;
+    // Outside platform services (fakes, say); the desktop has none of its own.
+    OutsideServices outside{};
 };
 
 // The composition root: it owns every service and every screen for the whole run, wires them

@@ -72,6 +72,9 @@ AppHarness::AppHarness(AppSetup setup) {
     device->reachable = setup.reachable;
     device->api_level = setup.api_level;
     if (setup.api_level > 0) device->os_name = "android";
+    if (!setup.os.empty()) device->os_name = setup.os;
+    device->installer_name = setup.installer;
+    device->is_simulator = setup.simulator;
     device_ = device.get();
     auto files = std::make_unique<ReplacingFileSystem>();
     files_ = files.get();
@@ -79,6 +82,8 @@ AppHarness::AppHarness(AppSetup setup) {
     overrides.device = std::move(device);
     overrides.files = std::move(files);
     overrides.embedded_backend = setup.embedded_backend;
+    overrides.crash_reporter = &crash_reporter_;
+    overrides.outside = setup.outside;
     if (setup.fake_http) {
         auto http = std::make_unique<FakeHttpClient>();
         http_ = http.get();

@@ -11,6 +11,7 @@
 #include "engine/device/fake_device.h"
 #include "engine/script/script_runner.h"
 #include "net/fake_http_client.h"
+#include "services/platform/fake_platform_services.h"
 #include "shell/app.h"
 #include "support/replacing_file_system.h"
 
@@ -51,6 +52,13 @@ struct AppSetup {
     bool embedded_backend = false;
     // A FakeHttpClient (see `http()`) instead of the real client.
     bool fake_http = false;
+    // The fake device's operating system ("desktop", "android", "ios"), installer and
+    // simulator flag, which pick the platform value.
+    std::string os;
+    std::string installer;
+    bool simulator = false;
+    // Outside platform services (fakes); none by default, as on the desktop.
+    OutsideServices outside{};
 };
 
 // Runs the whole app headless on the virtual clock, as `lumenta --headless` does, and drives it
@@ -70,6 +78,8 @@ class AppHarness final {
     Globals& utils() { return app_->utils(); }
     // The fake HTTP client; null unless the setup asked for it.
     FakeHttpClient* http() { return http_; }
+    // The crash reporter every harness run gets: it keeps what it is told.
+    FakeCrashReporter& crash_reporter() { return crash_reporter_; }
     const std::filesystem::path& docs() const { return docs_; }
 
     // Launches the start-up and sends the application-start event.
@@ -95,6 +105,7 @@ class AppHarness final {
     std::ostringstream out_;
     std::ostringstream err_;
     std::ostringstream log_;
+    FakeCrashReporter crash_reporter_;
     std::unique_ptr<App> app_;
     std::unique_ptr<ScriptRunner> runner_;
 };

@@ -16,6 +16,8 @@ constexpr Color kWarningColor{0, 0, 0, 1};
 constexpr Color kSeparatorColor = Color::grey(0.9F);
 constexpr const char* kSwitchOn = "switchOn";
 constexpr const char* kSwitchOff = "switchOff";
+// The analytics event of a switch is this followed by the switch's name.
+constexpr const char* kSettingEventPrefix = "setting.";
 constexpr const char* kBackFrame = "back";
 // Category and re-direct rows carry a chevron at their right end.
 constexpr const char* kChevron = "\xE2\x80\xBA";
@@ -188,6 +190,9 @@ void SettingOverlay::touch_row(const SettingsRow& row, std::size_t index) {
         case SettingsRow::Type::kSwitch: {
             const int value = SwitchRules::toggled(saved(row.name));
             utils_->setValue(row.name, value, true);
+            // The event is named after the switch and always carries "true", whichever way
+            // the switch went.
+            utils_->logEvent(kSettingEventPrefix + row.name, {{"value", "true"}});
             // The row stays alive: the parameters own it, and a redraw only replaces nodes.
             draw(value == 1 ? row.showWarning : std::nullopt);
             return;

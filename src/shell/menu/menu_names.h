@@ -55,6 +55,17 @@ inline constexpr std::string_view kDefaultLeaderboard = saved_keys::kDefaultLead
 inline constexpr std::string_view kIos = "ios";
 inline constexpr std::string_view kGoogle = "google";
 
+// Crash-report breadcrumbs and analytics events the menu leaves.
+inline constexpr std::string_view kMenuInBreadcrumb = "sceneMenuIn";
+inline constexpr std::string_view kMenuOutBreadcrumb = "sceneMenuOut";
+inline constexpr std::string_view kLeaderboardInBreadcrumb = "leaderboardIn";
+inline constexpr std::string_view kPrivacyInBreadcrumb = "privacyIn";
+inline constexpr std::string_view kPrivacyEvent = "privacy";
+inline constexpr std::string_view kPrivacyShowPhase = "show";
+inline constexpr std::string_view kGameEvent = "game";
+// The game type the daily challenge is logged under, in the analytics' own spelling.
+inline constexpr std::string_view kDailyChallengeType = "dailyChalenge";
+
 // The file of daily challenges in the resources.
 inline constexpr std::string_view kChallengeFile = "dc.json";
 

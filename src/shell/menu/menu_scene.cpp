@@ -74,8 +74,13 @@ void MenuScene::place_background() {
 void MenuScene::show(ScenePhase phase, const SceneParams& /*params*/) {
     // Built before the fade in, so the menu arrives whole rather than filling in after it.
     if (phase != ScenePhase::kWill) return;
+    utils_->leaveBreadcrumb(n::kMenuInBreadcrumb);
     apply_dark_mode();
     build_main_group();
+}
+
+void MenuScene::hide(ScenePhase phase) {
+    if (phase == ScenePhase::kWill) utils_->leaveBreadcrumb(n::kMenuOutBreadcrumb);
 }
 
 void MenuScene::apply_dark_mode() {
@@ -114,6 +119,7 @@ void MenuScene::on_top_row(const std::string& id) {
         } else {
             open_leaderboard();
         }
+        utils_->leaveBreadcrumb(n::kLeaderboardInBreadcrumb);
     } else if (id == n::kSetting2) {
         open_settings({utils_->gameSettings().settings, std::nullopt, {}}, false);
     } else if (id == n::kPrivacy) {
@@ -121,6 +127,8 @@ void MenuScene::on_top_row(const std::string& id) {
         p.header = utils_->returnLocalString(text_keys::kPrivacyPolicy);
         p.subHeader = utils_->returnLocalString(std::string(text_keys::kPrivacyPrefix) +
                                                 std::string(utils_->platform()));
+        utils_->logEvent(n::kPrivacyEvent, {{"phase", std::string(n::kPrivacyShowPhase)}});
+        utils_->leaveBreadcrumb(n::kPrivacyInBreadcrumb);
         overlays_.show(overlay_names::kPrivacy, p);
     } else if (id == n::kHelp) {
         overlays_.show(overlay_names::kContactUs);
@@ -184,6 +192,7 @@ void MenuScene::start_daily_challenge() {
     p.starNumber = challenge->stars;
     p.words = challenge->words_in(language);
     utils_->changeScene(scene_names::kGame, p);
+    utils_->logEvent(n::kGameEvent, {{"type", std::string(n::kDailyChallengeType)}});
 }
 
 void MenuScene::open_settings(SettingsSubList page, bool after_close) {

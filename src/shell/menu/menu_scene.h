@@ -35,6 +35,7 @@ class MenuScene final : public Scene, public OverlayParent {
 
     void create(Group& view, const SceneParams& params) override;
     void show(ScenePhase phase, const SceneParams& params) override;
+    void hide(ScenePhase phase) override;
     // {"layout": "play" | "languageGrid", "gameLanguage", "uiLanguage", "logo": {text, color,
     //  x, y, width, height}, "buttons": [{id, label, color, gameTypeId?, starNumber?, x, y,
     //  width, height}], "topRow": [{id, frame}], "background": bool, "backgroundTint": colour or
