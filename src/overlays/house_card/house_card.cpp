@@ -45,6 +45,12 @@ constexpr float kBadgeRadius = 46;
 constexpr float kTileSize = 34;
 constexpr float kTileGap = 4;
 constexpr float kBarHeight = 8;
+constexpr float kSmallestHero = 200;
+constexpr float kLargestHero = 290;
+constexpr float kHeroGap = 24;
+constexpr float kTitleGap = 12;
+constexpr float kSmallestBody = 12;
+constexpr float kSmallestTitle = 17;
 
 const char* language_name_key(const std::string& code) {
     for (const auto& [c, key] : kLanguageNameKeys) {
@@ -74,10 +80,10 @@ HouseCard::Palette HouseCard::palette() const {
         return {Color{0.07F, 0.075F, 0.09F, 1},
                 dialog_style::kFormDarkHeaderColor,
                 dialog_style::kFormDarkBodyColor,
-                Color{0.16F, 0.17F, 0.19F, 1},
-                Color{0.96F, 0.96F, 0.97F, 1},
+                Color{0.97F, 0.97F, 0.98F, 1},
+                Color{0.11F, 0.12F, 0.14F, 1},
                 Color{0.22F, 0.23F, 0.26F, 1},
-                Color{0, 0, 0, 0.45F}};
+                Color{0.24F, 0.25F, 0.28F, 1}};
     }
     return {Color{0.955F, 0.96F, 0.97F, 1},
             dialog_style::kHeaderColor,
@@ -103,22 +109,52 @@ void HouseCard::build(Group& view, const SceneParams& params) {
     page->fill = colors.page;
     set_box(*page);
 
-    const float hero_bottom = build_hero(view, s, s.y + safe_top + 64);
-
-    // The promotion's title and text under the hero.
+    build_footer(view, s);
+    // The hero takes what the texts leave it, within bounds, so that a long text in a small
+    // screen still ends above the countdown.
     const bool daily = params_.promotion == HouseCardParams::Promotion::kDailyChallenge;
     const float cx = s.x + s.width / 2;
     const float wrap = s.width - 2 * (kMargin + 12);
-    Text* title = kit_.text(view, kit_.local(daily ? kDailyTitleKey : kLanguageTitleKey), 22, true,
-                            TextAlign::kCenter, wrap, colors.title);
-    title->x = cx;
-    title->y = hero_bottom + 28;
-    Text* body = kit_.text(view, kit_.local(daily ? kDailyBodyKey : kLanguageBodyKey), 15, false,
-                           TextAlign::kCenter, wrap, colors.body);
-    body->x = cx;
-    body->y = title->y + title->height() + 14;
+    const float hero_top = s.y + safe_top + 64;
+    const float text_bottom = footer_top_ - 20;
+    TextMeasurer& measurer = kit_.context().text;
+    const std::string title_text = kit_.local(daily ? kDailyTitleKey : kLanguageTitleKey);
+    const std::string body_text = kit_.local(daily ? kDailyBodyKey : kLanguageBodyKey);
+    float title_size = 22;
+    float body_size = 15;
+    float hero_height = std::clamp(s.height * 0.40F, kSmallestHero, kLargestHero);
+    const auto texts_height = [&] {
+        return measurer.measure(TextStyle{"", title_size, true, TextAlign::kCenter, wrap},
+                                title_text)
+                   .height +
+               kTitleGap +
+               measurer.measure(TextStyle{"", body_size, false, TextAlign::kCenter, wrap},
+                                body_text)
+                   .height;
+    };
+    // First the hero gives way, then the texts are set smaller.
+    while (hero_top + hero_height + kHeroGap + texts_height() > text_bottom) {
+        if (hero_height > kSmallestHero) {
+            hero_height = std::max(kSmallestHero, hero_height - 8);
+        } else if (body_size > kSmallestBody) {
+            body_size -= 0.5F;
+            title_size = std::max(kSmallestTitle, title_size - 0.5F);
+        } else {
+            break;
+        }
+    }
+    const float hero_bottom = build_hero(view, s, hero_top, hero_height);
 
-    build_footer(view, s);
+    Text* title =
+        kit_.text(view, title_text, title_size, true, TextAlign::kCenter, wrap, colors.title);
+    title->x = cx;
+    // The texts sit in the middle of the room between the hero and the countdown.
+    const float room = text_bottom - hero_bottom;
+    title->y = hero_bottom + std::max(kHeroGap, (room - texts_height()) / 2);
+    Text* body =
+        kit_.text(view, body_text, body_size, false, TextAlign::kCenter, wrap, colors.body);
+    body->x = cx;
+    body->y = title->y + title->height() + kTitleGap;
 
     // The tag and the close button above the hero.
     const float bar_y = s.y + safe_top + 32;
@@ -156,10 +192,9 @@ void HouseCard::build(Group& view, const SceneParams& params) {
     kit_.context().scheduler.after(1000, [this] { tick(); }, view.handle());
 }
 
-float HouseCard::build_hero(Group& view, const Rect& s, float top) {
+float HouseCard::build_hero(Group& view, const Rect& s, float top, float height) {
     const float cx = s.x + s.width / 2;
     const float width = s.width - 2 * kMargin;
-    const float height = std::clamp(s.height * 0.40F, 220.0F, 300.0F);
     auto* hero = view.add(std::make_unique<Rectangle>(width, height, kHeroRadius));
     hero->anchor_y = 0;
     hero->x = cx;
@@ -184,7 +219,7 @@ float HouseCard::build_hero(Group& view, const Rect& s, float top) {
                                  : std::nullopt;
         if (frame) {
             auto* icon = view.add(std::make_unique<Sprite>(sheet, *frame));
-            icon->size_w = icon->size_h = kBadgeRadius * 1.1F;
+            icon->size_w = icon->size_h = kBadgeRadius * 0.95F;
             icon->x = cx;
             icon->y = badge->y;
             kit_.paint(*icon, dialog_style::kAccent);
@@ -224,20 +259,12 @@ void HouseCard::build_tiles(Group& view, const std::string& word, float cx, floa
     const float left = cx - span / 2 + size / 2;
     const Palette colors = palette();
 
-    auto* strike = view.add(std::make_unique<Line>(Point{left, cy}, Point{left + span - size, cy}));
-    kit_.paint(*strike, 2);
-    strike->stroke = strike->fill;
-    strike->stroke.a = 0.9F;
-    strike->stroke_width = size * 0.78F;
-    strike->round_caps = true;
-
     for (std::size_t i = 0; i < letters.size(); ++i) {
         const float x = left + static_cast<float>(i) * (size + kTileGap);
         auto* tile = view.add(std::make_unique<Rectangle>(size, size, 7));
         tile->x = x;
         tile->y = cy;
         tile->fill = colors.tile;
-        tile->alpha = 0.72F;
         Text* letter = kit_.text(view, std::string(letters[i]), size * 0.62F, false,
                                  TextAlign::kCenter, 0, colors.tile_letter);
         letter->set_style(TextStyle{kTileFont, size * 0.62F, false, TextAlign::kCenter, 0});
@@ -245,13 +272,21 @@ void HouseCard::build_tiles(Group& view, const std::string& word, float cx, floa
         letter->x = x;
         letter->y = cy;
     }
+    // Marked over the tiles as a found word is on the board.
+    auto* strike = view.add(std::make_unique<Line>(Point{left, cy}, Point{left + span - size, cy}));
+    kit_.paint(*strike, 3);
+    strike->stroke = strike->fill;
+    strike->stroke.a = 0.5F;
+    strike->stroke_width = size * 0.7F;
+    strike->round_caps = true;
 }
 
 void HouseCard::build_footer(Group& view, const Rect& s) {
     const Palette colors = palette();
     const float cx = s.x + s.width / 2;
-    const float bar_y = s.y + s.height - 64;
+    const float bar_y = s.y + s.height - 56;
     bar_width_ = s.width - 2 * (kMargin + 16);
+    footer_top_ = bar_y - 38;
 
     Text* caption = kit_.text(view, "", 15, true, TextAlign::kCenter, 0, colors.title);
     caption->anchor_y = 0.5F;

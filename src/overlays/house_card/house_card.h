@@ -34,7 +34,7 @@ class HouseCard final : public OverlayScene {
   private:
     struct Palette;
     Palette palette() const;
-    float build_hero(Group& view, const Rect& screen, float top);
+    float build_hero(Group& view, const Rect& screen, float top, float height);
     void build_tiles(Group& view, const std::string& word, float cx, float cy, float max_width);
     void build_footer(Group& view, const Rect& screen);
     void tick();
@@ -49,6 +49,8 @@ class HouseCard final : public OverlayScene {
     NodeHandle caption_;
     NodeHandle bar_fill_;
     float bar_width_ = 0;
+    // The top of the countdown's caption, which the texts above must not reach.
+    float footer_top_ = 0;
 };
 
 }  // namespace lumenta
