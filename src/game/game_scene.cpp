@@ -89,10 +89,9 @@ void GameScene::enter(const GameParams& params) {
 
     session_.enter(params.language, params.type, params.starNumber);
     const auto& entered_type = session_.gameType();
-    utils_.logEvent(n::kGameEvent,
-                    {{"type", entered_type ? std::optional<std::string>(
-                                                 std::string(game_type_name(*entered_type)))
-                                           : std::nullopt}});
+    utils_.logEvent(n::kGameEvent, {{"type", entered_type ? std::optional<std::string>(std::string(
+                                                                game_type_name(*entered_type)))
+                                                          : std::nullopt}});
     const Language language = language_or_english(session_.language());
     translatedWords_ = language == Language::kEn ? nullptr : &vocabulary_.translations(language);
 

@@ -69,7 +69,7 @@ Status GameSettings::parse(std::string_view json_text, GameSettings& out) {
         if (Status s = parse_ad_providers(*it, out.adProviders); !s.ok()) return s;
     }
     if (const auto it = doc.find(kAnalyticsIds); it != doc.end()) {
-        if (Status s = parse_analytics_ids(*it, out.analyticsIds); !s.ok()) return s;
+        if (Status s = parse_analytics_ids(*it, out.analytics_ids); !s.ok()) return s;
     }
     return Status::success();
 }

@@ -35,7 +35,7 @@ struct GameSettings final {
     // The ad networks by platform value (`adProviders`), and the attribution service's key by
     // platform value (`analyticsIds`).
     AdProviders adProviders;
-    std::map<std::string, std::string, std::less<>> analyticsIds;
+    std::map<std::string, std::string, std::less<>> analytics_ids;
 
     // Parses the file's text, a JSON object of sections. A section that is missing or of the
     // wrong shape is a Corruption status; `out` keeps what was read before it.

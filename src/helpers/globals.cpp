@@ -76,7 +76,7 @@ Globals::Globals(Deps deps)
         .background = [this] { return look_->currentBackground(); },
         .low_memory = [this] { return navigation_->lowMemory(); },
         .adProviders = game_settings_->adProviders,
-        .analyticsIds = game_settings_->analyticsIds,
+        .analytics_ids = game_settings_->analytics_ids,
     });
     account_ = std::make_unique<Account>(Account::Deps{
         .saved = *saved_,

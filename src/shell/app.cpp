@@ -123,8 +123,8 @@ App::App(const CommandLine& options, std::ostream& out, std::ostream& err, Overr
     engine_->add_pump([http = http_.get()] { http->deliver(); });
 
     const ScreenContext screen = engine_->screen_context();
-    Globals::Deps hub{screen, resources_, documents_, *files_, random_, settings_,
-                      err,    options.seed, seconds_now, http_.get()};
+    Globals::Deps hub{screen,    resources_, documents_,   *files_,     random_,
+                      settings_, err,        options.seed, seconds_now, http_.get()};
     hub.crash_reporter = overrides.crash_reporter;
     hub.outside = overrides.outside;
     utils_ = std::make_unique<Globals>(std::move(hub));

@@ -2,13 +2,14 @@
 // when a video is asked for, rewards a card watched to its end and nothing for one closed
 // early. Its PNGs, light and dark, go into $LUMENTA_OVERLAY_SCREENS when it is set
 // (tests/overlays/screens holds the committed ones), else into a temporary folder.
+#include "overlays/house_card/house_card.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <variant>
 
-#include "overlays/house_card/house_card.h"
 #include "services/event_dispatcher.h"
 #include "support/app_harness.h"
 
@@ -29,11 +30,12 @@ class HouseCardApp {
         h.start();
         h.run("wait 3500");
         h.tap(h.utils().returnGameLanguage(), 1000);
-        rewards_ = h.utils().eventDispatcher().subscribe(AppEventName::kUtil, [this](const AppEvent& e) {
-            if (const auto* reward = std::get_if<RewardEarnedEvent>(&e)) {
-                rewards.push_back(reward->rewardType);
-            }
-        });
+        rewards_ =
+            h.utils().eventDispatcher().subscribe(AppEventName::kUtil, [this](const AppEvent& e) {
+                if (const auto* reward = std::get_if<RewardEarnedEvent>(&e)) {
+                    rewards.push_back(reward->rewardType);
+                }
+            });
     }
 
     std::string overlay_name() {
@@ -99,8 +101,8 @@ TEST(HouseCard, DrawsBothPromotionsInLightAndDarkMode) {
         HouseCardApp app(dark);
         // Each showing promotes the next thing in turn: the daily challenge, then a language.
         for (const char* promotion : {"daily", "language"}) {
-            const std::string file = std::string("house_card_") + promotion +
-                                     (dark ? "_dark.png" : "_light.png");
+            const std::string file =
+                std::string("house_card_") + promotion + (dark ? "_dark.png" : "_light.png");
             SCOPED_TRACE(file);
             app.h.utils().showRewarded(kRevealReward);
             app.h.run("wait 2000");

@@ -97,9 +97,9 @@ TEST(PlatformApp, TheScreensEventsReachTheAnalyticsServiceUnderTheirNames) {
     h.tap("dailyChallenge", 1000);  // the offer's "go"
     ASSERT_EQ(h.dump()["scene"], "game");
     EXPECT_EQ(phone.analytics.events,
-              (std::vector<std::string>{"privacy_show", "game_lastPlayed", "levelComplete", "game_en",
-                                        "game_en", "setting.sound_true", "setting.sound_true",
-                                        "game", "game_dailyChalenge"}))
+              (std::vector<std::string>{"privacy_show", "game_lastPlayed", "levelComplete",
+                                        "game_en", "game_en", "setting.sound_true",
+                                        "setting.sound_true", "game", "game_dailyChalenge"}))
         << "a daily challenge enters the game without a type";
 }
 

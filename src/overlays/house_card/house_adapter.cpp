@@ -46,8 +46,7 @@ bool HouseAdapter::show(std::string_view type, const AdShowOptions& /*options*/)
         if (watched) self->notify(ad_text::kPhaseReward);
         self->notify(ad_text::kPhaseClosed);
     };
-    screen_.scenes.show_overlay(HouseCard::kName, std::move(params), true,
-                                overlay_timing::kFadeMs);
+    screen_.scenes.show_overlay(HouseCard::kName, std::move(params), true, overlay_timing::kFadeMs);
     return true;
 }
 
@@ -72,9 +71,8 @@ void register_house_adverts(const ScreenContext& screen, Globals& utils) {
     Globals* u = &utils;
     screen.scenes.register_scene(HouseCard::kName,
                                  [u, screen] { return std::make_unique<HouseCard>(*u, screen); });
-    utils.register_ad_adapter(std::string(HouseAdapter::kProvider), [u, screen] {
-        return std::make_unique<HouseAdapter>(*u, screen);
-    });
+    utils.register_ad_adapter(std::string(HouseAdapter::kProvider),
+                              [u, screen] { return std::make_unique<HouseAdapter>(*u, screen); });
 }
 
 }  // namespace lumenta

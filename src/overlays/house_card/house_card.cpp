@@ -22,7 +22,6 @@ constexpr const char* kLanguageTitleKey = "houseLanguageTitle";
 constexpr const char* kLanguageBodyKey = "houseLanguageBody";
 constexpr const char* kCountdownKey = "houseCountdown";
 constexpr const char* kRewardedKey = "houseRewarded";
-constexpr const char* kDailyChallengeKey = "dailyChallenge";
 
 // The language names' keys, by language code (each key's text in its own language is the
 // language's own name).
@@ -77,20 +76,14 @@ HouseCard::HouseCard(Globals& utils, const ScreenContext& screen)
 
 HouseCard::Palette HouseCard::palette() const {
     if (kit_.utils().isDarkMode()) {
-        return {Color{0.07F, 0.075F, 0.09F, 1},
-                dialog_style::kFormDarkHeaderColor,
-                dialog_style::kFormDarkBodyColor,
-                Color{0.97F, 0.97F, 0.98F, 1},
-                Color{0.11F, 0.12F, 0.14F, 1},
-                Color{0.22F, 0.23F, 0.26F, 1},
+        return {Color{0.07F, 0.075F, 0.09F, 1},   dialog_style::kFormDarkHeaderColor,
+                dialog_style::kFormDarkBodyColor, Color{0.97F, 0.97F, 0.98F, 1},
+                Color{0.11F, 0.12F, 0.14F, 1},    Color{0.22F, 0.23F, 0.26F, 1},
                 Color{0.24F, 0.25F, 0.28F, 1}};
     }
-    return {Color{0.955F, 0.96F, 0.97F, 1},
-            dialog_style::kHeaderColor,
-            dialog_style::kBodyColor,
-            Color{1, 1, 1, 1},
-            Color{0.11F, 0.12F, 0.14F, 1},
-            Color{0.86F, 0.87F, 0.89F, 1},
+    return {Color{0.955F, 0.96F, 0.97F, 1}, dialog_style::kHeaderColor,
+            dialog_style::kBodyColor,       Color{1, 1, 1, 1},
+            Color{0.11F, 0.12F, 0.14F, 1},  Color{0.86F, 0.87F, 0.89F, 1},
             Color{0, 0, 0, 0.28F}};
 }
 
@@ -124,12 +117,12 @@ void HouseCard::build(Group& view, const SceneParams& params) {
     float body_size = 15;
     float hero_height = std::clamp(s.height * 0.40F, kSmallestHero, kLargestHero);
     const auto texts_height = [&] {
-        return measurer.measure(TextStyle{"", title_size, true, TextAlign::kCenter, wrap},
-                                title_text)
+        return measurer
+                   .measure(TextStyle{"", title_size, true, TextAlign::kCenter, wrap}, title_text)
                    .height +
                kTitleGap +
-               measurer.measure(TextStyle{"", body_size, false, TextAlign::kCenter, wrap},
-                                body_text)
+               measurer
+                   .measure(TextStyle{"", body_size, false, TextAlign::kCenter, wrap}, body_text)
                    .height;
     };
     // First the hero gives way, then the texts are set smaller.
@@ -163,14 +156,13 @@ void HouseCard::build(Group& view, const SceneParams& params) {
     tag_look.height = 26;
     tag_look.label_style = TextStyle{"", 12, true, TextAlign::kCenter, 0};
     const std::string tag_text = kit_.local(kTagKey);
-    tag_look.width =
-        kit_.context().text.measure(tag_look.label_style, tag_text).width + 28;
+    tag_look.width = kit_.context().text.measure(tag_look.label_style, tag_text).width + 28;
     auto* tag = view.add(std::make_unique<Rectangle>(tag_look.width, tag_look.height, 13));
     kit_.paint(*tag, dialog_style::kAccent);
     tag->x = s.x + kMargin + tag_look.width / 2;
     tag->y = bar_y;
-    Text* tag_label = kit_.text(view, tag_text, 12, true, TextAlign::kCenter, 0,
-                                readable_on(tag->fill));
+    Text* tag_label =
+        kit_.text(view, tag_text, 12, true, TextAlign::kCenter, 0, readable_on(tag->fill));
     tag_label->anchor_y = 0.5F;
     tag_label->x = tag->x;
     tag_label->y = bar_y;
@@ -181,15 +173,16 @@ void HouseCard::build(Group& view, const SceneParams& params) {
     close_look.face = colors.close_face;
     close_look.label_color = Color{1, 1, 1, 1};
     close_look.label_style = TextStyle{"", 20, true, TextAlign::kCenter, 0};
-    auto* close = view.add(
-        std::make_unique<PushButton>(kit_.context().text, kCloseId, "\u00D7", close_look));
+    auto* close =
+        view.add(std::make_unique<PushButton>(kit_.context().text, kCloseId, "\u00D7", close_look));
     close->x = s.x + s.width - kMargin - kCloseRadius;
     close->y = bar_y;
     close->on_press = [this](PushButton&) { end(); };
     add_button(*close);
 
     // The countdown: one step a second, tied to the card's view.
-    kit_.context().scheduler.after(1000, [this] { tick(); }, view.handle());
+    kit_.context().scheduler.after(
+        1000, [this] { tick(); }, view.handle());
 }
 
 float HouseCard::build_hero(Group& view, const Rect& s, float top, float height) {
@@ -215,8 +208,8 @@ float HouseCard::build_hero(Group& view, const Rect& s, float top, float height)
     badge->fill = Color{1, 1, 1, 1};
     if (daily || params_.language.empty()) {
         const auto sheet = kit_.context().assets.sheet(overlay_icons::kTileSheet);
-        const auto frame = sheet ? sheet->getFrameIndex(daily ? kCupFrame : kTranslateFrame)
-                                 : std::nullopt;
+        const auto frame =
+            sheet ? sheet->getFrameIndex(daily ? kCupFrame : kTranslateFrame) : std::nullopt;
         if (frame) {
             auto* icon = view.add(std::make_unique<Sprite>(sheet, *frame));
             icon->size_w = icon->size_h = kBadgeRadius * 0.95F;
@@ -225,8 +218,8 @@ float HouseCard::build_hero(Group& view, const Rect& s, float top, float height)
             kit_.paint(*icon, dialog_style::kAccent);
         }
     } else {
-        Text* code = kit_.text(view, utf8::upper(params_.language), 34, true, TextAlign::kCenter,
-                               0, Color{0, 0, 0, 1});
+        Text* code = kit_.text(view, utf8::upper(params_.language), 34, true, TextAlign::kCenter, 0,
+                               Color{0, 0, 0, 1});
         kit_.paint(*code, dialog_style::kAccent);
         code->anchor_y = 0.5F;
         code->x = cx;
@@ -324,12 +317,14 @@ void HouseCard::tick() {
             caption->set_text(
                 kit_.utils().returnLocalString(kCountdownKey, {{"seconds", seconds_left_}}));
         }
-        kit_.context().scheduler.after(1000, [this] { tick(); }, view_);
+        kit_.context().scheduler.after(
+            1000, [this] { tick(); }, view_);
         return;
     }
     earned_ = true;
     if (caption != nullptr) caption->set_text(kit_.local(kRewardedKey));
-    kit_.context().scheduler.after(kEarnedShownMs, [this] { end(); }, view_);
+    kit_.context().scheduler.after(
+        kEarnedShownMs, [this] { end(); }, view_);
 }
 
 void HouseCard::end() {
@@ -344,8 +339,7 @@ void HouseCard::end() {
 
 nlohmann::json HouseCard::params_json() const {
     const bool daily = params_.promotion == HouseCardParams::Promotion::kDailyChallenge;
-    return {{"promotion", daily ? "dailyChallenge" : "language"},
-            {"language", params_.language}};
+    return {{"promotion", daily ? "dailyChallenge" : "language"}, {"language", params_.language}};
 }
 
 void HouseCard::extra_state(nlohmann::json& state) const {

@@ -26,8 +26,8 @@ Status parse_entry(const nlohmann::ordered_json& item, const std::string& where,
             out.keys[key.key()] = key.value().get<std::string>();
         }
     }
-    for (const auto& [name, flag] : {std::pair{"debug", &out.debug},
-                                     std::pair{"initOnly", &out.initOnly}}) {
+    for (const auto& [name, flag] :
+         {std::pair{"debug", &out.debug}, std::pair{"initOnly", &out.initOnly}}) {
         const auto it = item.find(name);
         if (it == item.end()) continue;
         if (!it->is_boolean()) return Status::corruption(where + ": " + name + " not a boolean");

@@ -5,7 +5,9 @@
 namespace lumenta {
 
 Analytics::Analytics(AttributionService* attribution, AnalyticsService* analytics)
-    : attribution_(attribution), analytics_(analytics), alive_(std::make_shared<Analytics*>(this)) {}
+    : attribution_(attribution),
+      analytics_(analytics),
+      alive_(std::make_shared<Analytics*>(this)) {}
 
 Analytics::~Analytics() {
     *alive_ = nullptr;
@@ -16,12 +18,12 @@ void Analytics::init(Options options) {
     options_ = std::move(options);
     if (attribution_ != nullptr) {
         AttributionService::StartOptions start;
-        if (const auto key = options_->analyticsIds.find(options_->platform);
-            key != options_->analyticsIds.end()) {
+        if (const auto key = options_->analytics_ids.find(options_->platform);
+            key != options_->analytics_ids.end()) {
             start.key = key->second;
         }
         start.hasUserConsent = options_->hasUserConsent;
-        start.registerForAdAttribution = true;
+        start.register_for_ad_attribution = true;
         attribution_->start(start, [alive = alive_](bool error) {
             if (*alive != nullptr) (*alive)->on_attribution_started(error);
         });
@@ -32,7 +34,7 @@ void Analytics::init(Options options) {
 void Analytics::on_attribution_started(bool error) {
     if (error || started_) return;
     if (options_->userId && !options_->userId->empty()) {
-        attribution_->setCustomerUserId(*options_->userId);
+        attribution_->set_customer_user_id(*options_->userId);
     }
     started_ = true;
 }

@@ -21,7 +21,7 @@ class Analytics final {
     struct Options {
         std::string platform;
         // The attribution service's key by platform value.
-        std::map<std::string, std::string, std::less<>> analyticsIds;
+        std::map<std::string, std::string, std::less<>> analytics_ids;
         std::optional<std::string> userId;
         bool hasUserConsent = true;
     };

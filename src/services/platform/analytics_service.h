@@ -16,7 +16,7 @@ class AttributionService {
         std::string key;
         bool hasUserConsent = true;
         // Registers the app for the ad networks' install attribution.
-        bool registerForAdAttribution = true;
+        bool register_for_ad_attribution = true;
     };
     // Called once, on the event thread, when the start is over; `error` when it failed.
     using StartedListener = std::function<void(bool error)>;
@@ -24,7 +24,7 @@ class AttributionService {
     virtual ~AttributionService() = default;
     virtual void start(const StartOptions& options, StartedListener on_started) = 0;
     // The player's id as the service's customer id.
-    virtual void setCustomerUserId(std::string_view user_id) = 0;
+    virtual void set_customer_user_id(std::string_view user_id) = 0;
 };
 
 // The analytics service itself: started after the attribution service, then sent bare event

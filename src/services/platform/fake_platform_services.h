@@ -34,7 +34,9 @@ class FakeAttributionService final : public AttributionService {
         listener = std::move(on_started);
         if (answer_at_once) listener(answer_error);
     }
-    void setCustomerUserId(std::string_view user_id) override { customer_ids.emplace_back(user_id); }
+    void set_customer_user_id(std::string_view user_id) override {
+        customer_ids.emplace_back(user_id);
+    }
 
     // Answers the start at once, with this outcome; otherwise the test calls `listener`.
     bool answer_at_once = true;
@@ -83,7 +85,7 @@ class FakeSocialNetwork final : public SocialNetwork {
         ++inits;
         ready = std::move(r);
     }
-    void reportInstall() override { ++installs; }
+    void report_install() override { ++installs; }
 
     int inits = 0;
     int installs = 0;

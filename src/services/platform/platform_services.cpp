@@ -60,7 +60,7 @@ void PlatformServices::start_social_network() {
     social->init([alive = alive_, social] {
         if (*alive == nullptr || (*alive)->social_ready_) return;
         (*alive)->social_ready_ = true;
-        social->reportInstall();
+        social->report_install();
     });
 }
 
@@ -113,11 +113,10 @@ void PlatformServices::startSecundaryServices() {
 
 void PlatformServices::initAnalytics(const std::optional<std::string>& userId, bool consent) {
     if (deps_.platform == platform_text::kSimulator || analytics_) return;
-    analytics_ =
-        std::make_unique<Analytics>(deps_.outside.attribution, deps_.outside.analytics);
+    analytics_ = std::make_unique<Analytics>(deps_.outside.attribution, deps_.outside.analytics);
     Analytics::Options options;
     options.platform = deps_.platform;
-    options.analyticsIds = deps_.analyticsIds;
+    options.analytics_ids = deps_.analytics_ids;
     options.userId = userId;
     options.hasUserConsent = consent;
     analytics_->init(std::move(options));

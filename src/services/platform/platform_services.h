@@ -58,7 +58,7 @@ class PlatformServices final {
         std::function<bool()> low_memory;
         // The configuration's ad networks and attribution keys; they outlive the service.
         const AdProviders& adProviders;
-        const std::map<std::string, std::string, std::less<>>& analyticsIds;
+        const std::map<std::string, std::string, std::less<>>& analytics_ids;
     };
 
     explicit PlatformServices(Deps deps);

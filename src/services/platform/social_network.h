@@ -12,7 +12,7 @@ class SocialNetwork {
 
     virtual ~SocialNetwork() = default;
     virtual void init(Ready on_ready) = 0;
-    virtual void reportInstall() = 0;
+    virtual void report_install() = 0;
 };
 
 }  // namespace lumenta

@@ -43,16 +43,15 @@ class Rig {
             .background = [] { return std::string("wc_background"); },
             .low_memory = [this] { return low_memory; },
             .adProviders = providers_,
-            .analyticsIds = ids_,
+            .analytics_ids = ids_,
         });
-        services_->add_ad_adapter("net1", [this] {
-            return std::make_unique<FakeAdAdapter>(net1, net1_ready);
-        });
-        services_->add_ad_adapter("net2", [this] {
-            return std::make_unique<FakeAdAdapter>(net2, net2_ready);
-        });
+        services_->add_ad_adapter(
+            "net1", [this] { return std::make_unique<FakeAdAdapter>(net1, net1_ready); });
+        services_->add_ad_adapter(
+            "net2", [this] { return std::make_unique<FakeAdAdapter>(net2, net2_ready); });
         rewards_ = events_.subscribe(AppEventName::kUtil, [this](const AppEvent& e) {
-            if (const auto* r = std::get_if<RewardEarnedEvent>(&e)) rewards.push_back(r->rewardType);
+            if (const auto* r = std::get_if<RewardEarnedEvent>(&e))
+                rewards.push_back(r->rewardType);
         });
     }
 
@@ -144,7 +143,7 @@ TEST(PlatformServices, EventsReachTheAnalyticsServiceOnlyOnGoogleAndIos) {
         if (std::string(c.platform) == "ios") rig.tracking.answer("authorized");
         ASSERT_EQ(rig.attribution.starts.size(), 1U) << "the attribution service starts anyway";
         EXPECT_EQ(rig.attribution.starts[0].key, c.key);
-        EXPECT_TRUE(rig.attribution.starts[0].registerForAdAttribution);
+        EXPECT_TRUE(rig.attribution.starts[0].register_for_ad_attribution);
         EXPECT_EQ(rig.attribution.customer_ids, std::vector<std::string>{"P123"});
         EXPECT_TRUE(rig.s().analytics_started());
 
