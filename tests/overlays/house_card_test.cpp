@@ -25,7 +25,7 @@ constexpr const char* kRevealReward = "showRewarded_reveal";
 // the latest) and the game shown, with every reward the hub dispatches recorded.
 class HouseCardApp {
   public:
-    explicit HouseCardApp(bool dark) {
+    explicit HouseCardApp(bool dark, testing::AppSetup setup = {}) : h(std::move(setup)) {
         h.device().dark = dark;
         h.start();
         h.run("wait 3500");
@@ -114,6 +114,44 @@ TEST(HouseCard, DrawsBothPromotionsInLightAndDarkMode) {
         }
         EXPECT_EQ(app.rewards.size(), 2U);
         EXPECT_TRUE(app.h.errors().empty()) << app.h.errors();
+    }
+}
+
+// The bounds of the dumped object with this id.
+nlohmann::json object(const nlohmann::json& dump, const std::string& id) {
+    for (const nlohmann::json& o : dump["objects"]) {
+        if (o.value("id", "") == id) return o;
+    }
+    return nullptr;
+}
+
+TEST(HouseCard, ItsTextsEndAboveTheCountdownOnASmallScreenInEveryLanguage) {
+    for (const char* language : {"en", "es", "fr", "it", "pt", "ca"}) {
+        SCOPED_TRACE(language);
+        testing::AppSetup setup;
+        setup.pixel_width = 640;
+        setup.pixel_height = 960;
+        setup.saved = {{"uiLanguage", language}};
+        HouseCardApp app(false, setup);
+        for (int showing = 0; showing < 2; ++showing) {
+            app.h.utils().showRewarded(kRevealReward);
+            app.h.run("wait 1000");
+            const nlohmann::json dump = app.h.dump();
+            const nlohmann::json body = object(dump, "houseBody");
+            const nlohmann::json caption = object(dump, "houseCountdown");
+            ASSERT_TRUE(body.is_object() && caption.is_object());
+            EXPECT_LE(body["y"].get<double>() + body["height"].get<double>(),
+                      caption["y"].get<double>());
+            EXPECT_GE(body["x"].get<double>(), 0);
+            // The longest texts, on the smallest screen, for people to look at.
+            const char* env = std::getenv("LUMENTA_OVERLAY_SCREENS");
+            if (env != nullptr && *env != '\0' && std::string(language) == "ca") {
+                app.h.run("shot " + (std::filesystem::path(env) /
+                                     ("house_card_small_ca_" + std::to_string(showing) + ".png"))
+                                        .string());
+            }
+            app.h.run("wait 6000");
+        }
     }
 }
 

@@ -44,7 +44,10 @@ constexpr float kBadgeRadius = 46;
 constexpr float kTileSize = 34;
 constexpr float kTileGap = 4;
 constexpr float kBarHeight = 8;
-constexpr float kSmallestHero = 200;
+// The hero shrinks to its comfortable size first, then the texts a little, then both further.
+constexpr float kComfortableHero = 200;
+constexpr float kSmallestHero = 120;
+constexpr float kComfortableBody = 13.5F;
 constexpr float kLargestHero = 290;
 constexpr float kHeroGap = 24;
 constexpr float kTitleGap = 12;
@@ -125,13 +128,19 @@ void HouseCard::build(Group& view, const SceneParams& params) {
                    .measure(TextStyle{"", body_size, false, TextAlign::kCenter, wrap}, body_text)
                    .height;
     };
-    // First the hero gives way, then the texts are set smaller.
+    const auto shrink_texts = [&] {
+        body_size -= 0.5F;
+        title_size = std::max(kSmallestTitle, title_size - 0.5F);
+    };
     while (hero_top + hero_height + kHeroGap + texts_height() > text_bottom) {
-        if (hero_height > kSmallestHero) {
+        if (hero_height > kComfortableHero) {
+            hero_height = std::max(kComfortableHero, hero_height - 8);
+        } else if (body_size > kComfortableBody) {
+            shrink_texts();
+        } else if (hero_height > kSmallestHero) {
             hero_height = std::max(kSmallestHero, hero_height - 8);
         } else if (body_size > kSmallestBody) {
-            body_size -= 0.5F;
-            title_size = std::max(kSmallestTitle, title_size - 0.5F);
+            shrink_texts();
         } else {
             break;
         }
@@ -141,6 +150,7 @@ void HouseCard::build(Group& view, const SceneParams& params) {
     Text* title =
         kit_.text(view, title_text, title_size, true, TextAlign::kCenter, wrap, colors.title);
     title->x = cx;
+    title->id = "houseTitle";
     // The texts sit in the middle of the room between the hero and the countdown.
     const float room = text_bottom - hero_bottom;
     title->y = hero_bottom + std::max(kHeroGap, (room - texts_height()) / 2);
@@ -148,6 +158,7 @@ void HouseCard::build(Group& view, const SceneParams& params) {
         kit_.text(view, body_text, body_size, false, TextAlign::kCenter, wrap, colors.body);
     body->x = cx;
     body->y = title->y + title->height() + kTitleGap;
+    body->id = "houseBody";
 
     // The tag and the close button above the hero.
     const float bar_y = s.y + safe_top + 32;
@@ -194,15 +205,18 @@ float HouseCard::build_hero(Group& view, const Rect& s, float top, float height)
     hero->y = top;
     kit_.paint(*hero, dialog_style::kAccent);
     const Color on_hero = readable_on(hero->fill);
+    // Everything on the hero scales with it.
+    const float f = height / kLargestHero;
+    const float badge_radius = kBadgeRadius * f;
 
     // A soft, lighter disc behind the badge gives the panel some depth.
-    auto* glow = view.add(std::make_unique<Circle>(kBadgeRadius + 22));
+    auto* glow = view.add(std::make_unique<Circle>(badge_radius + 22 * f));
     glow->x = cx;
     glow->y = top + height * 0.36F;
     glow->fill = Color{1, 1, 1, 0.18F};
 
     const bool daily = params_.promotion == HouseCardParams::Promotion::kDailyChallenge;
-    auto* badge = view.add(std::make_unique<Circle>(kBadgeRadius));
+    auto* badge = view.add(std::make_unique<Circle>(badge_radius));
     badge->x = cx;
     badge->y = glow->y;
     badge->fill = Color{1, 1, 1, 1};
@@ -212,14 +226,14 @@ float HouseCard::build_hero(Group& view, const Rect& s, float top, float height)
             sheet ? sheet->getFrameIndex(daily ? kCupFrame : kTranslateFrame) : std::nullopt;
         if (frame) {
             auto* icon = view.add(std::make_unique<Sprite>(sheet, *frame));
-            icon->size_w = icon->size_h = kBadgeRadius * 0.95F;
+            icon->size_w = icon->size_h = badge_radius * 1.05F;
             icon->x = cx;
             icon->y = badge->y;
             kit_.paint(*icon, dialog_style::kAccent);
         }
     } else {
-        Text* code = kit_.text(view, utf8::upper(params_.language), 34, true, TextAlign::kCenter, 0,
-                               Color{0, 0, 0, 1});
+        Text* code = kit_.text(view, utf8::upper(params_.language), 34 * f, true,
+                               TextAlign::kCenter, 0, Color{0, 0, 0, 1});
         kit_.paint(*code, dialog_style::kAccent);
         code->anchor_y = 0.5F;
         code->x = cx;
@@ -231,23 +245,23 @@ float HouseCard::build_hero(Group& view, const Rect& s, float top, float height)
         daily ? kit_.local(kDailyWordKey)
               : kit_.utils().returnLocalString(language_name_key(params_.language),
                                                params_.language, std::nullopt);
-    build_tiles(view, utf8::upper(word), cx, top + height * 0.72F, width - 32);
+    build_tiles(view, utf8::upper(word), cx, top + height * 0.72F, width - 32, kTileSize * f);
 
-    TextStyle logo_style{kLogoFont, 22, false, TextAlign::kCenter, 0};
+    TextStyle logo_style{kLogoFont, 22 * f, false, TextAlign::kCenter, 0};
     auto* logo = view.add(std::make_unique<Text>(kit_.context().text, kLogoText, logo_style));
     logo->x = cx;
-    logo->y = top + height - 22;
+    logo->y = top + height - 22 * f;
     logo->fill = on_hero;
     logo->alpha = 0.85F;
     return top + height;
 }
 
 void HouseCard::build_tiles(Group& view, const std::string& word, float cx, float cy,
-                            float max_width) {
+                            float max_width, float tile_size) {
     const std::vector<std::string_view> letters = utf8::chars(word);
     if (letters.empty()) return;
     const auto n = static_cast<float>(letters.size());
-    const float size = std::min(kTileSize, (max_width - (n - 1) * kTileGap) / n);
+    const float size = std::min(tile_size, (max_width - (n - 1) * kTileGap) / n);
     const float span = n * size + (n - 1) * kTileGap;
     const float left = cx - span / 2 + size / 2;
     const Palette colors = palette();

@@ -35,7 +35,8 @@ class HouseCard final : public OverlayScene {
     struct Palette;
     Palette palette() const;
     float build_hero(Group& view, const Rect& screen, float top, float height);
-    void build_tiles(Group& view, const std::string& word, float cx, float cy, float max_width);
+    void build_tiles(Group& view, const std::string& word, float cx, float cy, float max_width,
+                     float tile_size);
     void build_footer(Group& view, const Rect& screen);
     void tick();
     void end();
