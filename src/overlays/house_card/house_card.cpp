@@ -132,17 +132,18 @@ void HouseCard::build(Group& view, const SceneParams& params) {
         body_size -= 0.5F;
         title_size = std::max(kSmallestTitle, title_size - 0.5F);
     };
-    while (hero_top + hero_height + kHeroGap + texts_height() > text_bottom) {
-        if (hero_height > kComfortableHero) {
-            hero_height = std::max(kComfortableHero, hero_height - 8);
-        } else if (body_size > kComfortableBody) {
-            shrink_texts();
-        } else if (hero_height > kSmallestHero) {
-            hero_height = std::max(kSmallestHero, hero_height - 8);
-        } else if (body_size > kSmallestBody) {
-            shrink_texts();
-        } else {
-            break;
+    // Each pass shrinks the hero down to `hero_floor` and the texts down to `body_floor`.
+    const std::pair<float, float> passes[] = {{kComfortableHero, kComfortableBody},
+                                              {kSmallestHero, kSmallestBody}};
+    for (const auto& [hero_floor, body_floor] : passes) {
+        while (hero_top + hero_height + kHeroGap + texts_height() > text_bottom) {
+            if (hero_height > hero_floor) {
+                hero_height = std::max(hero_floor, hero_height - 8);
+            } else if (body_size > body_floor) {
+                shrink_texts();
+            } else {
+                break;
+            }
         }
     }
     const float hero_bottom = build_hero(view, s, hero_top, hero_height);
