@@ -136,6 +136,12 @@ class ControlledStore : public Store {
     Status list_support_requests(Micros since, std::vector<SupportRequest>& out) override {
         return real_->list_support_requests(since, out);
     }
+    Status add_crash_report(const CrashReport& report, std::int64_t& id) override {
+        return real_->add_crash_report(report, id);
+    }
+    Status list_crash_reports(Micros since, std::vector<CrashReport>& out) override {
+        return real_->list_crash_reports(since, out);
+    }
 
   private:
     std::unique_ptr<Store> real_;
