@@ -158,7 +158,9 @@ int run_admin(const std::vector<std::string>& args, std::ostream& out, std::ostr
                 << Backend::public_id(r.player) << "  " << r.version << "  " << r.platform
                 << "\n  crashed " << iso_time(r.crashed_at) << ": " << r.reason << "\n";
             out << "  breadcrumbs:";
-            for (const std::string& name : r.breadcrumbs) out << " " << name;
+            for (std::size_t i = 0; i < r.breadcrumbs.size(); ++i) {
+                out << (i == 0 ? " " : " > ") << r.breadcrumbs[i];
+            }
             out << "\n";
             // Line by line under a margin, so that one report cannot pass for another.
             std::string::size_type start = 0;

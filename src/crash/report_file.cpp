@@ -22,8 +22,9 @@ bool starts_with(std::string_view text, std::string_view prefix) {
 }
 
 // `text` as valid UTF-8 without control characters (line feeds and tabs kept when `lines`),
-// cut to `max_bytes` at a character boundary.
-std::string clean(std::string_view text, std::size_t max_bytes, bool lines) {
+// cut to `max_bytes` at a character boundary; `cut` tells whether it was.
+std::string clean(std::string_view text, std::size_t max_bytes, bool lines, bool* cut = nullptr) {
+    if (cut != nullptr) *cut = false;
     std::string out;
     out.reserve(text.size() < max_bytes ? text.size() : max_bytes);
     std::size_t i = 0;
@@ -37,7 +38,10 @@ std::string clean(std::string_view text, std::size_t max_bytes, bool lines) {
                                                   static_cast<unsigned char>(piece[1]) <= 0x9FU);
         if (control && !(lines && (c == '\n' || c == '\t'))) piece = "?";
         if (!utf8::is_valid(piece)) piece = "?";
-        if (out.size() + piece.size() > max_bytes) break;
+        if (out.size() + piece.size() > max_bytes) {
+            if (cut != nullptr) *cut = true;
+            break;
+        }
         out.append(piece);
     }
     return out;
@@ -45,8 +49,9 @@ std::string clean(std::string_view text, std::size_t max_bytes, bool lines) {
 
 // The backtrace, cut at the last line end within the bound when it is too long.
 std::string clean_backtrace(std::string_view text) {
-    std::string out = clean(text, call::kMaxBacktrace, true);
-    if (out.size() == call::kMaxBacktrace) {
+    bool cut = false;
+    std::string out = clean(text, call::kMaxBacktrace, true, &cut);
+    if (cut) {
         const auto end = out.rfind('\n');
         if (end != std::string::npos) out.resize(end + 1);
     }
@@ -97,7 +102,7 @@ std::optional<call::Report> parse(std::string_view text) {
             continue;
         }
         if (section == Section::kBreadcrumbs) {
-            if (!starts_with(line, "  ")) continue;
+            if (!starts_with(line, "  ") || line.size() == 2) continue;
             report.Breadcrumbs.push_back(clean(line.substr(2), call::kMaxBreadcrumb, false));
             if (report.Breadcrumbs.size() > call::kMaxBreadcrumbs) {
                 report.Breadcrumbs.erase(report.Breadcrumbs.begin());

@@ -101,6 +101,7 @@ Status decode(const json& body, Report& out) {
             !s.ok()) {
             return s;
         }
+        if (name.empty()) return field_error("Breadcrumbs[]", "empty");
         out.Breadcrumbs.push_back(std::move(name));
     }
 

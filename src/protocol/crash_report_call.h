@@ -34,7 +34,7 @@ struct Report {
     std::string UserId;
     // What ended the game: "signal SIGSEGV", "uncaught exception: ...".
     std::string Reason;
-    // Oldest first.
+    // Oldest first; none empty.
     std::vector<std::string> Breadcrumbs;
     std::string Backtrace;
     // Seconds since the epoch, at the crash.
