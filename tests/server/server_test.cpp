@@ -865,7 +865,6 @@ TEST_P(ServerTest, CrashReportsOfASignedInPlayerAreStoredAndBadOnesRefused) {
         {with("Version", 24), "Version"},
         {with("Platform", std::string(65, 'p')), "Platform"},
         {with("UserId", "a\nb"), "UserId"},
-        {with("Reason", "bad \xff byte"), "Reason"},
         {with("Reason", std::string(1025, 'r')), "Reason"},
         {with("Breadcrumbs", "initGlobal"), "Breadcrumbs"},
         {with("Breadcrumbs", json::array({1})), "Breadcrumbs[]"},
@@ -887,6 +886,10 @@ TEST_P(ServerTest, CrashReportsOfASignedInPlayerAreStoredAndBadOnesRefused) {
                   0u)
             << bad.body.dump();
     }
+    std::string invalid_utf8 = report.dump();
+    invalid_utf8.replace(invalid_utf8.find("signal SIGSEGV"), 6, "bad \xff");
+    const Answer bad_bytes = post_raw("/Client/ReportCrash", invalid_utf8, p.token);
+    EXPECT_EQ(bad_bytes.status, 400) << bad_bytes.body.dump();
     // Past the HTTP layer's bound the body is not even read.
     EXPECT_EQ(post("/Client/ReportCrash", with("Backtrace", std::string(70 * 1024, 'x')), p.token)
                   .status,
