@@ -42,7 +42,8 @@ CrashUploader::~CrashUploader() {
 void CrashUploader::remove(const std::filesystem::path& file, const char* why) {
     std::error_code error;
     std::filesystem::remove(file, error);
-    if (why != nullptr) deps_.log << "crash reports: removed " << file.filename().string() << ": " << why << '\n';
+    if (why != nullptr)
+        deps_.log << "crash reports: removed " << file.filename().string() << ": " << why << '\n';
 }
 
 void CrashUploader::send_pending(bool child_directed) {

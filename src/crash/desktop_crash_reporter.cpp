@@ -32,7 +32,8 @@ Status DesktopCrashReporter::install() {
     if (context_.folder_fd < 0) {
         std::error_code error;
         std::filesystem::create_directories(folder, error);
-        if (error) return Status::io_error("cannot make " + folder.string() + ": " + error.message());
+        if (error)
+            return Status::io_error("cannot make " + folder.string() + ": " + error.message());
         context_.folder_fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (context_.folder_fd < 0) {
             return Status::io_error("cannot open " + folder.string() + ": " + std::strerror(errno));

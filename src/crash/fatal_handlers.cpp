@@ -26,7 +26,8 @@ struct ProcessState {
     std::atomic<bool> written{false};
     std::terminate_handler previous_terminate = nullptr;
 };
-// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): signal handlers see no other state
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): signal handlers see no other
+// state
 ProcessState g_state;
 
 const char* signal_name(int sig) {

@@ -72,8 +72,8 @@ bool is_report_name(std::string_view name) {
         name.substr(name.size() - kNameSuffix.size()) != kNameSuffix) {
         return false;
     }
-    const std::string_view middle = name.substr(
-        kNamePrefix.size(), name.size() - kNamePrefix.size() - kNameSuffix.size());
+    const std::string_view middle =
+        name.substr(kNamePrefix.size(), name.size() - kNamePrefix.size() - kNameSuffix.size());
     const auto dash = middle.find('-');
     return dash != std::string_view::npos && all_digits(middle.substr(0, dash)) &&
            all_digits(middle.substr(dash + 1));

@@ -44,8 +44,7 @@ void put_flat(FdWriter& out, std::string_view text) {
 
 }  // namespace
 
-void set_context_text(std::array<char, CrashContext::kTextBytes + 1>& out,
-                      std::string_view text) {
+void set_context_text(std::array<char, CrashContext::kTextBytes + 1>& out, std::string_view text) {
     std::size_t n = 0;
     for (; n < text.size() && n < CrashContext::kTextBytes; ++n) out[n] = text[n];
     out[n] = '\0';

@@ -58,8 +58,8 @@ Status text_field(const json& body, const char* name, std::size_t max_bytes, All
 }  // namespace
 
 json to_json(const Report& report) {
-    return {{"Version", report.Version},     {"Platform", report.Platform},
-            {"UserId", report.UserId},       {"Reason", report.Reason},
+    return {{"Version", report.Version},         {"Platform", report.Platform},
+            {"UserId", report.UserId},           {"Reason", report.Reason},
             {"Breadcrumbs", report.Breadcrumbs}, {"Backtrace", report.Backtrace},
             {"CrashedAt", report.CrashedAt}};
 }

@@ -19,8 +19,8 @@
 #include "game/game_scene.h"
 #include "leaderboard/event_leaderboard_scene.h"
 #include "net/curl/curl_http_client.h"
-#include "protocol/crash_report_call.h"
 #include "overlays/overlay_registry.h"
+#include "protocol/crash_report_call.h"
 #include "shell/build_info.h"
 #include "shell/embedded_backend.h"
 #include "shell/menu/menu_scene.h"
@@ -197,8 +197,8 @@ void App::arm_crash_upload() {
         },
         *err_});
     // The reports of earlier runs go once the start-up's sign-in is over and went well.
-    crash_upload_trigger_ = utils_->eventDispatcher().subscribe(
-        AppEventName::kUtil, [this](const AppEvent& event) {
+    crash_upload_trigger_ =
+        utils_->eventDispatcher().subscribe(AppEventName::kUtil, [this](const AppEvent& event) {
             if (!std::holds_alternative<InitReadyEvent>(event)) return;
             const BackendClient* client = utils_->account().backEnd();
             if (client == nullptr || !client->signed_in()) return;

@@ -20,8 +20,8 @@
 #include "puzzle/board_view.h"
 #include "puzzle/generator.h"
 #include "puzzle/vocabulary.h"
-#include "shell/command_line.h"
 #include "services/event_subscription.h"
+#include "shell/command_line.h"
 #include "shell/startup.h"
 
 namespace lumenta {

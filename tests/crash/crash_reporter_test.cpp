@@ -44,9 +44,9 @@ TEST(CrashReporter, EachWayOfCrashingLeavesOneReportWithTheBreadcrumbsAndABacktr
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         TempDir docs;
-        const ChildEnd end = run_child(LUMENTA_CRASH_CHILD, {docs.path().string(), c.kind,
-                                                             "initGlobal", "sceneMenuIn",
-                                                             "sceneGameIn_en"});
+        const ChildEnd end = run_child(
+            LUMENTA_CRASH_CHILD,
+            {docs.path().string(), c.kind, "initGlobal", "sceneMenuIn", "sceneGameIn_en"});
         EXPECT_TRUE(end.signalled) << "it still dies, exit code " << end.exit_code;
         EXPECT_EQ(end.signal, c.signal) << "by the signal it would have died of";
 
@@ -68,8 +68,7 @@ TEST(CrashReporter, EachWayOfCrashingLeavesOneReportWithTheBreadcrumbsAndABacktr
         EXPECT_NE(report->Backtrace.find("crash_child("), std::string::npos) << report->Backtrace;
         EXPECT_EQ(report->Backtrace.find("(main+0x") != std::string::npos, c.reaches_main)
             << report->Backtrace;
-        EXPECT_NE(names[0].find("-" + std::to_string(report->CrashedAt) + "-"),
-                  std::string::npos)
+        EXPECT_NE(names[0].find("-" + std::to_string(report->CrashedAt) + "-"), std::string::npos)
             << "named by time and process";
     }
 }

@@ -92,9 +92,11 @@ TEST(CrashUploader, LeftoversGoUnsentAndOnlyTheNewestReportsOfOneStartAreSent) {
     }
     std::vector<SentReport> sent;
     std::ostringstream log;
-    CrashUploader uploader(
-        {docs.path(), [&](const json& body, auto done) { sent.push_back({body, std::move(done)}); },
-         log});
+    CrashUploader uploader({docs.path(),
+                            [&](const json& body, auto done) {
+                                sent.push_back({body, std::move(done)});
+                            },
+                            log});
     uploader.send_pending(false);
     ASSERT_EQ(sent.size(), CrashUploader::kMaxPerStart);
     EXPECT_EQ(sent.front().body["CrashedAt"], 12) << "the two oldest went unsent";
@@ -149,10 +151,10 @@ class TestServer {
 void crash_the_game(const std::filesystem::path& docs, const std::filesystem::path& work) {
     const auto script = work / "drill.txt";
     write_file(script, "wait 200\nkey back\nwait 200\nquit\n");
-    const ChildEnd end = run_child(
-        LUMENTA_GAME_PROGRAM, {"--headless", "--docs", docs.string(), "--script", script.string(),
-                               "--set", "backendEndpoint=http://127.0.0.1:1", "--crash-drill",
-                               "segv"});
+    const ChildEnd end =
+        run_child(LUMENTA_GAME_PROGRAM,
+                  {"--headless", "--docs", docs.string(), "--script", script.string(), "--set",
+                   "backendEndpoint=http://127.0.0.1:1", "--crash-drill", "segv"});
     EXPECT_TRUE(end.signalled) << "exit code " << end.exit_code;
     EXPECT_EQ(end.signal, SIGSEGV);
 }

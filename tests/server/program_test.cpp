@@ -317,10 +317,11 @@ TEST_P(ProgramTest, AdminCommandsListGrantAndRank) {
     EXPECT_NE(requests.find("  | hi\n  | there\n"), std::string::npos);
     EXPECT_EQ(admin({"support-requests", "--since", "2999-01-01"}), "");
     const std::string crashes = admin({"crashes"});
-    EXPECT_NE(crashes.find(player + "  24.1  other\n  crashed 2025-12-24T00:00:00Z: signal SIGSEGV\n"
-                           "  breadcrumbs: initGlobal > sceneMenuIn\n"
-                           "  | lumenta(main+0x1)\n  | libc(+0x2)\n"),
-              std::string::npos)
+    EXPECT_NE(
+        crashes.find(player + "  24.1  other\n  crashed 2025-12-24T00:00:00Z: signal SIGSEGV\n"
+                              "  breadcrumbs: initGlobal > sceneMenuIn\n"
+                              "  | lumenta(main+0x1)\n  | libc(+0x2)\n"),
+        std::string::npos)
         << crashes;
     EXPECT_EQ(admin({"crashes", "--since", "2999-01-01"}), "");
     admin({"grant", player, "reveal", "-3"}, 2);

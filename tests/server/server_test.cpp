@@ -891,9 +891,9 @@ TEST_P(ServerTest, CrashReportsOfASignedInPlayerAreStoredAndBadOnesRefused) {
     const Answer bad_bytes = post_raw("/Client/ReportCrash", invalid_utf8, p.token);
     EXPECT_EQ(bad_bytes.status, 400) << bad_bytes.body.dump();
     // Past the HTTP layer's bound the body is not even read.
-    EXPECT_EQ(post("/Client/ReportCrash", with("Backtrace", std::string(70 * 1024, 'x')), p.token)
-                  .status,
-              413);
+    EXPECT_EQ(
+        post("/Client/ReportCrash", with("Backtrace", std::string(70 * 1024, 'x')), p.token).status,
+        413);
     ASSERT_TRUE(server_->store().list_crash_reports(0, stored).ok());
     EXPECT_EQ(stored.size(), 1u) << "nothing refused was stored";
 }

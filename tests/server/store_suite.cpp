@@ -382,8 +382,16 @@ TEST_P(StoreTest, SupportRequestsAreListedFromADate) {
 
 TEST_P(StoreTest, CrashReportsKeepTheirBreadcrumbsInOrderAndAreListedFromADate) {
     const PlayerId player = new_player(*store_, "crashing");
-    CrashReport first{0,          player, "",     "24.1", "other", "signal SIGSEGV",
-                      {},         "lumenta(main+0x1)\n", kNow - kSecond, kNow};
+    CrashReport first{0,
+                      player,
+                      "",
+                      "24.1",
+                      "other",
+                      "signal SIGSEGV",
+                      {},
+                      "lumenta(main+0x1)\n",
+                      kNow - kSecond,
+                      kNow};
     CrashReport second{0,
                        player,
                        "00000000000000AB",
