@@ -1,5 +1,9 @@
 #include "crash/report_file.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "base/utf8.h"
@@ -58,6 +62,40 @@ std::string clean_backtrace(std::string_view text) {
     return out;
 }
 
+// Longer mangled names are left as they are: the demangler recurses over a name's nesting.
+constexpr std::size_t kMaxMangledBytes = 512;
+
+// A line of the handler's backtrace, "file(symbol+0xoffset)[0xaddress]", with its symbol
+// demangled ("lumenta::Engine::key(lumenta::KeyEvent const&)+0x20").
+std::string demangled_line(std::string_view line) {
+    const auto open = line.find('(');
+    if (open == std::string_view::npos) return std::string(line);
+    const auto end = line.find_first_of("+)", open + 1);
+    if (end == std::string_view::npos) return std::string(line);
+    const std::string mangled(line.substr(open + 1, end - open - 1));
+    if (mangled.size() < 3 || mangled.size() > kMaxMangledBytes || mangled.rfind("_Z", 0) != 0) {
+        return std::string(line);
+    }
+    int status = 0;
+    const std::unique_ptr<char, decltype(&std::free)> name(
+        abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status), &std::free);
+    if (status != 0 || name == nullptr) return std::string(line);
+    return std::string(line.substr(0, open + 1)) + name.get() + std::string(line.substr(end));
+}
+
+std::string demangled(std::string_view backtrace) {
+    std::string out;
+    out.reserve(backtrace.size());
+    while (!backtrace.empty()) {
+        const auto end = backtrace.find('\n');
+        out += demangled_line(backtrace.substr(0, end));
+        if (end == std::string_view::npos) break;
+        out += '\n';
+        backtrace.remove_prefix(end + 1);
+    }
+    return out;
+}
+
 std::string_view next_line(std::string_view& rest) {
     const auto end = rest.find('\n');
     const std::string_view line = rest.substr(0, end);
@@ -94,7 +132,7 @@ std::optional<call::Report> parse(std::string_view text) {
     while (!rest.empty()) {
         const std::string_view line = next_line(rest);
         if (line == "backtrace:") {
-            report.Backtrace = clean_backtrace(rest);
+            report.backtrace = clean_backtrace(demangled(rest));
             break;
         }
         if (line == "breadcrumbs:") {
@@ -103,9 +141,9 @@ std::optional<call::Report> parse(std::string_view text) {
         }
         if (section == Section::kBreadcrumbs) {
             if (!starts_with(line, "  ") || line.size() == 2) continue;
-            report.Breadcrumbs.push_back(clean(line.substr(2), call::kMaxBreadcrumb, false));
-            if (report.Breadcrumbs.size() > call::kMaxBreadcrumbs) {
-                report.Breadcrumbs.erase(report.Breadcrumbs.begin());
+            report.breadcrumbs.push_back(clean(line.substr(2), call::kMaxBreadcrumb, false));
+            if (report.breadcrumbs.size() > call::kMaxBreadcrumbs) {
+                report.breadcrumbs.erase(report.breadcrumbs.begin());
             }
             continue;
         }
@@ -114,19 +152,19 @@ std::optional<call::Report> parse(std::string_view text) {
         const std::string_view value =
             colon == std::string_view::npos ? std::string_view{} : line.substr(colon + 2);
         if (key == "version" || key == "version:") {
-            report.Version = clean(value, call::kMaxShortField, false);
+            report.version = clean(value, call::kMaxShortField, false);
         } else if (key == "platform" || key == "platform:") {
-            report.Platform = clean(value, call::kMaxShortField, false);
+            report.platform = clean(value, call::kMaxShortField, false);
         } else if (key == "user" || key == "user:") {
-            report.UserId = clean(value, call::kMaxShortField, false);
+            report.user_id = clean(value, call::kMaxShortField, false);
         } else if (key == "reason" || key == "reason:") {
-            report.Reason = clean(value, call::kMaxReason, false);
+            report.reason = clean(value, call::kMaxReason, false);
         } else if (key == "time" && all_digits(value) && value.size() <= 12) {
-            report.CrashedAt = std::stoll(std::string(value));
+            report.crashed_at = std::stoll(std::string(value));
             has_time = true;
         }
     }
-    if (report.Version.empty() || report.Reason.empty() || !has_time) return std::nullopt;
+    if (report.version.empty() || report.reason.empty() || !has_time) return std::nullopt;
     return report;
 }
 

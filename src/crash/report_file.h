@@ -37,10 +37,10 @@ bool is_report_name(std::string_view name);
 bool is_temp_name(std::string_view name);
 
 // The report in `text`, or none when it is not a report file (no first line, no version, no
-// reason or no time). The file lies in a folder anyone may write to, so nothing in it is
-// trusted: invalid UTF-8 and control characters become "?", texts are cut to the bounds of
-// the report call at a character boundary (the backtrace at a line end), and only the last
-// breadcrumbs up to that call's limit are kept.
+// reason or no time). The backtrace's symbols come out demangled. The file lies in a folder
+// anyone may write to, so nothing in it is trusted: invalid UTF-8 and control characters
+// become "?", texts are cut to the bounds of the report call at a character boundary (the
+// backtrace at a line end), and only the last breadcrumbs up to that call's limit are kept.
 std::optional<crash_report_call::Report> parse(std::string_view text);
 
 }  // namespace lumenta::report_file

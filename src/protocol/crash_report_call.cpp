@@ -58,10 +58,10 @@ Status text_field(const json& body, const char* name, std::size_t max_bytes, All
 }  // namespace
 
 json to_json(const Report& report) {
-    return {{"Version", report.Version},         {"Platform", report.Platform},
-            {"UserId", report.UserId},           {"Reason", report.Reason},
-            {"Breadcrumbs", report.Breadcrumbs}, {"Backtrace", report.Backtrace},
-            {"CrashedAt", report.CrashedAt}};
+    return {{"Version", report.version},         {"Platform", report.platform},
+            {"UserId", report.user_id},          {"Reason", report.reason},
+            {"Breadcrumbs", report.breadcrumbs}, {"Backtrace", report.backtrace},
+            {"CrashedAt", report.crashed_at}};
 }
 
 Status decode(const json& body, Report& out) {
@@ -74,19 +74,19 @@ Status decode(const json& body, Report& out) {
         std::string* out;
     };
     const Text texts[] = {
-        {"Version", kMaxShortField, Allowed::kNoControls, &out.Version},
-        {"Platform", kMaxShortField, Allowed::kNoControls, &out.Platform},
-        {"UserId", kMaxShortField, Allowed::kNoControls, &out.UserId},
-        {"Reason", kMaxReason, Allowed::kNoControls, &out.Reason},
-        {"Backtrace", kMaxBacktrace, Allowed::kLinesAndTabs, &out.Backtrace},
+        {"Version", kMaxShortField, Allowed::kNoControls, &out.version},
+        {"Platform", kMaxShortField, Allowed::kNoControls, &out.platform},
+        {"UserId", kMaxShortField, Allowed::kNoControls, &out.user_id},
+        {"Reason", kMaxReason, Allowed::kNoControls, &out.reason},
+        {"Backtrace", kMaxBacktrace, Allowed::kLinesAndTabs, &out.backtrace},
     };
     for (const Text& t : texts) {
         if (Status s = text_field(body, t.name, t.max_bytes, t.allowed, *t.out); !s.ok()) {
             return s;
         }
     }
-    if (out.Version.empty()) return field_error("Version", "empty");
-    if (out.Reason.empty()) return field_error("Reason", "empty");
+    if (out.version.empty()) return field_error("Version", "empty");
+    if (out.reason.empty()) return field_error("Reason", "empty");
 
     const auto crumbs = body.find("Breadcrumbs");
     if (crumbs == body.end() || crumbs->is_null()) return field_error("Breadcrumbs", "missing");
@@ -102,7 +102,7 @@ Status decode(const json& body, Report& out) {
             return s;
         }
         if (name.empty()) return field_error("Breadcrumbs[]", "empty");
-        out.Breadcrumbs.push_back(std::move(name));
+        out.breadcrumbs.push_back(std::move(name));
     }
 
     const auto at = body.find("CrashedAt");
@@ -115,7 +115,7 @@ Status decode(const json& body, Report& out) {
             : (at->get<std::int64_t>() < 0 || at->get<std::int64_t>() > kLatest)) {
         return field_error("CrashedAt", "out of range");
     }
-    out.CrashedAt = at->get<std::int64_t>();
+    out.crashed_at = at->get<std::int64_t>();
     return Status::success();
 }
 

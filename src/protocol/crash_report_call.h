@@ -25,20 +25,21 @@ inline constexpr std::size_t kMaxBreadcrumbs = 64;
 inline constexpr std::size_t kMaxBreadcrumb = 100;
 inline constexpr std::size_t kMaxBacktrace = std::size_t{32} * 1024;
 
-// One report. Every text is valid UTF-8; Version, Platform, UserId, Reason and each breadcrumb
-// hold no control character, the backtrace none but line feeds and tabs.
+// One report; its JSON fields are the same names in upper camel case. Every text is valid
+// UTF-8; the version, platform, user id, reason and each breadcrumb hold no control character,
+// the backtrace none but line feeds and tabs.
 struct Report {
-    std::string Version;
-    std::string Platform;
+    std::string version;
+    std::string platform;
     // The player's id the reporter was started with; empty before the first sign-in.
-    std::string UserId;
+    std::string user_id;
     // What ended the game: "signal SIGSEGV", "uncaught exception: ...".
-    std::string Reason;
+    std::string reason;
     // Oldest first; none empty.
-    std::vector<std::string> Breadcrumbs;
-    std::string Backtrace;
+    std::vector<std::string> breadcrumbs;
+    std::string backtrace;
     // Seconds since the epoch, at the crash.
-    std::int64_t CrashedAt = 0;
+    std::int64_t crashed_at = 0;
     friend bool operator==(const Report&, const Report&) = default;
 };
 

@@ -57,18 +57,18 @@ TEST(CrashReporter, EachWayOfCrashingLeavesOneReportWithTheBreadcrumbsAndABacktr
         const std::string text = read_text(folder / names[0]);
         const auto report = report_file::parse(text);
         ASSERT_TRUE(report) << text;
-        EXPECT_EQ(report->Version, "9.8.7");
-        EXPECT_EQ(report->Platform, "other");
-        EXPECT_EQ(report->UserId, "00000000000000AB");
-        EXPECT_EQ(report->Reason, c.reason);
-        EXPECT_EQ(report->Breadcrumbs,
+        EXPECT_EQ(report->version, "9.8.7");
+        EXPECT_EQ(report->platform, "other");
+        EXPECT_EQ(report->user_id, "00000000000000AB");
+        EXPECT_EQ(report->reason, c.reason);
+        EXPECT_EQ(report->breadcrumbs,
                   (std::vector<std::string>{"initGlobal", "sceneMenuIn", "sceneGameIn_en"}));
-        EXPECT_GT(report->CrashedAt, 1'600'000'000);
+        EXPECT_GT(report->crashed_at, 1'600'000'000);
         // Symbolised: the program's exported functions appear by name.
-        EXPECT_NE(report->Backtrace.find("crash_child("), std::string::npos) << report->Backtrace;
-        EXPECT_EQ(report->Backtrace.find("(main+0x") != std::string::npos, c.reaches_main)
-            << report->Backtrace;
-        EXPECT_NE(names[0].find("-" + std::to_string(report->CrashedAt) + "-"), std::string::npos)
+        EXPECT_NE(report->backtrace.find("crash_child("), std::string::npos) << report->backtrace;
+        EXPECT_EQ(report->backtrace.find("(main+0x") != std::string::npos, c.reaches_main)
+            << report->backtrace;
+        EXPECT_NE(names[0].find("-" + std::to_string(report->crashed_at) + "-"), std::string::npos)
             << "named by time and process";
     }
 }
@@ -136,21 +136,41 @@ TEST(ReportFile, WhatAReportHoldsIsCleanedAndBoundedForTheBackend) {
     while (backtrace.size() < call::kMaxBacktrace + 100) backtrace += "frame\x1b[31m\tline\n";
     const auto report = report_file::parse(report_text(header, crumbs + backtrace));
     ASSERT_TRUE(report);
-    EXPECT_EQ(report->Version, "1.0?");
-    EXPECT_EQ(report->Platform, std::string(call::kMaxShortField, 'p'));
-    EXPECT_EQ(report->UserId, "u?");
-    EXPECT_EQ(report->Reason, "fault ?");
-    EXPECT_EQ(report->CrashedAt, 7);
-    ASSERT_EQ(report->Breadcrumbs.size(), call::kMaxBreadcrumbs);
-    EXPECT_EQ(report->Breadcrumbs.front(), "c6") << "the last ones";
-    EXPECT_LE(report->Backtrace.size(), call::kMaxBacktrace);
-    EXPECT_EQ(report->Backtrace.back(), '\n') << "cut at a line end";
-    EXPECT_EQ(report->Backtrace.substr(0, 16), "frame?[31m\tline\n");
+    EXPECT_EQ(report->version, "1.0?");
+    EXPECT_EQ(report->platform, std::string(call::kMaxShortField, 'p'));
+    EXPECT_EQ(report->user_id, "u?");
+    EXPECT_EQ(report->reason, "fault ?");
+    EXPECT_EQ(report->crashed_at, 7);
+    ASSERT_EQ(report->breadcrumbs.size(), call::kMaxBreadcrumbs);
+    EXPECT_EQ(report->breadcrumbs.front(), "c6") << "the last ones";
+    EXPECT_LE(report->backtrace.size(), call::kMaxBacktrace);
+    EXPECT_EQ(report->backtrace.back(), '\n') << "cut at a line end";
+    EXPECT_EQ(report->backtrace.substr(0, 16), "frame?[31m\tline\n");
     // Whatever the parser gives, the backend takes.
     call::Report decoded;
     const Status s = call::decode(call::to_json(*report), decoded);
     EXPECT_TRUE(s.ok()) << s.message();
     EXPECT_EQ(decoded, *report);
+}
+
+TEST(ReportFile, TheBacktracesSymbolsAreDemangledWhereTheyCanBe) {
+    const auto report =
+        report_file::parse(report_text("version: 1\ntime: 5\nreason: r\n",
+                                       "backtrace:\n"
+                                       "lumenta(_ZN7lumenta6Engine3keyERKNS_8KeyEventE+0x20)[0x1]\n"
+                                       "lumenta(+0x197950)[0x2]\n"
+                                       "lumenta(main+0x1f3)[0x3]\n"
+                                       "lumenta(_Znot_a_name+0x1)[0x4]\n"
+                                       "lumenta(_ZN" +
+                                           std::string(600, '1') + "+0x1)[0x5]\n"));
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->backtrace,
+              "lumenta(lumenta::Engine::key(lumenta::KeyEvent const&)+0x20)[0x1]\n"
+              "lumenta(+0x197950)[0x2]\n"
+              "lumenta(main+0x1f3)[0x3]\n"
+              "lumenta(_Znot_a_name+0x1)[0x4]\n"
+              "lumenta(_ZN" +
+                  std::string(600, '1') + "+0x1)[0x5]\n");
 }
 
 TEST(ReportFile, OnlyFinishedReportsAndTheirTemporariesAreKnownByName) {
