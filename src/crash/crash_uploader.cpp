@@ -61,11 +61,10 @@ void CrashUploader::send_pending(bool child_directed) {
             reports.push_back(it->path());
         }
     }
-    // Oldest first: the names start with the time of the crash.
+    // Oldest first, by the time and then the process id in the names.
     std::sort(reports.begin(), reports.end(), [](const auto& a, const auto& b) {
-        const std::string x = a.filename().string();
-        const std::string y = b.filename().string();
-        return x.size() != y.size() ? x.size() < y.size() : x < y;
+        return report_file::order_of(a.filename().string()) <
+               report_file::order_of(b.filename().string());
     });
     if (child_directed) {
         for (const auto& file : reports) remove(file, nullptr);

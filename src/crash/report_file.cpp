@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -115,6 +116,23 @@ bool is_report_name(std::string_view name) {
     const auto dash = middle.find('-');
     return dash != std::string_view::npos && all_digits(middle.substr(0, dash)) &&
            all_digits(middle.substr(dash + 1));
+}
+
+std::pair<std::uint64_t, std::uint64_t> order_of(std::string_view name) {
+    // Digits beyond what fits only come from names no handler wrote; they sort last.
+    const auto number = [](std::string_view digits) {
+        std::uint64_t value = 0;
+        for (char c : digits) {
+            const auto digit = static_cast<std::uint64_t>(c - '0');
+            if (value > (UINT64_MAX - digit) / 10) return UINT64_MAX;
+            value = value * 10 + digit;
+        }
+        return value;
+    };
+    const std::string_view middle =
+        name.substr(kNamePrefix.size(), name.size() - kNamePrefix.size() - kNameSuffix.size());
+    const auto dash = middle.find('-');
+    return {number(middle.substr(0, dash)), number(middle.substr(dash + 1))};
 }
 
 bool is_temp_name(std::string_view name) {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "protocol/crash_report_call.h"
 
@@ -33,6 +35,9 @@ inline constexpr std::size_t kMaxFileBytes = std::size_t{64} * 1024;
 
 // True for the name of a finished report, "crash-" digits "-" digits ".txt".
 bool is_report_name(std::string_view name);
+// The time and the process id in a report's name, to sort reports by. REQUIRES:
+// is_report_name(name).
+std::pair<std::uint64_t, std::uint64_t> order_of(std::string_view name);
 // True for the name of a report that was being written when the process died.
 bool is_temp_name(std::string_view name);
 

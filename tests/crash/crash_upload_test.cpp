@@ -85,10 +85,11 @@ TEST(CrashUploader, LeftoversGoUnsentAndOnlyTheNewestReportsOfOneStartAreSent) {
     TempDir docs;
     const auto folder = crashes_of(docs.path());
     write_file(folder / "crash-5-1.tmp", "lumenta crash report 1\nversion:");
-    write_file(folder / "crash-6-1.txt", "not a report");
+    write_file(folder / "crash-100-1.txt", "not a report");
     write_file(folder / "notes.txt", "someone else's");
-    for (int i = 0; i < 12; ++i) {
-        write_file(folder / ("crash-" + std::to_string(10 + i) + "-1.txt"), a_report(10 + i));
+    // Times of one digit and of two: the order is by the numbers in the names, not their text.
+    for (int time = 5; time < 17; ++time) {
+        write_file(folder / ("crash-" + std::to_string(time) + "-1.txt"), a_report(time));
     }
     std::vector<SentReport> sent;
     std::ostringstream log;
@@ -98,13 +99,14 @@ TEST(CrashUploader, LeftoversGoUnsentAndOnlyTheNewestReportsOfOneStartAreSent) {
                             },
                             log});
     uploader.send_pending(false);
-    ASSERT_EQ(sent.size(), CrashUploader::kMaxPerStart);
-    EXPECT_EQ(sent.front().body["CrashedAt"], 12) << "the two oldest went unsent";
-    EXPECT_EQ(sent.back().body["CrashedAt"], 21);
-    std::vector<std::string> left = files_in(folder);
-    EXPECT_EQ(left.size(), CrashUploader::kMaxPerStart + 1) << "the sent ones and the notes";
+    // Thirteen by name: the three oldest go unsent, the newest is none.
+    ASSERT_EQ(sent.size(), CrashUploader::kMaxPerStart - 1);
+    EXPECT_EQ(sent.front().body["CrashedAt"], 8);
+    EXPECT_EQ(sent.back().body["CrashedAt"], 16);
+    EXPECT_EQ(files_in(folder).size(), sent.size() + 1) << "the sent ones and the notes";
     EXPECT_FALSE(std::filesystem::exists(folder / "crash-5-1.tmp"));
-    EXPECT_FALSE(std::filesystem::exists(folder / "crash-6-1.txt"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "crash-100-1.txt"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "crash-7-1.txt"));
     EXPECT_TRUE(std::filesystem::exists(folder / "notes.txt"));
 }
 
