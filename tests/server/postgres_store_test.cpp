@@ -80,7 +80,7 @@ TEST(PostgresStore, RefusesADatabaseOfANewerSchema) {
     EXPECT_EQ(store, nullptr);
 }
 
-TEST(PostgresStore, ADatabaseOfTheFirstSchemaGainsTheCrashReportsAndKeepsItsPlayers) {
+TEST(PostgresStore, ADatabaseOfTheSchemaBeforeGainsTheCrashReportsAndKeepsItsPlayers) {
     const std::string url = lumenta::testing::new_postgres_database();
     PlayerId player = 0;
     {
@@ -88,12 +88,13 @@ TEST(PostgresStore, ADatabaseOfTheFirstSchemaGainsTheCrashReportsAndKeepsItsPlay
         ASSERT_NE(store, nullptr);
         player = new_player(*store, "old");
     }
-    // Back to the first schema: the crash reports came with the second.
+    // Back to the step before the newest, which brought the crash reports.
+    const std::string newest = admin_query(url, "SELECT version FROM schema_version");
     admin_query(url, "DROP TABLE crash_reports");
-    admin_query(url, "UPDATE schema_version SET version = 1");
+    admin_query(url, "UPDATE schema_version SET version = version - 1");
     auto store = open_or_fail(url);
     ASSERT_NE(store, nullptr);
-    EXPECT_EQ(admin_query(url, "SELECT version FROM schema_version"), "2");
+    EXPECT_EQ(admin_query(url, "SELECT version FROM schema_version"), newest);
     Account account;
     EXPECT_TRUE(store->find_account(player, account).ok());
     CrashReport report;

@@ -37,7 +37,7 @@ TEST(SqliteStore, RefusesADatabaseOfANewerSchemaAndNeverTouchesIt) {
     EXPECT_NE(s.message().find("newer"), std::string::npos);
 }
 
-TEST(SqliteStore, ADatabaseOfTheFirstSchemaGainsTheCrashReportsAndKeepsItsPlayers) {
+TEST(SqliteStore, ADatabaseOfTheSchemaBeforeGainsTheCrashReportsAndKeepsItsPlayers) {
     const std::string url = all_store_factories().front().new_database_url();
     std::unique_ptr<Store> store;
     ASSERT_TRUE(open_store(url, store).ok());
