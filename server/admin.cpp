@@ -145,6 +145,34 @@ int run_admin(const std::vector<std::string>& args, std::ostream& out, std::ostr
         }
         return 0;
     }
+    if (command == "crashes" && (rest.empty() || (rest.size() == 2 && rest[0] == "--since"))) {
+        Micros since = 0;
+        if (rest.size() == 2 && !parse_date(rest[1], since)) {
+            err << "lumenta-server admin: --since takes a date YYYY-MM-DD\n";
+            return 2;
+        }
+        std::vector<CrashReport> reports;
+        if (Status s = store->list_crash_reports(since, reports); !s.ok()) return failed(s);
+        for (const CrashReport& r : reports) {
+            out << "#" << r.id << "  " << iso_time(r.received_at) << "  "
+                << Backend::public_id(r.player) << "  " << r.version << "  " << r.platform
+                << "\n  crashed " << iso_time(r.crashed_at) << ": " << r.reason << "\n";
+            out << "  breadcrumbs:";
+            for (std::size_t i = 0; i < r.breadcrumbs.size(); ++i) {
+                out << (i == 0 ? " " : " > ") << r.breadcrumbs[i];
+            }
+            out << "\n";
+            // Line by line under a margin, so that one report cannot pass for another.
+            std::string::size_type start = 0;
+            while (start < r.backtrace.size()) {
+                const auto end = r.backtrace.find('\n', start);
+                out << "  | " << r.backtrace.substr(start, end - start) << "\n";
+                if (end == std::string::npos) break;
+                start = end + 1;
+            }
+        }
+        return 0;
+    }
     err << "lumenta-server admin: unknown command (see --help)\n";
     return 2;
 }

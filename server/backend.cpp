@@ -6,6 +6,7 @@
 
 #include "base/utf8.h"
 #include "protocol/backend_calls.h"
+#include "protocol/crash_report_call.h"
 #include "protocol/support_request.h"
 #include "server/tokens.h"
 
@@ -161,7 +162,7 @@ bool Backend::knows_path(std::string_view path) {
     return calls::login_kind_of_path(path).has_value() || path == calls::kUpdateDisplayName ||
            path == calls::kExecuteCloudScript || path == calls::kGetLeaderboardAroundPlayer ||
            path == calls::kGetUserInventory || path == calls::kConsumeItem ||
-           path == support_request::kPath;
+           path == support_request::kPath || path == crash_report_call::kPath;
 }
 
 BackendReply Backend::error_reply(int status, std::string_view message) {
@@ -247,6 +248,7 @@ BackendReply Backend::handle(const BackendRequest& request) {
     if (request.path == calls::kUpdateDisplayName) return update_display_name(player, body);
     if (request.path == calls::kExecuteCloudScript) return execute_cloud_script(player, body);
     if (request.path == calls::kGetLeaderboardAroundPlayer) return leaderboard(player, body);
+    if (request.path == crash_report_call::kPath) return crash_report(player, body);
     if (request.path == calls::kGetUserInventory) {
         if (!body.is_object()) return fail(400, "InvalidParams", "body: must be a JSON object");
         return inventory(player);
@@ -419,6 +421,24 @@ BackendReply Backend::consume_item(PlayerId player, const json& body) {
             break;
     }
     return fail(404, "ItemNotFound", "ItemInstanceId: no such item of this player");
+}
+
+BackendReply Backend::crash_report(PlayerId player, const json& body) {
+    crash_report_call::Report report;
+    if (Status s = crash_report_call::decode(body, report); !s.ok()) return invalid(s);
+    CrashReport record;
+    record.player = player;
+    record.user_id = std::move(report.user_id);
+    record.version = std::move(report.version);
+    record.platform = std::move(report.platform);
+    record.reason = std::move(report.reason);
+    record.breadcrumbs = std::move(report.breadcrumbs);
+    record.backtrace = std::move(report.backtrace);
+    record.crashed_at = report.crashed_at * kSecond;
+    record.received_at = clock_();
+    std::int64_t id = 0;
+    if (Status s = store_.add_crash_report(record, id); !s.ok()) return store_failure(s);
+    return ok({{"CrashReportId", id}}, 201);
 }
 
 BackendReply Backend::support_request(const BackendRequest& request, const json& body) {

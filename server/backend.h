@@ -69,6 +69,7 @@ class Backend {
     BackendReply inventory(PlayerId player);
     BackendReply consume_item(PlayerId player, const nlohmann::json& body);
     BackendReply support_request(const BackendRequest& request, const nlohmann::json& body);
+    BackendReply crash_report(PlayerId player, const nlohmann::json& body);
 
     BackendReply store_failure(const Status& status);
     void sync_leaderboards();

@@ -43,6 +43,7 @@ Admin commands:
   leaderboard NAME [--top N]    the first N entries (10 by default) of a leaderboard
   support-requests [--since DATE]
                                 the support requests received since DATE (YYYY-MM-DD, UTC)
+  crashes [--since DATE]        the game's crash reports received since DATE
 
 SIGTERM or SIGINT stops the server after the requests in flight.
 )";

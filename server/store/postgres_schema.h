@@ -57,6 +57,21 @@ CREATE SEQUENCE change_tickets;
 CREATE INDEX scores_pending ON scores(change) WHERE change < 0;
 CREATE INDEX accounts_pending ON accounts(name_change) WHERE name_change < 0;
 )sql",
+    // 2: the game's crash reports.
+    R"sql(
+CREATE TABLE crash_reports(
+  id BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY,
+  player BIGINT NOT NULL REFERENCES accounts(id),
+  user_id TEXT NOT NULL,
+  version TEXT NOT NULL,
+  platform TEXT NOT NULL,
+  reason TEXT NOT NULL,
+  breadcrumbs TEXT NOT NULL,
+  backtrace TEXT NOT NULL,
+  crashed_at BIGINT NOT NULL,
+  received_at BIGINT NOT NULL);
+CREATE INDEX crash_reports_by_time ON crash_reports(received_at);
+)sql",
 };
 
 inline constexpr int kSchemaVersion = static_cast<int>(std::size(kMigrations));

@@ -8,6 +8,7 @@
 #include "server/store/postgres_factory.h"
 #include "server/store/postgres_pool.h"
 #include "server/store/postgres_schema.h"
+#include "server/store/text_lines.h"
 
 namespace lumenta::server {
 namespace {
@@ -139,6 +140,16 @@ constexpr Statement kListSupport{
     "list_support",
     "SELECT id, requester_name, requester_email, subject, body, address, received_at "
     "FROM support_requests WHERE received_at >= $1 ORDER BY received_at, id"};
+
+constexpr Statement kAddCrash{
+    "add_crash",
+    "INSERT INTO crash_reports(player, user_id, version, platform, reason, breadcrumbs, "
+    "backtrace, crashed_at, received_at) VALUES($1, $2, $3, $4, $5, $6, $7, $8, $9) "
+    "RETURNING id"};
+constexpr Statement kListCrashes{
+    "list_crashes",
+    "SELECT id, player, user_id, version, platform, reason, breadcrumbs, backtrace, crashed_at, "
+    "received_at FROM crash_reports WHERE received_at >= $1 ORDER BY received_at, id"};
 
 constexpr int kAttempts = 5;
 
@@ -468,6 +479,48 @@ class PostgresStore final : public Store {
                 request.address = r.text(i, 5);
                 if (Status s = r.int64(i, 6, request.received_at); !s.ok()) return s;
                 out.push_back(std::move(request));
+            }
+            return Status::success();
+        });
+    }
+
+    Status add_crash_report(const CrashReport& report, std::int64_t& id) override {
+        const std::string breadcrumbs = text_lines::join(report.breadcrumbs);
+        return transact([&](Connection& c) -> Status {
+            Params p;
+            p.add(report.player)
+                .add(std::string_view(report.user_id))
+                .add(std::string_view(report.version))
+                .add(std::string_view(report.platform))
+                .add(std::string_view(report.reason))
+                .add(std::string_view(breadcrumbs))
+                .add(std::string_view(report.backtrace))
+                .add(report.crashed_at)
+                .add(report.received_at);
+            Result r;
+            if (Status s = c.run(kAddCrash, p, r); !s.ok()) return s;
+            return r.int64(0, 0, id);
+        });
+    }
+
+    Status list_crash_reports(Micros since, std::vector<CrashReport>& out) override {
+        return read([&](Connection& c) -> Status {
+            out.clear();
+            Result r;
+            if (Status s = c.run(kListCrashes, Params().add(since), r); !s.ok()) return s;
+            for (int i = 0; i < r.rows(); ++i) {
+                CrashReport report;
+                if (Status s = r.int64(i, 0, report.id); !s.ok()) return s;
+                if (Status s = r.int64(i, 1, report.player); !s.ok()) return s;
+                report.user_id = r.text(i, 2);
+                report.version = r.text(i, 3);
+                report.platform = r.text(i, 4);
+                report.reason = r.text(i, 5);
+                report.breadcrumbs = text_lines::split(r.text(i, 6));
+                report.backtrace = r.text(i, 7);
+                if (Status s = r.int64(i, 8, report.crashed_at); !s.ok()) return s;
+                if (Status s = r.int64(i, 9, report.received_at); !s.ok()) return s;
+                out.push_back(std::move(report));
             }
             return Status::success();
         });

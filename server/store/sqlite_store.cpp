@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "server/store/text_lines.h"
+
 namespace lumenta::server {
 namespace {
 
@@ -61,6 +63,21 @@ CREATE TABLE support_requests(
   address TEXT NOT NULL,
   received_at INTEGER NOT NULL);
 CREATE INDEX support_requests_by_time ON support_requests(received_at);
+)sql",
+    // 2: the game's crash reports.
+    R"sql(
+CREATE TABLE crash_reports(
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  player INTEGER NOT NULL REFERENCES accounts(id),
+  user_id TEXT NOT NULL,
+  version TEXT NOT NULL,
+  platform TEXT NOT NULL,
+  reason TEXT NOT NULL,
+  breadcrumbs TEXT NOT NULL,
+  backtrace TEXT NOT NULL,
+  crashed_at INTEGER NOT NULL,
+  received_at INTEGER NOT NULL);
+CREATE INDEX crash_reports_by_time ON crash_reports(received_at);
 )sql",
 };
 constexpr int kSchemaVersion = static_cast<int>(std::size(kMigrations));
@@ -265,6 +282,13 @@ constexpr const char* kAddSupport =
 constexpr const char* kListSupport =
     "SELECT id, requester_name, requester_email, subject, body, address, received_at "
     "FROM support_requests WHERE received_at >= ? ORDER BY received_at, id";
+
+constexpr const char* kAddCrash =
+    "INSERT INTO crash_reports(player, user_id, version, platform, reason, breadcrumbs, "
+    "backtrace, crashed_at, received_at) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)";
+constexpr const char* kListCrashes =
+    "SELECT id, player, user_id, version, platform, reason, breadcrumbs, backtrace, crashed_at, "
+    "received_at FROM crash_reports WHERE received_at >= ? ORDER BY received_at, id";
 
 class SqliteStore final : public Store {
   public:
@@ -573,6 +597,44 @@ class SqliteStore final : public Store {
                 r.body = q.text(4);
                 r.address = q.text(5);
                 r.received_at = q.integer(6);
+                out.push_back(std::move(r));
+            }
+            return s;
+        });
+    }
+
+    Status add_crash_report(const CrashReport& r, std::int64_t& id) override {
+        return write([&](Connection& c) -> Status {
+            Query q(c, kAddCrash);
+            if (!q.ok()) return q.status();
+            q.bind(r.player).bind(r.user_id).bind(r.version).bind(r.platform).bind(r.reason);
+            q.bind(text_lines::join(r.breadcrumbs)).bind(r.backtrace).bind(r.crashed_at);
+            q.bind(r.received_at);
+            if (Status s = q.run(); !s.ok()) return s;
+            id = sqlite3_last_insert_rowid(c.db());
+            return Status::success();
+        });
+    }
+
+    Status list_crash_reports(Micros since, std::vector<CrashReport>& out) override {
+        return read([&](Connection& c) -> Status {
+            out.clear();
+            Query q(c, kListCrashes);
+            if (!q.ok()) return q.status();
+            q.bind(since);
+            Status s;
+            while (q.step(s)) {
+                CrashReport r;
+                r.id = q.integer(0);
+                r.player = q.integer(1);
+                r.user_id = q.text(2);
+                r.version = q.text(3);
+                r.platform = q.text(4);
+                r.reason = q.text(5);
+                r.breadcrumbs = text_lines::split(q.text(6));
+                r.backtrace = q.text(7);
+                r.crashed_at = q.integer(8);
+                r.received_at = q.integer(9);
                 out.push_back(std::move(r));
             }
             return s;

@@ -130,6 +130,21 @@ struct SupportRequest {
     friend bool operator==(const SupportRequest&, const SupportRequest&) = default;
 };
 
+// One crash report of the game, as the player of a token sent it.
+struct CrashReport {
+    std::int64_t id = 0;  // assigned by add_crash_report
+    PlayerId player = 0;
+    std::string user_id;  // the id the game's reporter was started with; may be empty
+    std::string version;
+    std::string platform;
+    std::string reason;
+    std::vector<std::string> breadcrumbs;  // oldest first; no name holds a line feed
+    std::string backtrace;
+    Micros crashed_at = 0;
+    Micros received_at = 0;
+    friend bool operator==(const CrashReport&, const CrashReport&) = default;
+};
+
 class Store {
   public:
     virtual ~Store() = default;
@@ -242,6 +257,15 @@ class Store {
 
     // The requests received at or after `since`, oldest first.
     virtual Status list_support_requests(Micros since, std::vector<SupportRequest>& out) = 0;
+
+    // --- Crash reports --------------------------------------------------------------------
+
+    // Stores the report; `id` is its new id (the report's own id field is ignored).
+    // REQUIRES: no breadcrumb holds a line feed.
+    virtual Status add_crash_report(const CrashReport& report, std::int64_t& id) = 0;
+
+    // The reports received at or after `since`, oldest first.
+    virtual Status list_crash_reports(Micros since, std::vector<CrashReport>& out) = 0;
 };
 
 // Opens the store that a `--db` value names: "sqlite:PATH" or a "postgresql://" URL. Creates

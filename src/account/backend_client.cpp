@@ -84,6 +84,15 @@ void BackendClient::consumeItem(const std::string& item_instance_id) {
     });
 }
 
+void BackendClient::post_signed(std::string_view path, const json& body,
+                                std::function<void(const HttpResponse&)> done) {
+    if (!signed_in()) {
+        done(HttpResponse::failure(HttpError::kRefused, "not signed in"));
+        return;
+    }
+    rest_.post(path, body, token_, std::move(done));
+}
+
 void BackendClient::getUserInventory() {
     if (!signed_in()) {
         notify(BackendNotice::of(BackendNoticeType::kGetUserInventory, true));

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <functional>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "account/backend_notice.h"
 #include "account/rest_caller.h"
@@ -32,6 +34,12 @@ class BackendClient final {
     void consumeItem(const std::string& item_instance_id);
     // Reads the player's inventory: a "getUserInventory" notice follows.
     void getUserInventory();
+
+    // Posts `body` to the backend path `path` as the signed-in player (with the token), for
+    // calls of other services (crash reports); `done` receives the outcome. Before the sign-in
+    // it receives a refusal at once.
+    void post_signed(std::string_view path, const nlohmann::json& body,
+                     std::function<void(const HttpResponse&)> done);
 
     // The backend player id of the sign-in; "" before it.
     const std::string& userId() const { return user_id_; }

@@ -7,6 +7,9 @@
 #include <thread>
 
 #include "base/bounded_json.h"
+#include "crash/crash_drill.h"
+#include "crash/crash_uploader.h"
+#include "crash/desktop_crash_reporter.h"
 #include "editor/editor_scene.h"
 #include "engine/sdl/desktop_device.h"
 #include "engine/sdl/headless_backend.h"
@@ -17,6 +20,7 @@
 #include "leaderboard/event_leaderboard_scene.h"
 #include "net/curl/curl_http_client.h"
 #include "overlays/overlay_registry.h"
+#include "protocol/crash_report_call.h"
 #include "shell/build_info.h"
 #include "shell/embedded_backend.h"
 #include "shell/menu/menu_scene.h"
@@ -66,6 +70,7 @@ App::App(const CommandLine& options, std::ostream& out, std::ostream& err, Overr
     } else {
         err << "lumenta: " << documents_lock_->message() << '\n';
     }
+    install_crash_reporter(overrides.crash_handlers);
 
     std::string config_text;
     // Read at most one byte past the JSON bound, so a huge file is refused without being held.
@@ -125,7 +130,9 @@ App::App(const CommandLine& options, std::ostream& out, std::ostream& err, Overr
     const ScreenContext screen = engine_->screen_context();
     Globals::Deps hub{screen,    resources_, documents_,   *files_,     random_,
                       settings_, err,        options.seed, seconds_now, http_.get()};
-    hub.crash_reporter = overrides.crash_reporter;
+    // Tests hand in a fake; the game reports through its own desktop reporter.
+    hub.crash_reporter =
+        overrides.crash_reporter != nullptr ? overrides.crash_reporter : crash_reporter_.get();
     hub.outside = overrides.outside;
     utils_ = std::make_unique<Globals>(std::move(hub));
     // With no backend address configured, the game brings its own: the server library on a
@@ -138,6 +145,7 @@ App::App(const CommandLine& options, std::ostream& out, std::ostream& err, Overr
         engine_->add_pump([this] { collect_embedded_backend(); });
     }
     engine_->add_pump([this] { settle_network(); });
+    arm_crash_upload();
     engine_->add_state_section("account",
                                [utils = utils_.get()] { return utils->account_state(); });
     engine_->add_state_section("services",
@@ -145,6 +153,7 @@ App::App(const CommandLine& options, std::ostream& out, std::ostream& err, Overr
     // The hub answers the back key and the low-memory warning from the first scene on.
     engine_->set_key_handler(
         [utils = utils_.get()](const KeyEvent& e) { return utils->onKeyEvent(e); });
+    arm_crash_drill();
     engine_->set_memory_warning_handler(
         [utils = utils_.get()](const MemoryWarning& w) { utils->onMemoryWaring(w); });
     vocabulary_ = std::make_unique<Vocabulary>(*files_, resources_);
@@ -166,6 +175,51 @@ App::~App() {
     // The game's own server stops while the rest goes; its member is destroyed last.
     if (embedded_) embedded_->begin_stop();
     engine_.reset();
+}
+
+void App::install_crash_reporter(bool handlers) {
+    // Before the hub and its platform detection: a desktop run is "other" unless it plays the
+    // development simulator.
+    crash_reporter_ = std::make_unique<DesktopCrashReporter>(DesktopCrashReporter::Options{
+        documents_, BuildInfo::version(),
+        std::string(options_.simulator ? platform_text::kSimulator : platform_text::kOther)});
+    if (!handlers) return;
+    if (const Status s = crash_reporter_->install(); !s.ok()) {
+        *err_ << "lumenta: crash reports are off: " << s.message() << '\n';
+    }
+}
+
+void App::arm_crash_upload() {
+    crash_uploader_ = std::make_unique<CrashUploader>(CrashUploader::Deps{
+        documents_,
+        [utils = utils_.get()](const nlohmann::json& body,
+                               std::function<void(const HttpResponse&)> done) {
+            BackendClient* client = utils->account().backEnd();
+            if (client == nullptr) {
+                done(HttpResponse::failure(HttpError::kRefused, "no backend"));
+                return;
+            }
+            client->post_signed(crash_report_call::kPath, body, std::move(done));
+        },
+        *err_});
+    // The reports of earlier runs go once the start-up's sign-in is over and went well.
+    crash_upload_trigger_ =
+        utils_->eventDispatcher().subscribe(AppEventName::kUtil, [this](const AppEvent& event) {
+            if (!std::holds_alternative<InitReadyEvent>(event)) return;
+            const BackendClient* client = utils_->account().backEnd();
+            if (client == nullptr || !client->signed_in()) return;
+            crash_uploader_->send_pending(utils_->childDirected() == SavedValue(1));
+        });
+}
+
+void App::arm_crash_drill() {
+    if (!options_.crash_drill) return;
+    const auto drill = parse_crash_drill(*options_.crash_drill);
+    if (!drill) return;
+    engine_->set_key_handler([utils = utils_.get(), drill = *drill](const KeyEvent& e) {
+        if (e.key == "back" && e.phase == KeyEvent::Phase::kDown) crash_on_purpose(drill);
+        return utils->onKeyEvent(e);
+    });
 }
 
 void App::collect_embedded_backend() {

@@ -20,11 +20,14 @@
 #include "puzzle/board_view.h"
 #include "puzzle/generator.h"
 #include "puzzle/vocabulary.h"
+#include "services/event_subscription.h"
 #include "shell/command_line.h"
 #include "shell/startup.h"
 
 namespace lumenta {
 
+class CrashUploader;
+class DesktopCrashReporter;
 class EmbeddedBackend;
 class HeadlessBackend;
 class SdlTextEngine;
@@ -41,6 +44,9 @@ struct AppOverrides {
     CrashReporter* crash_reporter = nullptr;
     // Outside platform services (fakes, say); the desktop has none of its own.
     OutsideServices outside{};
+    // Whether the crash reporter installs the process's crash handlers. The game's own
+    // program does; a test process that makes many apps keeps its own handlers.
+    bool crash_handlers = false;
 };
 
 // The composition root: it owns every service and every screen for the whole run, wires them
@@ -70,12 +76,19 @@ class App final {
     Engine& engine() { return *engine_; }
     Globals& utils() { return *utils_; }
     Startup& startup() { return *startup_; }
+    DesktopCrashReporter& crash_reporter() { return *crash_reporter_; }
 
   private:
     // First, so that it goes last: it stops on a thread of its own while the rest goes.
     std::unique_ptr<EmbeddedBackend> embedded_;
 
     void register_scenes();
+    // The crash reporter, made and installed before anything else of the run.
+    void install_crash_reporter(bool handlers);
+    // Sends the reports of earlier runs once the player is signed in.
+    void arm_crash_upload();
+    // With --crash-drill: the back key crashes the game on purpose.
+    void arm_crash_drill();
     // Hands the outcome of the game's own server's start to the hub, once.
     void collect_embedded_backend();
     // Headless scripts: every answer of the network arrives before the virtual clock moves,
@@ -94,6 +107,9 @@ class App final {
     std::optional<FolderLock> documents_lock_;
     bool documents_busy_ = false;
     std::unique_ptr<FileSystem> files_;
+    std::unique_ptr<DesktopCrashReporter> crash_reporter_;
+    std::unique_ptr<CrashUploader> crash_uploader_;
+    EventSubscription crash_upload_trigger_;
     std::unique_ptr<Device> device_;
     std::unique_ptr<SoundPlayer> sound_;
     AppSettings settings_;

@@ -8,6 +8,7 @@
 #include <map>
 #include <string_view>
 
+#include "crash/crash_drill.h"
 #include "helpers/scene_names.h"
 
 namespace lumenta {
@@ -86,6 +87,8 @@ std::string CommandLine::usage() {
            game_type_names(" ") +
            ")\n"
            "  --stars N             with --scene game: the stars (hidden letters, bonus)\n"
+           "  --crash-drill KIND    testing only: the back key crashes the game on purpose\n"
+           "                        (segv abort exception overflow), leaving a crash report\n"
            "  --help                show this text\n";
 }
 
@@ -185,6 +188,13 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             }
             c.stars = static_cast<int>(n);
             if (game_option.empty()) game_option = a;
+        } else if (a == "--crash-drill") {
+            if (!value(v)) return std::nullopt;
+            if (!parse_crash_drill(v)) {
+                error = std::string("--crash-drill expects one of: ") + crash_drill_names();
+                return std::nullopt;
+            }
+            c.crash_drill = v;
         } else if (a == "--frames") {
             std::uint64_t n = 0;
             if (!value(v)) return std::nullopt;

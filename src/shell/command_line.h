@@ -34,6 +34,9 @@ struct CommandLine {
     // With --scene game: none unless --type names a game type.
     std::optional<GameType> game_type;
     int stars = 0;
+    // For testing the crash reporter: the back key crashes the game this way (see CrashDrill).
+    // Never set in a player's run.
+    std::optional<std::string> crash_drill;
 
     // Parses argv. On a bad option returns nothing and puts the reason in `error`.
     static std::optional<CommandLine> parse(const std::vector<std::string>& args,

@@ -3,6 +3,7 @@
 
 #include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "shell/app.h"
@@ -19,7 +20,9 @@ int main(int argc, char** argv) {
         std::cout << lumenta::CommandLine::usage();
         return 0;
     }
-    lumenta::App app(*options, std::cout, std::cerr);
+    lumenta::AppOverrides overrides;
+    overrides.crash_handlers = true;
+    lumenta::App app(*options, std::cout, std::cerr, std::move(overrides));
     if (app.documents_busy() && !options->headless) {
         // A player who started the game twice from a menu sees no console: say it in a box.
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "lumenta",

@@ -10,6 +10,7 @@
 #include "server/store/store.h"
 #include "services/event_dispatcher.h"
 #include "support/app_harness.h"
+#include "support/loopback_backend.h"
 
 namespace lumenta::testing {
 namespace {
@@ -26,54 +27,13 @@ AppSetup setup(std::vector<std::string> settings, bool embedded, bool fake_http 
     return s;
 }
 
-// Steps the headless app one virtual millisecond at a time until `done` holds or 20 real
-// seconds have passed; the loopback answers arrive in real time.
-bool run_until(AppHarness& h, const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        h.run("wait 1");
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return true;
+// The accounts of these tests start with reveals and the free backgrounds only.
+server::ServerSettings grants_settings() {
+    server::ServerSettings settings = LoopbackServer::test_settings();
+    settings.threads = 4;
+    settings.new_account_grants = {{"reveal", 5}, {"wc_background", 1}, {"none_background", 1}};
+    return settings;
 }
-
-// Counts the start-up events from before the start on.
-struct ReadyEvents {
-    explicit ReadyEvents(AppHarness& h)
-        : subscription(
-              h.utils().eventDispatcher().subscribe(AppEventName::kUtil, [this](const AppEvent& e) {
-                  if (const auto* ready = std::get_if<InitReadyEvent>(&e))
-                      errors.push_back(ready->error);
-              })) {}
-    std::vector<bool> errors;
-    EventSubscription subscription;
-};
-
-// A server of the test's own on 127.0.0.1 with a temporary SQLite file.
-class TestServer {
-  public:
-    explicit TestServer(const std::filesystem::path& dir) {
-        std::unique_ptr<server::Store> store;
-        EXPECT_TRUE(server::open_store("sqlite:" + (dir / "shared.db").string(), store).ok());
-        server::ServerSettings settings;
-        settings.geoip_database.clear();
-        settings.geoip_database_v6.clear();
-        settings.daily_grant.reset();
-        settings.threads = 4;
-        settings.new_account_grants = {{"reveal", 5}, {"wc_background", 1}, {"none_background", 1}};
-        const Status s = server::Server::start({}, std::move(store), settings, server_);
-        EXPECT_TRUE(s.ok()) << s.message();
-    }
-    ~TestServer() {
-        if (server_) server_->stop();
-    }
-    std::string endpoint() const { return "http://127.0.0.1:" + std::to_string(server_->port()); }
-    server::Server& server() { return *server_; }
-
-  private:
-    std::unique_ptr<server::Server> server_;
-};
 
 TEST(AccountApp, TheGamesOwnServerSignsInAndTheSplashLeavesOnTheStartUpEvent) {
     TempDir docs;
@@ -112,7 +72,7 @@ TEST(AccountApp, TheGamesOwnServerSignsInAndTheSplashLeavesOnTheStartUpEvent) {
 
 TEST(AccountApp, ASharedServerAtAConfiguredAddressServesRevealsAndBackgrounds) {
     TempDir dir;
-    TestServer shared(dir.path());
+    LoopbackServer shared(dir.path(), grants_settings());
     AppHarness h(setup({"backendEndpoint=" + shared.endpoint()}, true));
     ReadyEvents ready(h);
     h.start();

@@ -55,6 +55,7 @@ ALLOWED = {
     "net": {"base", "net"},
     "net/curl": {"base", "net", "net/curl"},
     "account": {"base", "services", "net", "protocol", "account"},
+    "crash": {"base", "services", "net", "protocol", "crash"},
     "engine": {"base", "engine"},
     "engine/sdl": {"base", "engine", "engine/sdl"},
     "puzzle": {"base", "puzzle"},

@@ -80,6 +80,31 @@ TEST(PostgresStore, RefusesADatabaseOfANewerSchema) {
     EXPECT_EQ(store, nullptr);
 }
 
+TEST(PostgresStore, ADatabaseOfTheSchemaBeforeGainsTheCrashReportsAndKeepsItsPlayers) {
+    const std::string url = lumenta::testing::new_postgres_database();
+    PlayerId player = 0;
+    {
+        auto store = open_or_fail(url);
+        ASSERT_NE(store, nullptr);
+        player = new_player(*store, "old");
+    }
+    // Back to the step before the newest, which brought the crash reports.
+    const std::string newest = admin_query(url, "SELECT version FROM schema_version");
+    admin_query(url, "DROP TABLE crash_reports");
+    admin_query(url, "UPDATE schema_version SET version = version - 1");
+    auto store = open_or_fail(url);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(admin_query(url, "SELECT version FROM schema_version"), newest);
+    Account account;
+    EXPECT_TRUE(store->find_account(player, account).ok());
+    CrashReport report;
+    report.player = player;
+    report.version = "1";
+    report.reason = "signal SIGSEGV";
+    std::int64_t id = 0;
+    EXPECT_TRUE(store->add_crash_report(report, id).ok());
+}
+
 TEST(PostgresStore, ConnectionsTheDatabaseDroppedAreReplaced) {
     const std::string url = lumenta::testing::new_postgres_database();
     auto store = open_or_fail(url);

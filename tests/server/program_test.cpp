@@ -285,6 +285,12 @@ TEST_P(ProgramTest, AdminCommandsListGrantAndRank) {
             "/api/v2/requests.json",
             R"({"request":{"requester":{"name":"a@b.cc","email":"a@b.cc"},"subject":"feedback: none_lumenta","comment":{"body":"hi\nthere"}}})",
             "application/json");
+        auto crash = client.Post(
+            "/Client/ReportCrash", auth,
+            R"({"Version":"24.1","Platform":"other","UserId":"","Reason":"signal SIGSEGV","Breadcrumbs":["initGlobal","sceneMenuIn"],"Backtrace":"lumenta(main+0x1)\nlibc(+0x2)\n","CrashedAt":1766534400})",
+            "application/json");
+        ASSERT_TRUE(crash);
+        EXPECT_EQ(crash->status, 201) << crash->body;
         program.signal(SIGTERM);
         ASSERT_EQ(program.wait(), 0);
     }
@@ -310,6 +316,14 @@ TEST_P(ProgramTest, AdminCommandsListGrantAndRank) {
     EXPECT_NE(requests.find("a@b.cc <a@b.cc>"), std::string::npos);
     EXPECT_NE(requests.find("  | hi\n  | there\n"), std::string::npos);
     EXPECT_EQ(admin({"support-requests", "--since", "2999-01-01"}), "");
+    const std::string crashes = admin({"crashes"});
+    EXPECT_NE(
+        crashes.find(player + "  24.1  other\n  crashed 2025-12-24T00:00:00Z: signal SIGSEGV\n"
+                              "  breadcrumbs: initGlobal > sceneMenuIn\n"
+                              "  | lumenta(main+0x1)\n  | libc(+0x2)\n"),
+        std::string::npos)
+        << crashes;
+    EXPECT_EQ(admin({"crashes", "--since", "2999-01-01"}), "");
     admin({"grant", player, "reveal", "-3"}, 2);
     admin({"frobnicate"}, 2);
 }

@@ -136,6 +136,12 @@ class ControlledStore : public Store {
     Status list_support_requests(Micros since, std::vector<SupportRequest>& out) override {
         return real_->list_support_requests(since, out);
     }
+    Status add_crash_report(const CrashReport& report, std::int64_t& id) override {
+        return real_->add_crash_report(report, id);
+    }
+    Status list_crash_reports(Micros since, std::vector<CrashReport>& out) override {
+        return real_->list_crash_reports(since, out);
+    }
 
   private:
     std::unique_ptr<Store> real_;
@@ -815,6 +821,81 @@ TEST_P(ServerTest, SupportRequestsAreStoredAndAnsweredWithTheirId) {
     EXPECT_EQ(bad.status, 400);
     EXPECT_NE(bad.body["errorMessage"].get<std::string>().find("request.comment.body"),
               std::string::npos);
+}
+
+TEST_P(ServerTest, CrashReportsOfASignedInPlayerAreStoredAndBadOnesRefused) {
+    const Player p = login("crashing");
+    const json report = {{"Version", "24.1"},
+                         {"Platform", "other"},
+                         {"UserId", p.id},
+                         {"Reason", "signal SIGSEGV"},
+                         {"Breadcrumbs", {"initGlobal", "sceneMenuIn"}},
+                         {"Backtrace", "lumenta(main+0x1)\n\tlibc\n"},
+                         {"CrashedAt", 1766534400}};
+    EXPECT_EQ(post("/Client/ReportCrash", report).status, 401) << "a player's token";
+    const Answer a = post("/Client/ReportCrash", report, p.token);
+    ASSERT_EQ(a.status, 201) << a.body.dump();
+    std::vector<CrashReport> stored;
+    ASSERT_TRUE(server_->store().list_crash_reports(0, stored).ok());
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].id, a.body["data"]["CrashReportId"].get<std::int64_t>());
+    EXPECT_EQ(Backend::public_id(stored[0].player), p.id) << "the token's player";
+    EXPECT_EQ(stored[0].breadcrumbs, (std::vector<std::string>{"initGlobal", "sceneMenuIn"}));
+    EXPECT_EQ(stored[0].crashed_at, 1766534400LL * 1'000'000);
+
+    const auto with = [&](const char* field, json value) {
+        json changed = report;
+        if (value.is_discarded()) {
+            changed.erase(field);
+        } else {
+            changed[field] = std::move(value);
+        }
+        return changed;
+    };
+    const std::string nul(1, '\0');
+    const json gone(json::value_t::discarded);
+    struct Case {
+        json body;
+        const char* field;
+    };
+    const Case cases[] = {
+        {json::array(), "body"},
+        {with("Version", gone), "Version"},
+        {with("Version", ""), "Version"},
+        {with("Version", 24), "Version"},
+        {with("Platform", std::string(65, 'p')), "Platform"},
+        {with("UserId", "a\nb"), "UserId"},
+        {with("Reason", std::string(1025, 'r')), "Reason"},
+        {with("Breadcrumbs", "initGlobal"), "Breadcrumbs"},
+        {with("Breadcrumbs", json::array({1})), "Breadcrumbs[]"},
+        {with("Breadcrumbs", json::array({""})), "Breadcrumbs[]"},
+        {with("Breadcrumbs", json::array({std::string(101, 'b')})), "Breadcrumbs[]"},
+        {with("Breadcrumbs", json(std::vector<std::string>(65, "b"))), "Breadcrumbs"},
+        {with("Backtrace", "escape \x1b[2J"), "Backtrace"},
+        {with("Backtrace", "nul" + nul), "Backtrace"},
+        {with("Backtrace", std::string(32 * 1024 + 1, 'x')), "Backtrace"},
+        {with("CrashedAt", -1), "CrashedAt"},
+        {with("CrashedAt", 1.5), "CrashedAt"},
+        {with("CrashedAt", 9'300'000'000'000'000LL), "CrashedAt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body.dump().substr(0, 120));
+        const Answer bad = post("/Client/ReportCrash", c.body, p.token);
+        EXPECT_EQ(bad.status, 400);
+        EXPECT_EQ(bad.body["errorMessage"].get<std::string>().rfind(std::string(c.field) + ":", 0),
+                  0u)
+            << bad.body.dump();
+    }
+    std::string invalid_utf8 = report.dump();
+    invalid_utf8.replace(invalid_utf8.find("signal SIGSEGV"), 6, "bad \xff");
+    const Answer bad_bytes = post_raw("/Client/ReportCrash", invalid_utf8, p.token);
+    EXPECT_EQ(bad_bytes.status, 400) << bad_bytes.body.dump();
+    // Past the HTTP layer's bound the body is not even read.
+    EXPECT_EQ(
+        post("/Client/ReportCrash", with("Backtrace", std::string(70 * 1024, 'x')), p.token).status,
+        413);
+    ASSERT_TRUE(server_->store().list_crash_reports(0, stored).ok());
+    EXPECT_EQ(stored.size(), 1u) << "nothing refused was stored";
 }
 
 TEST_P(ServerTest, RateLimitsAnswer429PerAddressAndPerPlayer) {

@@ -37,6 +37,36 @@ TEST(SqliteStore, RefusesADatabaseOfANewerSchemaAndNeverTouchesIt) {
     EXPECT_NE(s.message().find("newer"), std::string::npos);
 }
 
+TEST(SqliteStore, ADatabaseOfTheSchemaBeforeGainsTheCrashReportsAndKeepsItsPlayers) {
+    const std::string url = all_store_factories().front().new_database_url();
+    std::unique_ptr<Store> store;
+    ASSERT_TRUE(open_store(url, store).ok());
+    LoginResult login;
+    ASSERT_TRUE(store->login(LoginKind::kCustomId, "old", true, {}, 1, login).ok());
+    store.reset();
+    // Back to the first schema: the crash reports came with the second.
+    const std::string path = url.substr(std::string_view("sqlite:").size());
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "DROP TABLE crash_reports; PRAGMA user_version=1", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    ASSERT_TRUE(open_store(url, store).ok());
+    int version = 0;
+    ASSERT_TRUE(store->schema_version(version).ok());
+    EXPECT_EQ(version, 2);
+    Account account;
+    EXPECT_TRUE(store->find_account(login.account.id, account).ok());
+    CrashReport report;
+    report.player = login.account.id;
+    report.version = "1";
+    report.reason = "signal SIGSEGV";
+    std::int64_t id = 0;
+    EXPECT_TRUE(store->add_crash_report(report, id).ok());
+}
+
 TEST(SqliteStore, AFileThatIsNoDatabaseIsCorruption) {
     const std::string url = all_store_factories().front().new_database_url();
     const std::string path = url.substr(std::string_view("sqlite:").size());

@@ -380,6 +380,45 @@ TEST_P(StoreTest, SupportRequestsAreListedFromADate) {
     EXPECT_EQ(listed[0], second);
 }
 
+TEST_P(StoreTest, CrashReportsKeepTheirBreadcrumbsInOrderAndAreListedFromADate) {
+    const PlayerId player = new_player(*store_, "crashing");
+    CrashReport first{0,
+                      player,
+                      "",
+                      "24.1",
+                      "other",
+                      "signal SIGSEGV",
+                      {},
+                      "lumenta(main+0x1)\n",
+                      kNow - kSecond,
+                      kNow};
+    CrashReport second{0,
+                       player,
+                       "00000000000000AB",
+                       "24.2",
+                       "simulator",
+                       "uncaught exception: \xC3\xB1 bad",
+                       {"initGlobal", "sceneMenuIn", "sceneGameIn_es"},
+                       "a\n\tb\n",
+                       kNow,
+                       kNow + 60 * kSecond};
+    std::int64_t id1 = 0, id2 = 0;
+    ASSERT_TRUE(store_->add_crash_report(first, id1).ok());
+    ASSERT_TRUE(store_->add_crash_report(second, id2).ok());
+    EXPECT_GT(id1, 0);
+    EXPECT_NE(id1, id2);
+    first.id = id1;
+    second.id = id2;
+    std::vector<CrashReport> listed;
+    ASSERT_TRUE(store_->list_crash_reports(0, listed).ok());
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed[0], first);
+    EXPECT_EQ(listed[1], second);
+    ASSERT_TRUE(store_->list_crash_reports(kNow + 1, listed).ok());
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0], second);
+}
+
 }  // namespace
 
 INSTANTIATE_TEST_SUITE_P(Stores, StoreTest, ::testing::ValuesIn(all_store_factories()),
