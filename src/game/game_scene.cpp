@@ -1,6 +1,8 @@
 #include "game/game_scene.h"
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <nlohmann/json.hpp>
 #include <span>
 
@@ -28,6 +30,20 @@ constexpr float kWordListErrorBoxHeight = 200;
 constexpr float kPointsTextSize = 30;
 constexpr double kPointsShownMs = 500;
 constexpr double kPointsFadeMs = 400;
+// A selection that spelt nothing: its line shakes sideways, dying down, then fades.
+constexpr double kMissShakeMs = 260;
+constexpr double kMissShakePeriodMs = 65;
+constexpr double kMissShakeAmplitude = 5;
+constexpr double kMissFadeMs = 160;
+// The first-run hint: a dark pill over the lower part of the board.
+constexpr float kHintHeight = 44;
+constexpr float kHintTextSize = 14;
+constexpr double kHintFadeMs = 300;
+
+// The colour a found word's line shows in.
+Color line_fill(const BoardLine& line) {
+    return {line.color.r, line.color.g, line.color.b, line.color.a};
+}
 
 }  // namespace
 
@@ -103,6 +119,8 @@ void GameScene::enter(const GameParams& params) {
                                      params.words.has_value());
     pool_ = params.words;
     if (!resume_puzzle()) new_puzzle(params.words);
+    update_level_text();
+    show_first_run_hint();
     update_texts();
 }
 
@@ -121,12 +139,26 @@ void GameScene::hide(ScenePhase phase) {
     util_events_.reset();
     dictionary_events_.reset();
     frame_.reset();
+    hide_first_run_hint();
+}
+
+bool GameScene::key(const KeyEvent& event) {
+    const std::string& k = event.key;
+    if (k == "left") return board_.move_cursor(0, -1);
+    if (k == "right") return board_.move_cursor(0, 1);
+    if (k == "up") return board_.move_cursor(-1, 0);
+    if (k == "down") return board_.move_cursor(1, 0);
+    // A held Enter or Space takes its tile once.
+    if (k == "enter" || k == "space") return event.repeat || board_.press_cursor();
+    if (k == "escape") return board_.cancel_mark();
+    return false;
 }
 
 void GameScene::new_puzzle(const std::optional<std::vector<std::string>>& words) {
     std::optional<std::span<const std::string>> pool;
     if (words) pool = std::span<const std::string>(*words);
     info_ = generator_.createPuzzle(session_.language(), pool, layout_.rows);
+    daily_ = words.has_value();
     marks_.clear();
     resumed_ = false;
     if (!show_puzzle()) {
@@ -155,6 +187,7 @@ bool GameScene::show_puzzle(const std::vector<std::string>* labels) {
     board_params.letterSize = kLetterSize;
     board_params.letterFont = std::string(n::kLetterFont);
     board_params.listener = [this](const BoardEvent& e) { on_board_event(e); };
+    board_params.onMiss = [this](NodeHandle line) { shake_miss(std::move(line)); };
     if (const auto& type = session_.gameType())
         board_params.gameType = std::string(game_type_name(*type));
     // Only a board without a word list looks words up in the whole source.
@@ -196,10 +229,11 @@ bool GameScene::resume_puzzle() {
         return false;
     }
     marks_ = kept->marks;
+    daily_ = kept->pool.has_value();
     session_.resume(kept->score, kept->wordsOnBoard);
     if (session_.kind() == GameKind::kWithList) {
         for (const PuzzleProgress::Mark& mark : marks_) {
-            if (!mark.word.empty()) word_buttons_->mark_found(mark.word);
+            if (!mark.word.empty()) word_buttons_->mark_found(mark.word, line_fill(mark.line));
         }
     }
     resumed_ = true;
@@ -259,10 +293,14 @@ void GameScene::on_board_event(const BoardEvent& event) {
 }
 
 void GameScene::on_found_word(const std::string& word) {
-    if (session_.kind() == GameKind::kWithList) word_buttons_->mark_found(word);
+    const auto& lines = board_.model().lines();
+    if (session_.kind() == GameKind::kWithList) {
+        word_buttons_->mark_found(word, lines.empty() ? std::nullopt
+                                                      : std::optional<Color>(line_fill(lines.back())));
+    }
+    hide_first_run_hint();
     if (playSound_) screen_.sound.play(word_found_sound_);
     const int points = session_.found(word);
-    const auto& lines = board_.model().lines();
     if (!lines.empty()) {
         marks_.push_back({word, lines.back()});
         show_points(points, lines.back());
@@ -303,6 +341,75 @@ void GameScene::show_points(int points, const BoardLine& line) {
         handle);
 }
 
+void GameScene::shake_miss(NodeHandle line) {
+    if (Node* old = miss_line_.get()) old->remove_self();
+    miss_shake_.reset();
+    miss_line_ = line;
+    Node* node = line.get();
+    if (node == nullptr) return;
+    const double start = screen_.scheduler.now();
+    const float home = node->x;
+    miss_shake_ = screen_.scheduler.on_frame([this, line, start, home](double now) {
+        Node* n = line.get();
+        if (n == nullptr) {
+            miss_shake_.reset();
+            return;
+        }
+        const double t = now - start;
+        if (t < kMissShakeMs) {
+            const double damp = 1 - t / kMissShakeMs;
+            n->x = home + static_cast<float>(kMissShakeAmplitude * damp *
+                                             std::sin(2 * std::numbers::pi * t / kMissShakePeriodMs));
+            return;
+        }
+        n->x = home;
+        screen_.scheduler.fade(line, 0, kMissFadeMs, [line] {
+            if (Node* gone = line.get()) gone->remove_self();
+        });
+        miss_shake_.reset();
+    });
+}
+
+void GameScene::show_first_run_hint() {
+    if (first_run_hint_.get() != nullptr || utils_.getValue(saved_keys::kFirstRunHintShown))
+        return;
+    if (!board_.model().gameIsRunning()) return;
+    utils_.setValue(saved_keys::kFirstRunHintShown, SavedValue(1), true);
+    const float ts = layout_.tile_size;
+    const float width = 10 * ts - 16;
+    auto* hint = view_->add(std::make_unique<Group>());
+    hint->id = std::string(n::kFirstRunHintId);
+    hint->x = screen_.content.visible_width / 2;
+    hint->y = layout_.board_top + static_cast<float>(layout_.rows) * ts * 0.8F;
+    auto* pill = hint->add(std::make_unique<Rectangle>(width, kHintHeight, kHintHeight / 2));
+    pill->fill = Color{0.07F, 0.08F, 0.12F, 0.9F};
+    pill->stroke = Color{1, 1, 1, 0.35F};
+    pill->stroke_width = 1;
+    TextStyle style;
+    style.size = kHintTextSize;
+    style.bold = true;
+    style.align = TextAlign::kCenter;
+    style.wrap_width = width - 28;
+    auto* text = hint->add(std::make_unique<Text>(
+        screen_.text, utils_.returnLocalString(text_keys::kFirstRunHint), style));
+    text->fill = Color{1, 1, 1, 1};
+    first_run_hint_ = hint->handle();
+}
+
+void GameScene::hide_first_run_hint() {
+    const NodeHandle hint = first_run_hint_;
+    first_run_hint_ = {};
+    if (hint.get() == nullptr) return;
+    screen_.scheduler.fade(hint, 0, kHintFadeMs, [hint] {
+        if (Node* n = hint.get()) n->remove_self();
+    });
+}
+
+void GameScene::update_level_text() {
+    strip_->set_level_text(utils_.returnLocalString(
+        text_keys::kLevelNumber, TextValues{{"level", utils_.getUserLevel(session_.language())}}));
+}
+
 void GameScene::levelEnd() {
     MessageBoxParams box;
     box.header = utils_.returnLocalString(text_keys::kLevelComplete);
@@ -313,6 +420,14 @@ void GameScene::levelEnd() {
     box.showCancelButton = false;
     box.boxHeight = kLevelCompleteBoxHeight;
     box.actionButtons = {std::string(n::kHomeAction), std::string(n::kPlayAction)};
+    // Under the texts: what the puzzle scored, and the leaderboard's best with it counted.
+    const int best = std::max(utils_.bestScore(session_.leaderboard()), session_.score());
+    box.stats = {{utils_.returnLocalString(text_keys::kPuzzlePoints),
+                  std::to_string(session_.score())},
+                 {utils_.returnLocalString(text_keys::kBestScore), std::to_string(best)}};
+    if (daily_) {
+        utils_.setValue(saved_keys::kDailyChallengeDone, SavedValue(utils_.today()), true);
+    }
     OverlayLauncher(screen_.scenes, screen_.scheduler).show(overlay_names::kDefaultV2, box);
     endGame();
 }
@@ -341,6 +456,7 @@ void GameScene::endGame() {
 void GameScene::nextLevel() {
     session_.next_level(utils_.putUserLevel(session_.language()));
     new_puzzle(std::nullopt);
+    update_level_text();
     update_texts();
 }
 
@@ -362,6 +478,13 @@ void GameScene::removeOverlayBackground() {}
 
 void GameScene::update_texts() {
     strip_->set_progress_text(board_.wordsLeftPercentage());
+    if (session_.kind() == GameKind::kNoList) {
+        const BoardModel& board = board_.model();
+        strip_->set_counter_text(std::to_string(board.numberOfWords() - board.wordsLeft()) +
+                                 " / " + std::to_string(board.numberOfWords()));
+    } else {
+        strip_->set_counter_text(std::nullopt);
+    }
     strip_->set_score_text(utils_.returnLocalString(text_keys::kScore) +
                            std::to_string(session_.score()));
 }
@@ -373,10 +496,14 @@ nlohmann::json GameScene::dump_state() const {
             buttons.push_back({{"id", b.id},
                                {"label", b.label->text()},
                                {"found", b.found},
-                               {"struck", b.strike.get() != nullptr}});
+                               {"struck", b.strike.get() != nullptr},
+                               {"color", b.box.get() != nullptr ? nlohmann::json(to_hex(b.box.get()->fill))
+                                                                : nlohmann::json()}});
         }
     }
     const auto& type = session_.gameType();
+    const auto counter = strip_ ? strip_->counter_text() : std::nullopt;
+    nlohmann::json board = board_.dump_state();
     return {
         {"language", session_.language()},
         {"gameType", type ? nlohmann::json(std::string(game_type_name(*type))) : nlohmann::json()},
@@ -398,7 +525,15 @@ nlohmann::json GameScene::dump_state() const {
              ? nlohmann::json(static_cast<const Text*>(floating_points_.get())->text())
              : nlohmann::json()},
         {"wordButtons", std::move(buttons)},
-        {"board", board_.dump_state()},
+        {"level", utils_.getUserLevel(session_.language())},
+        {"levelText", strip_ ? strip_->level_text() : ""},
+        {"wordCounter", counter ? nlohmann::json(*counter) : nlohmann::json()},
+        {"firstRunHint", first_run_hint_.get() != nullptr},
+        {"missFlash", miss_line_.get() != nullptr},
+        {"daily", daily_},
+        {"cursor", board["cursor"]},
+        {"markedTile", board["markedTile"]},
+        {"board", board},
     };
 }
 
