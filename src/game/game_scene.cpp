@@ -35,8 +35,9 @@ constexpr double kMissShakeMs = 260;
 constexpr double kMissShakePeriodMs = 65;
 constexpr double kMissShakeAmplitude = 5;
 constexpr double kMissFadeMs = 160;
-// The first-run hint: a dark pill over the lower part of the board.
-constexpr float kHintHeight = 44;
+// The first-run hint: a dark pill with the text on it.
+constexpr float kHintHeight = 40;
+constexpr float kHintPadding = 10;
 constexpr float kHintTextSize = 14;
 constexpr double kHintFadeMs = 300;
 
@@ -377,22 +378,35 @@ void GameScene::show_first_run_hint() {
     utils_.setValue(saved_keys::kFirstRunHintShown, SavedValue(1), true);
     const float ts = layout_.tile_size;
     const float width = 10 * ts - 16;
-    auto* hint = view_->add(std::make_unique<Group>());
-    hint->id = std::string(n::kFirstRunHintId);
-    hint->x = screen_.content.visible_width / 2;
-    hint->y = layout_.board_top + static_cast<float>(layout_.rows) * ts * 0.8F;
-    auto* pill = hint->add(std::make_unique<Rectangle>(width, kHintHeight, kHintHeight / 2));
-    pill->fill = Color{0.07F, 0.08F, 0.12F, 0.9F};
-    pill->stroke = Color{1, 1, 1, 0.35F};
-    pill->stroke_width = 1;
     TextStyle style;
     style.size = kHintTextSize;
     style.bold = true;
     style.align = TextAlign::kCenter;
-    style.wrap_width = width - 28;
-    auto* text = hint->add(std::make_unique<Text>(
-        screen_.text, utils_.returnLocalString(text_keys::kFirstRunHint), style));
+    style.wrap_width = width - 3 * kHintPadding;
+    auto text = std::make_unique<Text>(screen_.text,
+                                       utils_.returnLocalString(text_keys::kFirstRunHint), style);
     text->fill = Color{1, 1, 1, 1};
+    const float height = std::max(kHintHeight, text->height() + kHintPadding);
+    // In the free space under the board and the list when there is room, so that it hides no
+    // letter and no word; else over the lower rows of the board.
+    const float board_bottom = layout_.board_top + static_cast<float>(layout_.rows) * ts + 10;
+    const std::size_t list_rows = (wordList_.size() + 2) / 3;
+    const float list_bottom = session_.kind() == GameKind::kWithList
+                                  ? layout_.button_base + 25 * static_cast<float>(list_rows) + 12
+                                  : board_bottom;
+    const float free_top = std::max(board_bottom, list_bottom);
+    const float screen_bottom = screen_.content.visible_height;
+    auto* hint = view_->add(std::make_unique<Group>());
+    hint->id = std::string(n::kFirstRunHintId);
+    hint->x = screen_.content.visible_width / 2;
+    hint->y = screen_bottom - free_top >= height + 6
+                  ? (free_top + screen_bottom) / 2
+                  : layout_.board_top + static_cast<float>(layout_.rows) * ts * 0.8F;
+    auto* pill = hint->add(std::make_unique<Rectangle>(width, height, std::min(height / 2, 20.0F)));
+    pill->fill = Color{0.07F, 0.08F, 0.12F, 0.92F};
+    pill->stroke = Color{1, 1, 1, 0.35F};
+    pill->stroke_width = 1;
+    hint->add(std::move(text));
     first_run_hint_ = hint->handle();
 }
 
