@@ -35,6 +35,7 @@ constexpr double kMissShakeMs = 260;
 constexpr double kMissShakePeriodMs = 65;
 constexpr double kMissShakeAmplitude = 5;
 constexpr double kMissFadeMs = 160;
+constexpr Color kMissColor{0.93F, 0.26F, 0.24F, 0.55F};
 // The first-run hint: a dark pill with the text on it.
 constexpr float kHintHeight = 40;
 constexpr float kHintPadding = 10;
@@ -348,6 +349,10 @@ void GameScene::shake_miss(NodeHandle line) {
     miss_line_ = line;
     Node* node = line.get();
     if (node == nullptr) return;
+    // In a soft red, so that it never reads as a find.
+    if (node->kind() == NodeKind::kGroup) {
+        for (const auto& part : static_cast<Group*>(node)->children()) part->stroke = kMissColor;
+    }
     const double start = screen_.scheduler.now();
     const float home = node->x;
     miss_shake_ = screen_.scheduler.on_frame([this, line, start, home](double now) {
