@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <nlohmann/json.hpp>
+#include <numbers>
 #include <span>
 
 #include "engine/display/image.h"
@@ -189,7 +189,7 @@ bool GameScene::show_puzzle(const std::vector<std::string>* labels) {
     board_params.letterSize = kLetterSize;
     board_params.letterFont = std::string(n::kLetterFont);
     board_params.listener = [this](const BoardEvent& e) { on_board_event(e); };
-    board_params.onMiss = [this](NodeHandle line) { shake_miss(std::move(line)); };
+    board_params.on_miss = [this](const NodeHandle& line) { shake_miss(line); };
     if (const auto& type = session_.gameType())
         board_params.gameType = std::string(game_type_name(*type));
     // Only a board without a word list looks words up in the whole source.
@@ -297,8 +297,8 @@ void GameScene::on_board_event(const BoardEvent& event) {
 void GameScene::on_found_word(const std::string& word) {
     const auto& lines = board_.model().lines();
     if (session_.kind() == GameKind::kWithList) {
-        word_buttons_->mark_found(word, lines.empty() ? std::nullopt
-                                                      : std::optional<Color>(line_fill(lines.back())));
+        word_buttons_->mark_found(
+            word, lines.empty() ? std::nullopt : std::optional<Color>(line_fill(lines.back())));
     }
     hide_first_run_hint();
     if (playSound_) screen_.sound.play(word_found_sound_);
@@ -343,7 +343,7 @@ void GameScene::show_points(int points, const BoardLine& line) {
         handle);
 }
 
-void GameScene::shake_miss(NodeHandle line) {
+void GameScene::shake_miss(const NodeHandle& line) {
     if (Node* old = miss_line_.get()) old->remove_self();
     miss_shake_.reset();
     miss_line_ = line;
@@ -364,8 +364,9 @@ void GameScene::shake_miss(NodeHandle line) {
         const double t = now - start;
         if (t < kMissShakeMs) {
             const double damp = 1 - t / kMissShakeMs;
-            n->x = home + static_cast<float>(kMissShakeAmplitude * damp *
-                                             std::sin(2 * std::numbers::pi * t / kMissShakePeriodMs));
+            n->x =
+                home + static_cast<float>(kMissShakeAmplitude * damp *
+                                          std::sin(2 * std::numbers::pi * t / kMissShakePeriodMs));
             return;
         }
         n->x = home;
@@ -377,8 +378,7 @@ void GameScene::shake_miss(NodeHandle line) {
 }
 
 void GameScene::show_first_run_hint() {
-    if (first_run_hint_.get() != nullptr || utils_.getValue(saved_keys::kFirstRunHintShown))
-        return;
+    if (first_run_hint_.get() != nullptr || utils_.getValue(saved_keys::kFirstRunHintShown)) return;
     if (!board_.model().gameIsRunning()) return;
     utils_.setValue(saved_keys::kFirstRunHintShown, SavedValue(1), true);
     const float ts = layout_.tile_size;
@@ -440,10 +440,10 @@ void GameScene::levelEnd() {
     box.boxHeight = kLevelCompleteBoxHeight;
     box.actionButtons = {std::string(n::kHomeAction), std::string(n::kPlayAction)};
     // Under the texts: what the puzzle scored, and the leaderboard's best with it counted.
-    const int best = std::max(utils_.bestScore(session_.leaderboard()), session_.score());
-    box.stats = {{utils_.returnLocalString(text_keys::kPuzzlePoints),
-                  std::to_string(session_.score())},
-                 {utils_.returnLocalString(text_keys::kBestScore), std::to_string(best)}};
+    const int best = std::max(utils_.best_score(session_.leaderboard()), session_.score());
+    box.stats = {
+        {utils_.returnLocalString(text_keys::kPuzzlePoints), std::to_string(session_.score())},
+        {utils_.returnLocalString(text_keys::kBestScore), std::to_string(best)}};
     if (daily_) {
         utils_.setValue(saved_keys::kDailyChallengeDone, SavedValue(utils_.today()), true);
     }
@@ -499,8 +499,8 @@ void GameScene::update_texts() {
     strip_->set_progress_text(board_.wordsLeftPercentage());
     if (session_.kind() == GameKind::kNoList) {
         const BoardModel& board = board_.model();
-        strip_->set_counter_text(std::to_string(board.numberOfWords() - board.wordsLeft()) +
-                                 " / " + std::to_string(board.numberOfWords()));
+        strip_->set_counter_text(std::to_string(board.numberOfWords() - board.wordsLeft()) + " / " +
+                                 std::to_string(board.numberOfWords()));
     } else {
         strip_->set_counter_text(std::nullopt);
     }
@@ -512,12 +512,13 @@ nlohmann::json GameScene::dump_state() const {
     nlohmann::json buttons = nlohmann::json::array();
     if (word_buttons_) {
         for (const WordButtons::Button& b : word_buttons_->buttons()) {
-            buttons.push_back({{"id", b.id},
-                               {"label", b.label->text()},
-                               {"found", b.found},
-                               {"struck", b.strike.get() != nullptr},
-                               {"color", b.box.get() != nullptr ? nlohmann::json(to_hex(b.box.get()->fill))
-                                                                : nlohmann::json()}});
+            buttons.push_back(
+                {{"id", b.id},
+                 {"label", b.label->text()},
+                 {"found", b.found},
+                 {"struck", b.strike.get() != nullptr},
+                 {"color", b.box.get() != nullptr ? nlohmann::json(to_hex(b.box.get()->fill))
+                                                  : nlohmann::json()}});
         }
     }
     const auto& type = session_.gameType();

@@ -96,7 +96,7 @@ class GameScene final : public Scene, public OverlayParent {
     void show_points(int points, const BoardLine& line);
     void levelEnd();
     // The line of a selection that spelt nothing: it shakes for a moment and fades.
-    void shake_miss(NodeHandle line);
+    void shake_miss(const NodeHandle& line);
     // The hint over the first puzzle ever played, once; it goes at the first find.
     void show_first_run_hint();
     void hide_first_run_hint();

@@ -289,7 +289,7 @@ void Globals::postScore(int score, std::string_view leaderboard) {
     scores_->postScore(score, leaderboard);
 }
 
-int Globals::bestScore(std::string_view leaderboard) {
+int Globals::best_score(std::string_view leaderboard) {
     return scores_->best(leaderboard);
 }
 

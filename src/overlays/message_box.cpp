@@ -42,10 +42,9 @@ void MessageBox::build(Group& view, const SceneParams& params) {
     const bool icon_known = params_.icon && kit_.has_icon(*params_.icon);
     const float badge_half =
         icon_known ? MessageBoxLayout::kIconSize / 2 : MessageBoxLayout::kCircleRadius;
-    const MessageBoxLayout layout =
-        MessageBoxLayout::compute({cx, screen.width, params_.boxHeight, badge_half,
-                                   body_height + stats_height, params_.showActionButton,
-                                   params_.actionButtons.size()});
+    const MessageBoxLayout layout = MessageBoxLayout::compute(
+        {cx, screen.width, params_.boxHeight, badge_half, body_height + stats_height,
+         params_.showActionButton, params_.actionButtons.size()});
     grown_ = layout.grown;
 
     Rectangle* box = kit_.box(view, layout.box, dialog_style::kBoxColor);
@@ -79,7 +78,8 @@ void MessageBox::build(Group& view, const SceneParams& params) {
         const float card_w = (wrap - kStatsSpacing * (n - 1)) / n;
         const float top = layout.body_top + body_height + kStatsGap;
         for (std::size_t i = 0; i < params_.stats.size(); ++i) {
-            const float x = cx - wrap / 2 + card_w / 2 + static_cast<float>(i) * (card_w + kStatsSpacing);
+            const float x =
+                cx - wrap / 2 + card_w / 2 + static_cast<float>(i) * (card_w + kStatsSpacing);
             auto* card = view.add(std::make_unique<Rectangle>(card_w, kStatsHeight, 10));
             card->x = x;
             card->y = top + kStatsHeight / 2;

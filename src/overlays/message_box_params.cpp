@@ -26,7 +26,8 @@ nlohmann::json MessageBoxParams::to_json() const {
     if (!actionButtons.empty()) out["actionButtons"] = actionButtons;
     if (!stats.empty()) {
         nlohmann::json list = nlohmann::json::array();
-        for (const Stat& stat : stats) list.push_back({{"label", stat.label}, {"value", stat.value}});
+        for (const Stat& stat : stats)
+            list.push_back({{"label", stat.label}, {"value", stat.value}});
         out["stats"] = std::move(list);
     }
     return out;

@@ -31,7 +31,7 @@ struct BoardParams {
     // Called when a selection spells nothing (a drag off its start tile, or two tiles in
     // line) with the line of that selection, drawn already in the board's lines layer; the
     // callee shakes or fades it and removes it. None: the line goes at once.
-    std::function<void(NodeHandle line)> onMiss;
+    std::function<void(NodeHandle line)> on_miss;
     // "noList" selects the no-list mode; anything else, or none, the normal mode.
     std::optional<std::string> gameType;
     // The full word list that also counts in the no-list mode.

@@ -254,8 +254,8 @@ void BoardView::flash_miss(BoardPoint from, BoardPoint to, const LineColor& colo
     if (l == nullptr) return;
     auto* group = l->lines->add(std::make_unique<Group>());
     add_stroke(*group, to_point(from), to_point(to), color);
-    if (params_.onMiss) {
-        params_.onMiss(group->handle());
+    if (params_.on_miss) {
+        params_.on_miss(group->handle());
     } else {
         group->remove_self();
     }

@@ -160,7 +160,7 @@ class BoardView final {
     // was found.
     bool select_and_report(Cell start, Cell end, const LineColor& color);
     void draw_line(const BoardLine& line);
-    // The line of a selection that spelt nothing, handed to the `onMiss` of the parameters.
+    // The line of a selection that spelt nothing, handed to the `on_miss` of the parameters.
     void flash_miss(BoardPoint from, BoardPoint to, const LineColor& color);
     Image& add_cap(Group& into, BoardPoint at, const LineColor& color) const;
     Line& add_stroke(Group& into, Point from, Point to, const LineColor& color) const;

@@ -30,8 +30,8 @@ struct KeyEvent {
 };
 
 // The key names a backend or a script may send.
-inline constexpr const char* kKeyNames[] = {"back",  "escape", "left",  "right",
-                                            "up",    "down",   "enter", "space"};
+inline constexpr const char* kKeyNames[] = {"back", "escape", "left",  "right",
+                                            "up",   "down",   "enter", "space"};
 
 // The low-memory notice.
 struct MemoryWarning {
