@@ -440,10 +440,12 @@ void GameScene::levelEnd() {
     box.boxHeight = kLevelCompleteBoxHeight;
     box.actionButtons = {std::string(n::kHomeAction), std::string(n::kPlayAction)};
     // Under the texts: what the puzzle scored, and the leaderboard's best with it counted.
-    const int best = std::max(utils_.best_score(session_.leaderboard()), session_.score());
+    const int before = utils_.best_score(session_.leaderboard());
+    const bool new_best = session_.score() > before;
     box.stats = {
         {utils_.returnLocalString(text_keys::kPuzzlePoints), std::to_string(session_.score())},
-        {utils_.returnLocalString(text_keys::kBestScore), std::to_string(best)}};
+        {utils_.returnLocalString(new_best ? text_keys::kNewBest : text_keys::kBestScore),
+         std::to_string(std::max(before, session_.score())), new_best}};
     if (daily_) {
         utils_.setValue(saved_keys::kDailyChallengeDone, SavedValue(utils_.today()), true);
     }

@@ -19,6 +19,7 @@ constexpr float kStatsSpacing = 8;
 constexpr float kStatLabelSize = 10;
 constexpr float kStatValueSize = 18;
 constexpr Color kStatCardColor{0.95F, 0.95F, 0.97F, 1};
+constexpr Color kStatHighlightColor{1, 0.86F, 0.42F, 1};
 
 }  // namespace
 
@@ -83,7 +84,7 @@ void MessageBox::build(Group& view, const SceneParams& params) {
             auto* card = view.add(std::make_unique<Rectangle>(card_w, kStatsHeight, 10));
             card->x = x;
             card->y = top + kStatsHeight / 2;
-            card->fill = kStatCardColor;
+            card->fill = params_.stats[i].highlight ? kStatHighlightColor : kStatCardColor;
             Text* label = kit_.text(view, params_.stats[i].label, kStatLabelSize, false,
                                     TextAlign::kCenter, 0, dialog_style::kBodyColor);
             label->anchor_y = 0.5F;

@@ -40,6 +40,8 @@ struct MessageBoxParams {
     struct Stat {
         std::string label;
         std::string value;
+        // Set off in gold (a new best).
+        bool highlight = false;
     };
     std::vector<Stat> stats;
 

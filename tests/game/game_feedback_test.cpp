@@ -201,9 +201,13 @@ TEST(GameFeedback, TheLevelCompleteBoxShowsThePointsAndTheBestOfItsLeaderboard) 
         const auto params = h.overlay()["params"];
         EXPECT_EQ(params["header"], "Level complete!") << "the texts stay as they were";
         EXPECT_EQ(params["subHeader"], h.utils().returnLocalString("levelCompleteSub"));
-        const nlohmann::json stats = {
-            {{"label", "Points"}, {"value", std::to_string(score)}},
-            {{"label", "Best"}, {"value", std::to_string(std::max(score, saved_best))}}};
+        // A score beyond the saved best is the new best, set off in gold.
+        nlohmann::json best = {{"label", "Best"}, {"value", std::to_string(saved_best)}};
+        if (score > saved_best) {
+            best = {{"label", "New best!"}, {"value", std::to_string(score)}, {"highlight", true}};
+        }
+        const nlohmann::json stats = {{{"label", "Points"}, {"value", std::to_string(score)}},
+                                      best};
         EXPECT_EQ(params["stats"], stats);
     }
 }

@@ -32,6 +32,7 @@ inline constexpr std::string_view kLevelNumber = "levelNumber";
 inline constexpr std::string_view kFirstRunHint = "firstRunHint";
 inline constexpr std::string_view kPuzzlePoints = "puzzlePoints";
 inline constexpr std::string_view kBestScore = "bestScore";
+inline constexpr std::string_view kNewBest = "newBest";
 // A language whose word list cannot be read.
 inline constexpr std::string_view kWordListError = "wordListError";
 
@@ -113,6 +114,7 @@ inline constexpr std::array kAll = {
     kFirstRunHint,
     kPuzzlePoints,
     kBestScore,
+    kNewBest,
     kContactUs,
     kMakeBetter,
     kEmail,
