@@ -126,6 +126,19 @@ void MessageBox::build(Group& view, const SceneParams& params) {
     }
 }
 
+bool MessageBox::key(const KeyEvent& event) {
+    if (event.key != "enter" && event.key != "space") return false;
+    if (event.repeat || closing()) return true;
+    if (params_.showActionButton) {
+        close_with_action(params_.actionId.value_or(""));
+    } else if (!params_.actionButtons.empty()) {
+        close_with_action(params_.actionButtons.back());
+    } else if (params_.showCancelButton) {
+        close_with_cancel(params_.cancelActionId);
+    }
+    return true;
+}
+
 void MessageBox::cancel_by_back() {
     if (params_.showCancelButton) {
         close_with_cancel(params_.cancelActionId);

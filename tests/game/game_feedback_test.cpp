@@ -140,12 +140,28 @@ TEST(GameKeys, AFingerPutsTheCursorAwayAndKeysDoNothingUnderAnOverlay) {
     h.run("wait 500");
     ASSERT_EQ(h.dump()["overlay"], "defaultv2");
     h.run("key right");
-    h.run("key enter");
+    h.run("key down");
     EXPECT_EQ(state(h)["cursor"], nullptr) << "the box is modal";
     EXPECT_EQ(h.dump()["overlay"], "defaultv2");
     h.run("key escape");
     h.run("wait 800");
     EXPECT_EQ(h.dump()["scene"], "menu") << "Escape on the box is its back key: home";
+}
+
+TEST(GameKeys, EnterOnTheLevelCompleteBoxPlaysTheNextLevel) {
+    AppHarness h;
+    start_in_game(h, {"es", std::nullopt, 0, std::vector<std::string>{"gato"}});
+    ASSERT_TRUE(find_word(h, "gato"));
+    h.run("wait 500");
+    ASSERT_EQ(h.dump()["overlay"], "defaultv2");
+    const int level = state(h)["level"].get<int>();
+    h.run("key enter");
+    h.run("key enter");
+    h.run("wait 800");
+    EXPECT_EQ(h.dump()["overlay"], nullptr);
+    EXPECT_EQ(h.dump()["scene"], "game");
+    EXPECT_EQ(state(h)["level"], level + 1) << "one next level for two presses";
+    EXPECT_EQ(state(h)["board"]["lines"].size(), 0U) << "a new puzzle";
 }
 
 TEST(GameFeedback, ASelectionThatSpellsNothingShakesItsLineAndTheLineGoes) {
