@@ -14,6 +14,10 @@ inline constexpr std::string_view kBack = "back";
 // Ids of the strip's texts.
 inline constexpr std::string_view kScoreTextId = "scoreText";
 inline constexpr std::string_view kProgressTextId = "progressText";
+inline constexpr std::string_view kLevelTextId = "levelText";
+inline constexpr std::string_view kWordCounterId = "wordCounter";
+// The hint shown over the first puzzle ever played.
+inline constexpr std::string_view kFirstRunHintId = "firstRunHint";
 // The reveal icon, the reveal count and the video icon all carry this id.
 inline constexpr std::string_view kSolveWordId = "solveWord";
 

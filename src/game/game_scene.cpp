@@ -1,7 +1,9 @@
 #include "game/game_scene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <numbers>
 #include <span>
 
 #include "engine/display/image.h"
@@ -28,6 +30,22 @@ constexpr float kWordListErrorBoxHeight = 200;
 constexpr float kPointsTextSize = 30;
 constexpr double kPointsShownMs = 500;
 constexpr double kPointsFadeMs = 400;
+// A selection that spelt nothing: its line shakes sideways, dying down, then fades.
+constexpr double kMissShakeMs = 260;
+constexpr double kMissShakePeriodMs = 65;
+constexpr double kMissShakeAmplitude = 5;
+constexpr double kMissFadeMs = 160;
+constexpr Color kMissColor{0.93F, 0.26F, 0.24F, 0.55F};
+// The first-run hint: a dark pill with the text on it.
+constexpr float kHintHeight = 40;
+constexpr float kHintPadding = 10;
+constexpr float kHintTextSize = 14;
+constexpr double kHintFadeMs = 300;
+
+// The colour a found word's line shows in.
+Color line_fill(const BoardLine& line) {
+    return {line.color.r, line.color.g, line.color.b, line.color.a};
+}
 
 }  // namespace
 
@@ -111,6 +129,8 @@ void GameScene::enter(const GameParams& params) {
                                      params.words.has_value());
     pool_ = params.words;
     if (!resume_puzzle()) new_puzzle(params.words);
+    update_level_text();
+    show_first_run_hint();
     update_texts();
 }
 
@@ -129,6 +149,7 @@ void GameScene::hide(ScenePhase phase) {
     util_events_.reset();
     dictionary_events_.reset();
     frame_.reset();
+    hide_first_run_hint();
     utils_.leaveBreadcrumb(n::kGameOutBreadcrumb);
 }
 
@@ -139,10 +160,23 @@ void GameScene::ask_for_review() {
     }
 }
 
+bool GameScene::key(const KeyEvent& event) {
+    const std::string& k = event.key;
+    if (k == "left") return board_.move_cursor(0, -1);
+    if (k == "right") return board_.move_cursor(0, 1);
+    if (k == "up") return board_.move_cursor(-1, 0);
+    if (k == "down") return board_.move_cursor(1, 0);
+    // A held Enter or Space takes its tile once.
+    if (k == "enter" || k == "space") return event.repeat || board_.press_cursor();
+    if (k == "escape") return board_.cancel_mark();
+    return false;
+}
+
 void GameScene::new_puzzle(const std::optional<std::vector<std::string>>& words) {
     std::optional<std::span<const std::string>> pool;
     if (words) pool = std::span<const std::string>(*words);
     info_ = generator_.createPuzzle(session_.language(), pool, layout_.rows);
+    daily_ = words.has_value();
     marks_.clear();
     resumed_ = false;
     if (!show_puzzle()) {
@@ -171,6 +205,7 @@ bool GameScene::show_puzzle(const std::vector<std::string>* labels) {
     board_params.letterSize = kLetterSize;
     board_params.letterFont = std::string(n::kLetterFont);
     board_params.listener = [this](const BoardEvent& e) { on_board_event(e); };
+    board_params.on_miss = [this](const NodeHandle& line) { shake_miss(line); };
     if (const auto& type = session_.gameType())
         board_params.gameType = std::string(game_type_name(*type));
     // Only a board without a word list looks words up in the whole source.
@@ -212,10 +247,11 @@ bool GameScene::resume_puzzle() {
         return false;
     }
     marks_ = kept->marks;
+    daily_ = kept->pool.has_value();
     session_.resume(kept->score, kept->wordsOnBoard);
     if (session_.kind() == GameKind::kWithList) {
         for (const PuzzleProgress::Mark& mark : marks_) {
-            if (!mark.word.empty()) word_buttons_->mark_found(mark.word);
+            if (!mark.word.empty()) word_buttons_->mark_found(mark.word, line_fill(mark.line));
         }
     }
     resumed_ = true;
@@ -275,10 +311,14 @@ void GameScene::on_board_event(const BoardEvent& event) {
 }
 
 void GameScene::on_found_word(const std::string& word) {
-    if (session_.kind() == GameKind::kWithList) word_buttons_->mark_found(word);
+    const auto& lines = board_.model().lines();
+    if (session_.kind() == GameKind::kWithList) {
+        word_buttons_->mark_found(
+            word, lines.empty() ? std::nullopt : std::optional<Color>(line_fill(lines.back())));
+    }
+    hide_first_run_hint();
     if (playSound_) screen_.sound.play(word_found_sound_);
     const int points = session_.found(word);
-    const auto& lines = board_.model().lines();
     if (!lines.empty()) {
         marks_.push_back({word, lines.back()});
         show_points(points, lines.back());
@@ -319,6 +359,92 @@ void GameScene::show_points(int points, const BoardLine& line) {
         handle);
 }
 
+void GameScene::shake_miss(const NodeHandle& line) {
+    if (Node* old = miss_line_.get()) old->remove_self();
+    miss_shake_.reset();
+    miss_line_ = line;
+    Node* node = line.get();
+    if (node == nullptr) return;
+    // In a soft red, so that it never reads as a find.
+    if (node->kind() == NodeKind::kGroup) {
+        for (const auto& part : static_cast<Group*>(node)->children()) part->stroke = kMissColor;
+    }
+    const double start = screen_.scheduler.now();
+    const float home = node->x;
+    miss_shake_ = screen_.scheduler.on_frame([this, line, start, home](double now) {
+        Node* n = line.get();
+        if (n == nullptr) {
+            miss_shake_.reset();
+            return;
+        }
+        const double t = now - start;
+        if (t < kMissShakeMs) {
+            const double damp = 1 - t / kMissShakeMs;
+            n->x =
+                home + static_cast<float>(kMissShakeAmplitude * damp *
+                                          std::sin(2 * std::numbers::pi * t / kMissShakePeriodMs));
+            return;
+        }
+        n->x = home;
+        screen_.scheduler.fade(line, 0, kMissFadeMs, [line] {
+            if (Node* gone = line.get()) gone->remove_self();
+        });
+        miss_shake_.reset();
+    });
+}
+
+void GameScene::show_first_run_hint() {
+    if (first_run_hint_.get() != nullptr || utils_.getValue(saved_keys::kFirstRunHintShown)) return;
+    if (!board_.model().gameIsRunning()) return;
+    utils_.setValue(saved_keys::kFirstRunHintShown, SavedValue(1), true);
+    const float ts = layout_.tile_size;
+    const float width = 10 * ts - 16;
+    TextStyle style;
+    style.size = kHintTextSize;
+    style.bold = true;
+    style.align = TextAlign::kCenter;
+    style.wrap_width = width - 3 * kHintPadding;
+    auto text = std::make_unique<Text>(screen_.text,
+                                       utils_.returnLocalString(text_keys::kFirstRunHint), style);
+    text->fill = Color{1, 1, 1, 1};
+    const float height = std::max(kHintHeight, text->height() + kHintPadding);
+    // In the free space under the board and the list when there is room, so that it hides no
+    // letter and no word; else over the lower rows of the board.
+    const float board_bottom = layout_.board_top + static_cast<float>(layout_.rows) * ts + 10;
+    const std::size_t list_rows = (wordList_.size() + 2) / 3;
+    const float list_bottom = session_.kind() == GameKind::kWithList
+                                  ? layout_.button_base + 25 * static_cast<float>(list_rows) + 12
+                                  : board_bottom;
+    const float free_top = std::max(board_bottom, list_bottom);
+    const float screen_bottom = screen_.content.visible_height;
+    auto* hint = view_->add(std::make_unique<Group>());
+    hint->id = std::string(n::kFirstRunHintId);
+    hint->x = screen_.content.visible_width / 2;
+    hint->y = screen_bottom - free_top >= height + 6
+                  ? (free_top + screen_bottom) / 2
+                  : layout_.board_top + static_cast<float>(layout_.rows) * ts * 0.8F;
+    auto* pill = hint->add(std::make_unique<Rectangle>(width, height, std::min(height / 2, 20.0F)));
+    pill->fill = Color{0.07F, 0.08F, 0.12F, 0.92F};
+    pill->stroke = Color{1, 1, 1, 0.35F};
+    pill->stroke_width = 1;
+    hint->add(std::move(text));
+    first_run_hint_ = hint->handle();
+}
+
+void GameScene::hide_first_run_hint() {
+    const NodeHandle hint = first_run_hint_;
+    first_run_hint_ = {};
+    if (hint.get() == nullptr) return;
+    screen_.scheduler.fade(hint, 0, kHintFadeMs, [hint] {
+        if (Node* n = hint.get()) n->remove_self();
+    });
+}
+
+void GameScene::update_level_text() {
+    strip_->set_level_text(utils_.returnLocalString(
+        text_keys::kLevelNumber, TextValues{{"level", utils_.getUserLevel(session_.language())}}));
+}
+
 void GameScene::levelEnd() {
     MessageBoxParams box;
     box.header = utils_.returnLocalString(text_keys::kLevelComplete);
@@ -329,6 +455,16 @@ void GameScene::levelEnd() {
     box.showCancelButton = false;
     box.boxHeight = kLevelCompleteBoxHeight;
     box.actionButtons = {std::string(n::kHomeAction), std::string(n::kPlayAction)};
+    // Under the texts: what the puzzle scored, and the leaderboard's best with it counted.
+    const int before = utils_.best_score(session_.leaderboard());
+    const bool new_best = session_.score() > before;
+    box.stats = {
+        {utils_.returnLocalString(text_keys::kPuzzlePoints), std::to_string(session_.score())},
+        {utils_.returnLocalString(new_best ? text_keys::kNewBest : text_keys::kBestScore),
+         std::to_string(std::max(before, session_.score())), new_best}};
+    if (daily_) {
+        utils_.setValue(saved_keys::kDailyChallengeDone, SavedValue(utils_.today()), true);
+    }
     OverlayLauncher(screen_.scenes, screen_.scheduler).show(overlay_names::kDefaultV2, box);
     endGame();
 }
@@ -357,6 +493,7 @@ void GameScene::endGame() {
 void GameScene::nextLevel() {
     session_.next_level(utils_.putUserLevel(session_.language()));
     new_puzzle(std::nullopt);
+    update_level_text();
     update_texts();
 }
 
@@ -378,6 +515,13 @@ void GameScene::removeOverlayBackground() {}
 
 void GameScene::update_texts() {
     strip_->set_progress_text(board_.wordsLeftPercentage());
+    if (session_.kind() == GameKind::kNoList) {
+        const BoardModel& board = board_.model();
+        strip_->set_counter_text(std::to_string(board.numberOfWords() - board.wordsLeft()) + " / " +
+                                 std::to_string(board.numberOfWords()));
+    } else {
+        strip_->set_counter_text(std::nullopt);
+    }
     strip_->set_score_text(utils_.returnLocalString(text_keys::kScore) +
                            std::to_string(session_.score()));
 }
@@ -386,13 +530,18 @@ nlohmann::json GameScene::dump_state() const {
     nlohmann::json buttons = nlohmann::json::array();
     if (word_buttons_) {
         for (const WordButtons::Button& b : word_buttons_->buttons()) {
-            buttons.push_back({{"id", b.id},
-                               {"label", b.label->text()},
-                               {"found", b.found},
-                               {"struck", b.strike.get() != nullptr}});
+            buttons.push_back(
+                {{"id", b.id},
+                 {"label", b.label->text()},
+                 {"found", b.found},
+                 {"struck", b.strike.get() != nullptr},
+                 {"color", b.box.get() != nullptr ? nlohmann::json(to_hex(b.box.get()->fill))
+                                                  : nlohmann::json()}});
         }
     }
     const auto& type = session_.gameType();
+    const auto counter = strip_ ? strip_->counter_text() : std::nullopt;
+    nlohmann::json board = board_.dump_state();
     return {
         {"language", session_.language()},
         {"gameType", type ? nlohmann::json(std::string(game_type_name(*type))) : nlohmann::json()},
@@ -414,7 +563,15 @@ nlohmann::json GameScene::dump_state() const {
              ? nlohmann::json(static_cast<const Text*>(floating_points_.get())->text())
              : nlohmann::json()},
         {"wordButtons", std::move(buttons)},
-        {"board", board_.dump_state()},
+        {"level", utils_.getUserLevel(session_.language())},
+        {"levelText", strip_ ? strip_->level_text() : ""},
+        {"wordCounter", counter ? nlohmann::json(*counter) : nlohmann::json()},
+        {"firstRunHint", first_run_hint_.get() != nullptr},
+        {"missFlash", miss_line_.get() != nullptr},
+        {"daily", daily_},
+        {"cursor", board["cursor"]},
+        {"markedTile", board["markedTile"]},
+        {"board", board},
     };
 }
 

@@ -55,10 +55,17 @@ class GameScene final : public Scene, public OverlayParent {
     // On "will": enters with the GameParams given (the last ones when none are given).
     void show(ScenePhase phase, const SceneParams& params) override;
     void hide(ScenePhase phase) override;
+    // Keyboard play: the arrows move the board's cursor, Enter or Space takes its tile, Escape
+    // takes a marked tile away (and is left to the back key when none is marked).
+    bool key(const KeyEvent& event) override;
     // {"language", "gameType" (name or null), "starNumber", "score", "scoreText",
     //  "progressText", "rawPuzzle", "rawList", "rows", "tileSize", "boardLeft", "boardTop",
     //  "wordsOnBoard", "scorePosted", "resumed", "floatingPoints" (the "+N" shown or null),
-    //  "wordButtons": [{id, label, found}], "board"}.
+    //  "wordButtons": [{id, label, found, struck, color}], "level", "levelText",
+    //  "wordCounter" (the no-list game's "found / hidden", else null), "firstRunHint" (shown),
+    //  "missFlash" (a selection's line that spelt nothing is shaking), "daily" (the puzzle is
+    //  the daily challenge's), "cursor" and "markedTile" (the board's, each a cell or null),
+    //  "board"}.
     nlohmann::json dump_state() const override;
 
     void overlayAction(const std::string& id, const std::optional<std::string>& subId,
@@ -90,6 +97,12 @@ class GameScene final : public Scene, public OverlayParent {
     // A "+N" over the found word's line for the points it gave; nothing for 0 points.
     void show_points(int points, const BoardLine& line);
     void levelEnd();
+    // The line of a selection that spelt nothing: it shakes for a moment and fades.
+    void shake_miss(const NodeHandle& line);
+    // The hint over the first puzzle ever played, once; it goes at the first find.
+    void show_first_run_hint();
+    void hide_first_run_hint();
+    void update_level_text();
     // A puzzle without a word (the language's list is empty or could not be read): says so in
     // a box whose button, like the back key, leads back to the menu.
     void show_word_list_error();
@@ -127,6 +140,11 @@ class GameScene final : public Scene, public OverlayParent {
     std::unique_ptr<WordButtons> word_buttons_;
     std::unique_ptr<TopStrip> strip_;
     NodeHandle floating_points_;
+    NodeHandle first_run_hint_;
+    NodeHandle miss_line_;
+    Subscription miss_shake_;
+    // The current puzzle was drawn from the daily challenge's words.
+    bool daily_ = false;
 
     int word_found_sound_ = -1;
     int puzzle_finish_sound_ = -1;

@@ -18,6 +18,11 @@ constexpr float kProgressWidth = 124;
 constexpr float kRevealWidth = 64;
 constexpr Color kStripColor = Color::grey(0.13F, 0.94F);
 constexpr Color kRevealPanelColor = Color::grey(0.32F, 0.96F);
+// A second line of small type under a text of the strip: the first line moves up by the
+// shift, the second stands the drop below the middle, in a softer white.
+constexpr float kTwoLineShift = 6;
+constexpr float kSecondLineDrop = 10;
+constexpr Color kSecondLineColor{1, 1, 1, 0.72F};
 // What a label or an icon needs against what it stands on.
 constexpr float kLeastContrast = 4.5F;
 
@@ -75,17 +80,30 @@ TopStrip::TopStrip(Group& parent, Deps deps, int reveals, std::function<void()> 
         };
     }
 
+    mid_ = mid;
     score_ = add_text(*strip, deps.text, "0", 16);
     score_->anchor_x = 0;
     score_->x = 46;
-    score_->y = mid;
+    score_->y = mid - kTwoLineShift;
     score_->id = std::string(n::kScoreTextId);
+    level_ = add_text(*strip, deps.text, "", 10);
+    level_->anchor_x = 0;
+    level_->x = 46;
+    level_->y = mid + kSecondLineDrop;
+    level_->fill = kSecondLineColor;
+    level_->id = std::string(n::kLevelTextId);
 
     add_panel(*strip, w - kProgressWidth, top, kProgressWidth, Color::grey(0.22F, 0.96F));
     progress_ = add_text(*strip, deps.text, "100 %", 14);
     progress_->x = w - kProgressWidth + (kProgressWidth - kRevealWidth) / 2;
     progress_->y = mid;
     progress_->id = std::string(n::kProgressTextId);
+    counter_ = add_text(*strip, deps.text, "", 10);
+    counter_->x = progress_->x;
+    counter_->y = mid + kSecondLineDrop;
+    counter_->fill = kSecondLineColor;
+    counter_->id = std::string(n::kWordCounterId);
+    counter_->visible = false;
 
     add_panel(*strip, w - kRevealWidth, top, kRevealWidth, kRevealPanelColor);
     reveal_icon_ = add_icon(deps.assets, *strip, n::kZoomFrame, 24);
@@ -105,6 +123,16 @@ TopStrip::TopStrip(Group& parent, Deps deps, int reveals, std::function<void()> 
         video->id = std::string(n::kSolveWordId);
         video->visible = false;
     }
+}
+
+void TopStrip::set_counter_text(const std::optional<std::string>& text) {
+    counter_->visible = text.has_value();
+    if (text) counter_->set_text(*text);
+    progress_->y = text ? mid_ - kTwoLineShift : mid_;
+}
+
+std::optional<std::string> TopStrip::counter_text() const {
+    return counter_->visible ? std::optional<std::string>(counter_->text()) : std::nullopt;
 }
 
 void TopStrip::apply_colors(const ColorSetOps& colors) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/assets/asset_catalog.h"
@@ -15,7 +16,8 @@ namespace lumenta {
 
 // The dark strip across the top of the game screen, 40 high just below the safe top. From
 // left to right: the back button (the tile-sheet icon "back", id "back", on a small rounded
-// square), the score text (id "scoreText", "0" at first), the progress text on a panel over
+// square), the score text (id "scoreText", "0" at first) over the level (id "levelText"), the
+// progress text (over the no-list game's found-words counter, id "wordCounter") on a panel over
 // the right end (id "progressText", "100 %" at first), and on a lighter panel over the last
 // part of that one the reveal icon "zoom", the reveal count ("x " and the stock) and the video
 // icon "movie" (hidden), all three with id "solveWord". An icon whose frame is missing from
@@ -44,15 +46,26 @@ class TopStrip final {
     void apply_colors(const ColorSetOps& colors);
     void set_score_text(std::string text) { score_->set_text(std::move(text)); }
     void set_progress_text(std::string text) { progress_->set_text(std::move(text)); }
+    // The level of the game language, in small type under the score.
+    void set_level_text(std::string text) { level_->set_text(std::move(text)); }
+    // The words found out of those hidden ("5 / 17"), in small type under the percentage;
+    // none hides it and the percentage stands alone in the middle of its panel.
+    void set_counter_text(const std::optional<std::string>& text);
 
     const std::string& score_text() const { return score_->text(); }
     const std::string& progress_text() const { return progress_->text(); }
+    const std::string& level_text() const { return level_->text(); }
+    // The counter's text, or none while it is hidden.
+    std::optional<std::string> counter_text() const;
 
   private:
     Rectangle* back_button_ = nullptr;
     Sprite* back_icon_ = nullptr;
     Text* score_ = nullptr;
     Text* progress_ = nullptr;
+    Text* level_ = nullptr;
+    Text* counter_ = nullptr;
+    float mid_ = 0;
     Sprite* reveal_icon_ = nullptr;
 };
 

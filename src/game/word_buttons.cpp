@@ -55,11 +55,20 @@ void WordButtons::build(const std::vector<std::string>& words, int stars, const 
     }
 }
 
-bool WordButtons::mark_found(std::string_view word) {
+bool WordButtons::mark_found(std::string_view word, const std::optional<Color>& line) {
     for (Button& button : buttons_) {
         if (button.found || button.id != word) continue;
-        deps_.colors.fill(button.box.get(), kFoundColor);
+        Node* box = button.box.get();
+        if (box != nullptr && line) {
+            box->fill = over(*line, Color{box->fill.r, box->fill.g, box->fill.b, 1});
+        } else {
+            deps_.colors.fill(box, kFoundColor);
+        }
         button.found = true;
+        // The label reads on its new face; the strike below takes the label's colour.
+        if (box != nullptr && button.label != nullptr) {
+            button.label->fill = readable_on(box->fill);
+        }
         // Struck through as well as coloured, so the mark does not rest on colour alone.
         if (button.label != nullptr) {
             const float half = button.label->width() / 2 + 2;

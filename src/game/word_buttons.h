@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,7 +17,7 @@ namespace lumenta {
 // button is a rounded rectangle a third of the width less 5 wide and 20 high, outlined in
 // colour 2 of the colour set (filled grey 0.4 in dark mode), with the word's id and a label
 // that hides `stars` letters (black, white in dark mode). A found word's button is filled
-// with colour 1.
+// with the colour of its line (colour 1 when it has none).
 //
 // The buttons live in a group of their own, added to the parent when the view is made and
 // owned by it. REQUIRES: that parent, and everything in `Deps`, outlive the view.
@@ -35,7 +36,7 @@ class WordButtons final {
         std::string id;
         NodeHandle box;
         // The label on the button; it lives as long as the box.
-        const Text* label = nullptr;
+        Text* label = nullptr;
         bool found = false;
         // The line through the label of a found word.
         NodeHandle strike;
@@ -61,8 +62,10 @@ class WordButtons final {
     void build(const std::vector<std::string>& words, int stars, const Placement& at,
                const std::vector<std::string>* labels = nullptr);
     // Marks the first button of `word` that is not found yet, in list order, and fills it with
-    // colour 1; false when there is none.
-    bool mark_found(std::string_view word);
+    // the colour of the word's line as it shows on the board (`line`, half transparent, over
+    // the button's own face), or with colour 1 when no line is given; the label turns black or
+    // white, whichever reads on it. False when there is none.
+    bool mark_found(std::string_view word, const std::optional<Color>& line = std::nullopt);
 
     // The buttons in list order.
     const std::vector<Button>& buttons() const { return buttons_; }

@@ -1,5 +1,7 @@
 #include "helpers/globals.h"
 
+#include <array>
+#include <ctime>
 #include <nlohmann/json.hpp>
 
 #include "helpers/app_settings.h"
@@ -331,6 +333,19 @@ nlohmann::json Globals::account_state() const {
 
 void Globals::postScore(int score, std::string_view leaderboard) {
     scores_->postScore(score, leaderboard);
+}
+
+int Globals::best_score(std::string_view leaderboard) {
+    return scores_->best(leaderboard);
+}
+
+std::string Globals::today() const {
+    const auto now = static_cast<std::time_t>(clock_seconds_());
+    std::tm local{};
+    if (localtime_r(&now, &local) == nullptr) return {};
+    std::array<char, 16> day{};
+    const std::size_t n = std::strftime(day.data(), day.size(), "%Y-%m-%d", &local);
+    return {day.data(), n};
 }
 
 bool Globals::networkConnection() const {

@@ -215,6 +215,10 @@ class Globals final {
 
     // Posts a finished game's score: keeps the leaderboard's local best.
     void postScore(int score, std::string_view leaderboard);
+    // The local best of a leaderboard, 0 when none.
+    int best_score(std::string_view leaderboard);
+    // The player's day now, on the device's clock and in its time zone: "YYYY-MM-DD".
+    std::string today() const;
 
     // Run-time fields.
     std::string_view platform() const { return identity_.platform; }

@@ -7,12 +7,16 @@ void Navigation::changeScene(const std::string& name, SceneParams params) {
 }
 
 bool Navigation::onKeyEvent(const KeyEvent& event) {
-    if (event.key != "back" || event.phase != KeyEvent::Phase::kDown) return false;
-    // An overlay on top takes the key first and closes as its cancel would; the scene below
+    if (event.phase != KeyEvent::Phase::kDown) return false;
+    // The screen on top sees the key first: the overlay when one is up (the scene below gets
+    // no key while it is), else the scene.
+    Scene* overlay = scenes_->overlay();
+    Scene* top = overlay != nullptr ? overlay : scenes_->current();
+    if (top != nullptr && event.key != "back" && top->key(event)) return true;
+    if (event.key != "back" && event.key != "escape") return false;
+    // An overlay on top takes the back key and closes as its cancel would; the scene below
     // stays where it is.
-    if (Scene* overlay = scenes_->overlay(); overlay != nullptr && overlay->back_key()) {
-        return true;
-    }
+    if (overlay != nullptr && overlay->back_key()) return true;
     const auto previous = scenes_->previous();
     if (!previous) return false;
     const std::string& current = scenes_->current_name();

@@ -22,7 +22,9 @@ class Navigation final {
     // Nothing else: the scene left is kept as it is.
     void changeScene(const std::string& name, SceneParams params = {});
 
-    // The back key, pressed down. With an overlay up it closes the overlay by its cancel
+    // A key pressed down. The screen on top (the overlay, else the scene) may take any key but
+    // "back" first. The back key, and an Escape that screen left, then work as follows.
+    // With an overlay up it closes the overlay by its cancel
     // meaning (consumed). Otherwise, with a previous scene known, outside the splash and the
     // menu: goes straight to the previous scene (the menu when that was the splash; no effect,
     // no parameters) and returns true (consumed). Otherwise returns false and the platform's

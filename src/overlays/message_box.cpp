@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/display/shapes.h"
 #include "overlays/dialog_style.h"
 #include "overlays/message_box_layout.h"
 #include "overlays/overlay_names.h"
@@ -11,6 +12,14 @@ namespace {
 
 // The header stays on one line: a long one is set smaller, down to this size, to fit.
 constexpr float kSmallestHeader = 11;
+// The row of figure cards under the body.
+constexpr float kStatsGap = 12;
+constexpr float kStatsHeight = 42;
+constexpr float kStatsSpacing = 8;
+constexpr float kStatLabelSize = 10;
+constexpr float kStatValueSize = 18;
+constexpr Color kStatCardColor{0.95F, 0.95F, 0.97F, 1};
+constexpr Color kStatHighlightColor{1, 0.86F, 0.42F, 1};
 
 }  // namespace
 
@@ -30,12 +39,13 @@ void MessageBox::build(Group& view, const SceneParams& params) {
     const TextStyle body_style{"", dialog_style::kBodySize, false, TextAlign::kCenter, wrap};
     const float body_height =
         params_.subHeader ? measurer.measure(body_style, *params_.subHeader).height : 0;
+    const float stats_height = params_.stats.empty() ? 0 : kStatsGap + kStatsHeight;
     const bool icon_known = params_.icon && kit_.has_icon(*params_.icon);
     const float badge_half =
         icon_known ? MessageBoxLayout::kIconSize / 2 : MessageBoxLayout::kCircleRadius;
-    const MessageBoxLayout layout =
-        MessageBoxLayout::compute({cx, screen.width, params_.boxHeight, badge_half, body_height,
-                                   params_.showActionButton, params_.actionButtons.size()});
+    const MessageBoxLayout layout = MessageBoxLayout::compute(
+        {cx, screen.width, params_.boxHeight, badge_half, body_height + stats_height,
+         params_.showActionButton, params_.actionButtons.size()});
     grown_ = layout.grown;
 
     Rectangle* box = kit_.box(view, layout.box, dialog_style::kBoxColor);
@@ -64,6 +74,30 @@ void MessageBox::build(Group& view, const SceneParams& params) {
         body->y = layout.body_top;
     }
 
+    if (!params_.stats.empty()) {
+        const auto n = static_cast<float>(params_.stats.size());
+        const float card_w = (wrap - kStatsSpacing * (n - 1)) / n;
+        const float top = layout.body_top + body_height + kStatsGap;
+        for (std::size_t i = 0; i < params_.stats.size(); ++i) {
+            const float x =
+                cx - wrap / 2 + card_w / 2 + static_cast<float>(i) * (card_w + kStatsSpacing);
+            auto* card = view.add(std::make_unique<Rectangle>(card_w, kStatsHeight, 10));
+            card->x = x;
+            card->y = top + kStatsHeight / 2;
+            card->fill = params_.stats[i].highlight ? kStatHighlightColor : kStatCardColor;
+            Text* label = kit_.text(view, params_.stats[i].label, kStatLabelSize, false,
+                                    TextAlign::kCenter, 0, dialog_style::kBodyColor);
+            label->anchor_y = 0.5F;
+            label->x = x;
+            label->y = top + 12;
+            Text* value = kit_.text(view, params_.stats[i].value, kStatValueSize, true,
+                                    TextAlign::kCenter, 0, dialog_style::kHeaderColor);
+            value->anchor_y = 0.5F;
+            value->x = x;
+            value->y = top + 28;
+        }
+    }
+
     if (params_.showActionButton) {
         const std::string label =
             params_.showActionText.value_or(kit_.local(overlay_texts::kYesKey));
@@ -90,6 +124,19 @@ void MessageBox::build(Group& view, const SceneParams& params) {
         icon->on_press = [this, frame](PushButton&) { close_with_action(frame); };
         add_button(*icon);
     }
+}
+
+bool MessageBox::key(const KeyEvent& event) {
+    if (event.key != "enter" && event.key != "space") return false;
+    if (event.repeat || closing()) return true;
+    if (params_.showActionButton) {
+        close_with_action(params_.actionId.value_or(""));
+    } else if (!params_.actionButtons.empty()) {
+        close_with_action(params_.actionButtons.back());
+    } else if (params_.showCancelButton) {
+        close_with_cancel(params_.cancelActionId);
+    }
+    return true;
 }
 
 void MessageBox::cancel_by_back() {

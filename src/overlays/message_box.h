@@ -18,6 +18,10 @@ class MessageBox final : public OverlayScene {
 
     MessageBox(Globals& utils, const ScreenContext& screen, Variant variant);
 
+    // Enter or Space presses the box's main button: the action button, else the last icon
+    // button (the level-complete box's play), else the cancel button.
+    bool key(const KeyEvent& event) override;
+
   protected:
     void build(Group& view, const SceneParams& params) override;
     nlohmann::json params_json() const override;

@@ -24,6 +24,15 @@ nlohmann::json MessageBoxParams::to_json() const {
     put(out, "showActionText", showActionText);
     put(out, "actionId", actionId);
     if (!actionButtons.empty()) out["actionButtons"] = actionButtons;
+    if (!stats.empty()) {
+        nlohmann::json list = nlohmann::json::array();
+        for (const Stat& stat : stats) {
+            nlohmann::json j = {{"label", stat.label}, {"value", stat.value}};
+            if (stat.highlight) j["highlight"] = true;
+            list.push_back(std::move(j));
+        }
+        out["stats"] = std::move(list);
+    }
     return out;
 }
 

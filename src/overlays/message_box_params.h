@@ -35,6 +35,15 @@ struct MessageBoxParams {
     std::optional<std::string> actionId;
     // `defaultv2` only: tile-sheet frames drawn as icon buttons, each with its frame name as id.
     std::vector<std::string> actionButtons;
+    // Figures shown in a row of small cards under the body, each a label over its value (the
+    // level-complete box's points and best score); the box grows to hold them.
+    struct Stat {
+        std::string label;
+        std::string value;
+        // Set off in gold (a new best).
+        bool highlight = false;
+    };
+    std::vector<Stat> stats;
 
     // The parameters as the dump shows them (absent fields left out).
     nlohmann::json to_json() const;

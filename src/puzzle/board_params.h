@@ -1,11 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/display/color.h"
+#include "engine/display/node.h"
 #include "puzzle/board_event.h"
 
 namespace lumenta {
@@ -26,6 +28,10 @@ struct BoardParams {
     Color letterColor{0, 0, 0, 1};
     // Called with each event; none: no events are sent.
     BoardListener listener;
+    // Called when a selection spells nothing (a drag off its start tile, or two tiles in
+    // line) with the line of that selection, drawn already in the board's lines layer; the
+    // callee shakes or fades it and removes it. None: the line goes at once.
+    std::function<void(NodeHandle line)> on_miss;
     // "noList" selects the no-list mode; anything else, or none, the normal mode.
     std::optional<std::string> gameType;
     // The full word list that also counts in the no-list mode.

@@ -1,5 +1,6 @@
 #include "puzzle/board_view.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -48,6 +49,7 @@ void BoardView::make_viewer(Group* group, float x, float y) {
     layers_.tiles = layers_.board->add(std::make_unique<Group>());
     layers_.lines = layers_.board->add(std::make_unique<Group>());
     layers_.letters = layers_.board->add(std::make_unique<Group>());
+    layers_.cursor = layers_.board->add(std::make_unique<Group>());
     x_ = x;
     y_ = y;
 }
@@ -132,6 +134,10 @@ void BoardView::destroyPuzzleViewer() {
     drags_.clear();
     marked_.reset();
     mark_node_ = {};
+    cursor_node_ = {};
+    // A new board starts with the cursor hidden but where it was, so a keyboard player
+    // carries on from there.
+    cursor_shown_ = false;
     if (Node* viewer = viewer_.get()) viewer->remove_self();
     viewer_ = {};
     layers_ = {};
@@ -178,6 +184,11 @@ bool BoardView::on_tile_touch(Cell cell, const TouchEvent& event) {
     const auto drag = drags_.find(event.id);
     switch (event.phase) {
         case TouchPhase::kBegan:
+            // A finger on the board puts the keyboard's cursor away.
+            if (cursor_shown_) {
+                cursor_shown_ = false;
+                draw_cursor();
+            }
             begin_drag(cell, event);
             return true;
         case TouchPhase::kMoved:
@@ -221,18 +232,33 @@ void BoardView::end_drag(std::int64_t id, const TouchEvent& event) {
     const Drag drag = drags_.at(id);
     drop_drag(id);
     const BoardPoint at = to_board(event);
-    const auto end = model_.layout().end_tile(at, drag.start);
+    const BoardLayout& l = model_.layout();
+    const auto end = l.end_tile(at, drag.start);
+    const BoardPoint c = l.centre(drag.start);
     if (!end) {
-        const BoardPoint c = model_.layout().centre(drag.start);
-        const BoardLayout& l = model_.layout();
         if (std::abs(at.x - c.x) <= static_cast<float>(l.tileWidth()) / 2 &&
-            std::abs(at.y - c.y) <= static_cast<float>(l.tileHeight()) / 2)
+            std::abs(at.y - c.y) <= static_cast<float>(l.tileHeight()) / 2) {
             on_tap(drag.start);
+        } else {
+            flash_miss(c, at, drag.color);
+        }
         return;
     }
     // A drag to another tile takes the place of a half-made tap selection.
     set_mark(std::nullopt);
-    select_and_report(drag.start, *end, drag.color);
+    if (!select_and_report(drag.start, *end, drag.color)) flash_miss(c, l.centre(*end), drag.color);
+}
+
+void BoardView::flash_miss(BoardPoint from, BoardPoint to, const LineColor& color) {
+    const Layers* l = layers();
+    if (l == nullptr) return;
+    auto* group = l->lines->add(std::make_unique<Group>());
+    add_stroke(*group, to_point(from), to_point(to), color);
+    if (params_.on_miss) {
+        params_.on_miss(group->handle());
+    } else {
+        group->remove_self();
+    }
 }
 
 void BoardView::on_tap(Cell cell) {
@@ -248,7 +274,10 @@ void BoardView::on_tap(Cell cell) {
     }
     const Cell start = *marked_;
     set_mark(std::nullopt);
-    select_and_report(start, cell, model_.next_drag_color());
+    const LineColor color = model_.next_drag_color();
+    if (!select_and_report(start, cell, color)) {
+        flash_miss(model_.layout().centre(start), model_.layout().centre(cell), color);
+    }
 }
 
 void BoardView::set_mark(std::optional<Cell> cell) {
@@ -266,10 +295,66 @@ void BoardView::set_mark(std::optional<Cell> cell) {
     const BoardPoint c = layout.centre(*cell);
     ring->x = c.x;
     ring->y = c.y;
-    ring->fill = Color{0, 0, 0, 0};
-    ring->stroke = Color{0.1F, 0.1F, 0.1F, 1};
+    // In the letters' colour, which reads on the tiles in either mode, over a faint wash of it
+    // so the marked tile stands apart from the keyboard's cursor (an outline only).
+    const Color ink{params_.letterColor.r, params_.letterColor.g, params_.letterColor.b, 1};
+    ring->fill = Color{ink.r, ink.g, ink.b, 0.16F};
+    ring->stroke = ink;
     ring->stroke_width = 3;
     mark_node_ = ring->handle();
+}
+
+bool BoardView::move_cursor(int rows, int cols) {
+    if (!model_.gameIsRunning() || model_.isEditing() || layers() == nullptr) return false;
+    if (!cursor_shown_) {
+        cursor_shown_ = true;
+        if (marked_) cursor_ = *marked_;
+    } else {
+        cursor_.row = std::clamp(cursor_.row + rows, 1, model_.rows());
+        cursor_.col = std::clamp(cursor_.col + cols, 1, model_.cols());
+    }
+    cursor_.row = std::clamp(cursor_.row, 1, model_.rows());
+    cursor_.col = std::clamp(cursor_.col, 1, model_.cols());
+    draw_cursor();
+    return true;
+}
+
+bool BoardView::press_cursor() {
+    if (!model_.gameIsRunning() || model_.isEditing() || layers() == nullptr) return false;
+    if (!cursor_shown_) return move_cursor(0, 0);
+    on_tap(cursor_);
+    return true;
+}
+
+bool BoardView::cancel_mark() {
+    if (!marked_) return false;
+    set_mark(std::nullopt);
+    return true;
+}
+
+void BoardView::draw_cursor() {
+    if (Node* old = cursor_node_.get()) old->remove_self();
+    cursor_node_ = {};
+    const Layers* l = layers();
+    if (!cursor_shown_ || l == nullptr) return;
+    // A strong blue ring inside a white one, a little larger than the tile, so the cursor reads
+    // on light tiles and dark ones and over any line, whatever the colour set.
+    const BoardLayout& layout = model_.layout();
+    const BoardPoint c = layout.centre(cursor_);
+    const auto w = static_cast<float>(layout.tileWidth());
+    const auto h = static_cast<float>(layout.tileHeight());
+    auto* group = l->cursor->add(std::make_unique<Group>());
+    group->x = c.x;
+    group->y = c.y;
+    const auto ring = [&](float inset, float width, Color color) {
+        auto* r = group->add(std::make_unique<Rectangle>(w - inset, h - inset, w / 4));
+        r->fill = Color{0, 0, 0, 0};
+        r->stroke = color;
+        r->stroke_width = width;
+    };
+    ring(-2, 6, Color{1, 1, 1, 0.95F});
+    ring(-2, 3, Color{0.1F, 0.42F, 0.95F, 1});
+    cursor_node_ = group->handle();
 }
 
 bool BoardView::select_and_report(Cell start, Cell end, const LineColor& color) {
@@ -358,7 +443,8 @@ nlohmann::json BoardView::dump_state() const {
             {"wordsLeft", model_.wordsLeft()},
             {"wordsLeftPercentage", model_.wordsLeftPercentage()},
             {"drags", drags_.size()},
-            {"markedTile", marked_ ? cell_json(*marked_) : nlohmann::json()}};
+            {"markedTile", marked_ ? cell_json(*marked_) : nlohmann::json()},
+            {"cursor", cursor_shown_ ? cell_json(cursor_) : nlohmann::json()}};
 }
 
 }  // namespace lumenta

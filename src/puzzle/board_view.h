@@ -99,10 +99,25 @@ class BoardView final {
     // Drag lines shown now, one per finger.
     std::size_t drags_in_progress() const { return drags_.size(); }
 
+    // Play on a keyboard. A cursor ring lies over one tile; it shows from the first key on and
+    // goes when a finger touches the board. Each returns true when the board used the key.
+    // Moves the cursor one tile (it stops at the edges); the first key only shows it, on the
+    // marked tile when there is one, else where it was last (the top left tile at first).
+    bool move_cursor(int rows, int cols);
+    // Enter or Space: the cursor's tile is taken as a tap would take it (marks the start;
+    // then a tile in line selects, any other moves the mark). Only shows a hidden cursor.
+    bool press_cursor();
+    // Escape: takes the mark away; false when no tile is marked.
+    bool cancel_mark();
+    // The cursor's tile while it shows.
+    std::optional<Cell> cursor() const {
+        return cursor_shown_ ? std::optional<Cell>(cursor_) : std::nullopt;
+    }
+
     // The board as the screen dump shows it: `rows`, `cols`, `tileWidth`, `tileHeight`, the
     // grid's top left corner (`left`, `top`, content units), `wordsToFind`, `lines` (each `from`
     // and `to` cell, `color` "#rrggbb" and `alpha`), `running`, `noList`, `wordsLeft`,
-    // `wordsLeftPercentage`, `drags` and `markedTile` (a cell or null).
+    // `wordsLeftPercentage`, `drags`, `markedTile` and `cursor` (each a cell or null).
     nlohmann::json dump_state() const;
 
   private:
@@ -112,6 +127,8 @@ class BoardView final {
         Group* tiles = nullptr;
         Group* lines = nullptr;
         Group* letters = nullptr;
+        // Above the letters: the keyboard cursor.
+        Group* cursor = nullptr;
     };
     // One finger's drag: where it began, its colour, and its line (a group inside the lines
     // layer holding the start cap until the first move, the stroke from then on).
@@ -137,10 +154,14 @@ class BoardView final {
     // the selection there (see end_drag).
     void on_tap(Cell cell);
     void set_mark(std::optional<Cell> cell);
+    // Draws the cursor ring where it is now, or takes it away when it is hidden.
+    void draw_cursor();
     // Selects from `start` to `end` and tells the listener about a find; false when nothing
     // was found.
     bool select_and_report(Cell start, Cell end, const LineColor& color);
     void draw_line(const BoardLine& line);
+    // The line of a selection that spelt nothing, handed to the `on_miss` of the parameters.
+    void flash_miss(BoardPoint from, BoardPoint to, const LineColor& color);
     Image& add_cap(Group& into, BoardPoint at, const LineColor& color) const;
     Line& add_stroke(Group& into, Point from, Point to, const LineColor& color) const;
     BoardPoint to_board(const TouchEvent& event) const;
@@ -156,6 +177,9 @@ class BoardView final {
     std::map<std::int64_t, Drag> drags_;
     std::optional<Cell> marked_;
     NodeHandle mark_node_;
+    Cell cursor_{1, 1};
+    bool cursor_shown_ = false;
+    NodeHandle cursor_node_;
 };
 
 }  // namespace lumenta

@@ -31,6 +31,10 @@ inline constexpr std::string_view kChildDirected = "childDirected";
 inline constexpr std::string_view kTargetedAds = "targetedAds";
 inline constexpr std::string_view kVersion = "version";
 inline constexpr std::string_view kSound = "sound";
+// The day ("YYYY-MM-DD") the daily challenge was last finished on, and whether the hint over
+// the first puzzle was shown (1 once it was).
+inline constexpr std::string_view kDailyChallengeDone = "dailyChallengeDone";
+inline constexpr std::string_view kFirstRunHintShown = "firstRunHintShown";
 
 // The keys that hold on/off values, 1 or 0. A file that holds one of them as the text "1" or
 // "0" (written by hand or by another tool) is read as the number it plainly means.

@@ -180,7 +180,7 @@ TEST(BoardView, ADragLineFollowsTheFingerBetweenTheTilesAndTheLetters) {
     engine.touch({42, TouchPhase::kBegan, start.x, start.y, start.x, start.y});
 
     const Group& board = *h.board().board_group();
-    ASSERT_EQ(board.children().size(), 3U);  // tiles, lines, letters
+    ASSERT_EQ(board.children().size(), 4U);  // tiles, lines, letters, the keyboard cursor
     EXPECT_EQ(groupAt(board, 2).children().front()->kind(), NodeKind::kText);
     const Group& lines = groupAt(board, 1);
     ASSERT_EQ(lines.children().size(), 1U);

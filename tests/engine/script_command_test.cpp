@@ -26,6 +26,11 @@ TEST(ScriptCommand, ParsesEveryCommand) {
         {"drag 1 2 3 4 500", Kind::kDrag, 5, ""},
         {"type hola, ¿qué tal?", Kind::kType, 0, "hola, ¿qué tal?"},
         {"key back", Kind::kKey, 0, "back"},
+        {"key escape", Kind::kKey, 0, "escape"},
+        {"key left", Kind::kKey, 0, "left"},
+        {"key down", Kind::kKey, 0, "down"},
+        {"key enter", Kind::kKey, 0, "enter"},
+        {"key space", Kind::kKey, 0, "space"},
         {"shot out/a b.png", Kind::kShot, 0, "out/a b.png"},
         {"dump\r", Kind::kDump, 0, ""},
         {"quit", Kind::kQuit, 0, ""},
@@ -45,8 +50,9 @@ TEST(ScriptCommand, SkipsBlankAndCommentLinesAndNamesWhatIsWrong) {
         EXPECT_FALSE(parse_script_line(quiet, error).has_value());
         EXPECT_TRUE(error.empty()) << quiet;
     }
-    for (const char* bad : {"jump 1", "wait", "wait soon", "wait -5", "tap 1", "tap 1 2 3",
-                            "drag 1 2 3", "drag 1 2 3 4 -1", "key home", "tap-id", "wait nan"}) {
+    for (const char* bad :
+         {"jump 1", "wait", "wait soon", "wait -5", "tap 1", "tap 1 2 3", "drag 1 2 3",
+          "drag 1 2 3 4 -1", "key home", "key Left", "key", "tap-id", "wait nan"}) {
         EXPECT_FALSE(parse_script_line(bad, error).has_value()) << bad;
         EXPECT_FALSE(error.empty()) << bad;
     }

@@ -4,6 +4,8 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
+#include "engine/app/system_events.h"
+
 namespace lumenta {
 
 class Group;
@@ -31,6 +33,10 @@ class Scene {
     // The back key while this screen is on top. Returns true when the screen handled it (an
     // overlay closes itself as its cancel would); false leaves it to the app's navigation.
     virtual bool back_key() { return false; }
+    // Any other key (arrows, Enter, Space, Escape) while this screen is on top, before the
+    // app's navigation sees it. Returns true when the screen used it; an Escape it leaves acts
+    // as the back key.
+    virtual bool key(const KeyEvent& /*event*/) { return false; }
 
     // The scene's own state for `dump`; an empty object by default.
     virtual nlohmann::json dump_state() const;

@@ -5,6 +5,8 @@
 #include <istream>
 #include <map>
 
+#include "engine/app/system_events.h"
+
 namespace lumenta {
 namespace {
 
@@ -34,6 +36,13 @@ bool number(std::string_view token, double& out) {
     char* end = nullptr;
     out = std::strtod(s.c_str(), &end);
     return end != s.c_str() && *end == '\0' && std::isfinite(out);
+}
+
+bool known_key(std::string_view name) {
+    for (const char* k : kKeyNames) {
+        if (name == k) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -73,8 +82,8 @@ std::optional<ScriptCommand> parse_script_line(std::string_view raw, std::string
             return std::nullopt;
         }
         cmd.text = std::string(rest);
-        if (cmd.kind == Kind::kKey && cmd.text != "back") {
-            error = "only the back key is known";
+        if (cmd.kind == Kind::kKey && !known_key(cmd.text)) {
+            error = "unknown key: " + cmd.text;
             return std::nullopt;
         }
         return cmd;

@@ -11,7 +11,8 @@ namespace lumenta {
 
 // One line of a control script, in content units and milliseconds:
 //   wait MS | tap X Y | tap-id ID | tap-text TEXT | drag X1 Y1 X2 Y2 [MS] | type TEXT |
-//   key back | shot FILE.png | dump | quit
+//   key NAME | shot FILE.png | dump | quit
+// where NAME is one of the keys of KeyEvent: back, escape, left, right, up, down, enter, space.
 // Blank lines and lines starting with '#' are no commands.
 struct ScriptCommand {
     enum class Kind { kWait, kTap, kTapId, kTapText, kDrag, kType, kKey, kShot, kDump, kQuit };

@@ -71,8 +71,8 @@ bool ScriptRunner::run_line(std::string_view line) {
             host_->advance(0);
             break;
         case Kind::kKey:
-            engine_->key({"back", KeyEvent::Phase::kDown});
-            engine_->key({"back", KeyEvent::Phase::kUp});
+            engine_->key({cmd->text, KeyEvent::Phase::kDown});
+            engine_->key({cmd->text, KeyEvent::Phase::kUp});
             host_->advance(0);
             break;
         case Kind::kShot:

@@ -7,6 +7,36 @@
 
 namespace lumenta {
 
+namespace {
+
+// The name the engine knows a key by, or null for a key the game does not use.
+const char* key_name(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_BACKSPACE:
+        case SDLK_AC_BACK:
+            return "back";
+        case SDLK_ESCAPE:
+            return "escape";
+        case SDLK_LEFT:
+            return "left";
+        case SDLK_RIGHT:
+            return "right";
+        case SDLK_UP:
+            return "up";
+        case SDLK_DOWN:
+            return "down";
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return "enter";
+        case SDLK_SPACE:
+            return "space";
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace
+
 WindowBackend::WindowBackend(Engine& engine, SdlTextEngine& text, FileSystem& files,
                              Options options)
     : engine_(&engine), options_(std::move(options)) {
@@ -214,9 +244,10 @@ void WindowBackend::handle(const SDL_Event& e) {
                 if (e.type == SDL_KEYDOWN) edit_key(e.key);
                 break;
             }
-            if (k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK) {
-                engine_->key({"back", e.type == SDL_KEYDOWN ? KeyEvent::Phase::kDown
-                                                            : KeyEvent::Phase::kUp});
+            if (const char* name = key_name(k)) {
+                engine_->key({name,
+                              e.type == SDL_KEYDOWN ? KeyEvent::Phase::kDown : KeyEvent::Phase::kUp,
+                              e.key.repeat != 0});
             }
             break;
         }

@@ -26,6 +26,13 @@ inline constexpr std::string_view kNoRevealReward = "norevealReward";
 inline constexpr std::string_view kOk = "ok";
 inline constexpr std::string_view kNo = "no";
 inline constexpr std::string_view kGo = "go";
+// The game's own feedback: the level in the strip ("##level##" the number), the hint over
+// the first puzzle, and the points and best score in the level-complete box.
+inline constexpr std::string_view kLevelNumber = "levelNumber";
+inline constexpr std::string_view kFirstRunHint = "firstRunHint";
+inline constexpr std::string_view kPuzzlePoints = "puzzlePoints";
+inline constexpr std::string_view kBestScore = "bestScore";
+inline constexpr std::string_view kNewBest = "newBest";
 // A language whose word list cannot be read.
 inline constexpr std::string_view kWordListError = "wordListError";
 
@@ -103,6 +110,11 @@ inline constexpr std::array kAll = {
     kNo,
     kGo,
     kWordListError,
+    kLevelNumber,
+    kFirstRunHint,
+    kPuzzlePoints,
+    kBestScore,
+    kNewBest,
     kContactUs,
     kMakeBetter,
     kEmail,

@@ -7,6 +7,7 @@
 #include "engine/display/shapes.h"
 #include "engine/widgets/push_button.h"
 #include "helpers/texts/text_keys.h"
+#include "services/saved_keys.h"
 #include "shell/menu/menu_names.h"
 
 namespace lumenta {
@@ -21,6 +22,32 @@ constexpr Color kLanguagesFace = Color::grey(0.6F);
 constexpr float kBadgeOutline = 1;
 constexpr float kShadowDrop = 3;
 constexpr Color kShadow{0, 0, 0, 0.14F};
+
+// The mark of today's finished challenge: a green disc with a white tick on the button's
+// right end, outlined in white so it stands off any face.
+constexpr float kMarkRadius = 12;
+constexpr Color kMarkColor{0.13F, 0.62F, 0.36F, 1};
+
+NodeHandle add_daily_mark(Group& into, const PushButton& button) {
+    auto* mark = into.add(std::make_unique<Group>());
+    mark->id = std::string(n::kDailyDoneMark);
+    mark->x = button.x + MenuLayout::kButtonWidth / 2 - 4;
+    mark->y = button.y - MenuLayout::kButtonHeight / 2 + 4;
+    auto* disc = mark->add(std::make_unique<Circle>(kMarkRadius));
+    disc->fill = kMarkColor;
+    disc->stroke = kWhite;
+    disc->stroke_width = 2;
+    auto* tick = mark->add(std::make_unique<Line>(Point{-5.5F, 0.5F}, Point{-1.5F, 4.5F}));
+    tick->points.push_back({5.5F, -4});
+    tick->stroke = kWhite;
+    tick->stroke_width = 2.5F;
+    return mark->handle();
+}
+
+bool daily_done_today(Globals& utils) {
+    const auto done = utils.getValue(saved_keys::kDailyChallengeDone);
+    return done && done->is_text() && done->text() == utils.today();
+}
 
 std::string upper(std::string code) {
     std::transform(code.begin(), code.end(), code.begin(),
@@ -62,6 +89,7 @@ class Builder {
     }
 
     std::vector<MainGroup::Button> take() { return std::move(buttons_); }
+    Group& group() { return *group_; }
 
   private:
     PushButton* add(MainGroup::Button record, Point centre, const PushButton::Look& look,
@@ -121,7 +149,7 @@ TextStyle bold(float size) {
     return TextStyle{"", size, true, TextAlign::kCenter, 0};
 }
 
-void build_play(Builder& b, Globals& utils, const MenuLayout::Play& at) {
+NodeHandle build_play(Builder& b, Globals& utils, const MenuLayout::Play& at) {
     using Action = MainGroup::Action;
     const std::string game = utils.returnGameLanguage();
     const float w = MenuLayout::kButtonWidth;
@@ -134,7 +162,7 @@ void build_play(Builder& b, Globals& utils, const MenuLayout::Play& at) {
                    GameType::kNoList),
              at.no_list, w, r, bold(20), kBlack);
     b.badge(entry(game, upper(game), Action::kStartGame, GameType::kLastPlayed), at.no_list_badge);
-    b.button(
+    PushButton* daily = b.button(
         entry(std::string(n::kDailyChallenge), utils.returnLocalString(text_keys::kDailyChallenge),
               Action::kDailyChallenge, std::nullopt),
         at.dailyChallenge, w, r, bold(15), kBlack);
@@ -142,9 +170,10 @@ void build_play(Builder& b, Globals& utils, const MenuLayout::Play& at) {
         entry(std::string(n::kChangeLanguage), utils.returnLocalString(text_keys::kLanguagesHead),
               Action::kChangeLanguage, std::nullopt),
         at.languages, w, r, bold(15), kWhite, kLanguagesFace);
+    return daily_done_today(utils) ? add_daily_mark(b.group(), *daily) : NodeHandle{};
 }
 
-void build_grid(Builder& b, Globals& utils, const MenuLayout::Grid& at) {
+NodeHandle build_grid(Builder& b, Globals& utils, const MenuLayout::Grid& at) {
     using Action = MainGroup::Action;
     // In the grid's order: es and fr, en and pt, it and ca.
     const std::array<std::pair<std::string_view, std::string_view>, 6> languages = {{
@@ -162,10 +191,11 @@ void build_grid(Builder& b, Globals& utils, const MenuLayout::Grid& at) {
             at.languages[i], at.button_width, MenuLayout::kGridRadius,
             TextStyle{"", 15, false, TextAlign::kCenter, 0}, kWhite);
     }
-    b.button(
+    PushButton* daily = b.button(
         entry(std::string(n::kDailyChallenge), utils.returnLocalString(text_keys::kDailyChallenge),
               Action::kDailyChallenge, std::nullopt),
         at.dailyChallenge, MenuLayout::kButtonWidth, MenuLayout::kButtonRadius, bold(12), kBlack);
+    return daily_done_today(utils) ? add_daily_mark(b.group(), *daily) : NodeHandle{};
 }
 
 }  // namespace
@@ -192,9 +222,10 @@ MainGroup::Built MainGroup::build(Group& view, Globals& utils, TextMeasurer& tex
 
     Builder builder(*built.group, utils, text, on_press);
     if (kind == MenuLayout::Kind::kPlay) {
-        build_play(builder, utils, MenuLayout::play(cx, at.y, logo->height()));
+        built.daily_mark = build_play(builder, utils, MenuLayout::play(cx, at.y, logo->height()));
     } else {
-        build_grid(builder, utils, MenuLayout::grid(cx, at.y, logo->height(), logo->width()));
+        built.daily_mark =
+            build_grid(builder, utils, MenuLayout::grid(cx, at.y, logo->height(), logo->width()));
     }
     built.buttons = builder.take();
     return built;

@@ -37,6 +37,8 @@ class MainGroup final {
         Group* group = nullptr;
         Text* logo = nullptr;
         std::vector<Button> buttons;
+        // The daily-challenge button carries the mark of a challenge finished today.
+        NodeHandle daily_mark;
     };
 
     // Builds the main group of `kind` into `view`; `screen` is the visible area and

@@ -15,6 +15,8 @@ inline constexpr std::string_view kSetting2 = "setting2";
 inline constexpr std::string_view kPrivacy = "privacy";
 inline constexpr std::string_view kHelp = "help";
 inline constexpr std::string_view kDailyChallenge = "dailyChallenge";
+// The mark on the daily-challenge button once today's challenge is finished.
+inline constexpr std::string_view kDailyDoneMark = "dailyDone";
 inline constexpr std::string_view kChangeLanguage = "changeLanguage";
 inline constexpr std::string_view kLogo = "logo";
 

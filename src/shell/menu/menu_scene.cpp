@@ -100,6 +100,7 @@ void MenuScene::build_main_group() {
     main_group_ = built.group->handle();
     logo_ = built.logo->handle();
     buttons_ = std::move(built.buttons);
+    daily_mark_ = built.daily_mark;
     ++builds_;
 }
 
@@ -317,6 +318,7 @@ nlohmann::json MenuScene::dump_state() const {
                                    ? nlohmann::json(to_hex(background_.get()->fill))
                                    : nlohmann::json()},
             {"dailyChallenge", std::move(challenge)},
+            {"dailyDone", daily_mark_.get() != nullptr},
             {"builds", builds_}};
 }
 

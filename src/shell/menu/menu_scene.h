@@ -40,7 +40,8 @@ class MenuScene final : public Scene, public OverlayParent {
     //  x, y, width, height}, "buttons": [{id, label, color, gameTypeId?, starNumber?, x, y,
     //  width, height}], "topRow": [{id, frame}], "background": bool, "backgroundTint": colour or
     //  null, "dailyChallenge": {index,
-    //  stars, description} or null, "builds": how often the main group was built}.
+    //  stars, description} or null, "dailyDone": today's challenge is finished (its button
+    //  carries the mark), "builds": how often the main group was built}.
     nlohmann::json dump_state() const override;
 
     void overlayAction(const std::string& id, const std::optional<std::string>& subId,
@@ -78,6 +79,7 @@ class MenuScene final : public Scene, public OverlayParent {
     NodeHandle logo_;
     MenuLayout::Kind layout_ = MenuLayout::Kind::kPlay;
     std::vector<MainGroup::Button> buttons_;
+    NodeHandle daily_mark_;
     // How often the main group was built, for dumps.
     int builds_ = 0;
 };

@@ -96,6 +96,41 @@ TEST(WindowKeys, BackspaceEditsWhileAFieldHasTheFocusAndGoesBackOtherwise) {
     EXPECT_EQ(keys, (std::vector<std::string>{"back"})) << "only the Backspace after Escape";
 }
 
+TEST(WindowKeys, TheGamesKeysArriveByNameWithTheirRepeats) {
+    WindowRig rig;
+    std::vector<std::string> keys;
+    rig.engine.set_key_handler([&](const KeyEvent& e) {
+        keys.push_back(e.key + (e.phase == KeyEvent::Phase::kDown ? " down" : " up") +
+                       (e.repeat ? " again" : ""));
+        return true;
+    });
+    WindowBackend::Options w;
+    w.software_renderer = true;
+    WindowBackend window(rig.engine, rig.text, rig.files, w);
+    ASSERT_TRUE(window.ok());
+    for (const SDL_Keycode k : {SDLK_LEFT, SDLK_RIGHT, SDLK_UP, SDLK_DOWN, SDLK_RETURN,
+                                SDLK_KP_ENTER, SDLK_SPACE, SDLK_ESCAPE, SDLK_BACKSPACE}) {
+        push_key(SDL_KEYDOWN, k);
+    }
+    SDL_Event held{};
+    held.type = SDL_KEYDOWN;
+    held.key.type = SDL_KEYDOWN;
+    held.key.state = SDL_PRESSED;
+    held.key.repeat = 1;
+    held.key.keysym.sym = SDLK_DOWN;
+    SDL_PushEvent(&held);
+    push_key(SDL_KEYUP, SDLK_DOWN);
+    press(SDLK_a);  // a key the game does not use
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    window.run();
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"left down", "right down", "up down", "down down",
+                                        "enter down", "enter down", "space down", "escape down",
+                                        "back down", "down down again", "down up"}));
+}
+
 TEST(WindowScript, AScriptPlaysInTheWindowAndItsShotIsWhatTheRendererDrew) {
     WindowRig rig;
     Engine& engine = rig.engine;
