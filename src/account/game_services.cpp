@@ -14,6 +14,7 @@ namespace {
 
 constexpr std::string_view kLoggedIn = "loggedIn";
 constexpr std::string_view kInit = "init";
+constexpr std::string_view kLeaderboardType = "leaderboard";
 
 // A name from a platform service, kept only when it is valid UTF-8 (it is saved as JSON).
 std::optional<std::string> clean_name(std::string name) {
@@ -135,6 +136,28 @@ void GameServices::on_cloud_answer(const HttpResponse& response) {
         notice.status = "notFound";
         notice.isError = true;
     }
+    notify(notice);
+}
+
+void GameServices::retrieveLeaderboard(const std::string& statistic) {
+    calls::LeaderboardRequest request;
+    request.StatisticName = statistic;
+    request.MaxResultsCount = kLeaderboardSize;
+    if (!backend_player_id_.empty()) request.CharacterId = backend_player_id_;
+    rest_.post(calls::kGetLeaderboardAroundPlayer, calls::to_json(request), token_,
+               [this, statistic](const HttpResponse& r) { on_leaderboard_answer(r, statistic); });
+}
+
+void GameServices::on_leaderboard_answer(const HttpResponse& response,
+                                         const std::string& statistic) {
+    GameServicesNotice notice;
+    notice.source = Source::kLeaderboard;
+    notice.type = std::string(kLeaderboardType);
+    // Filed under the statistic that was asked for, so that each board keeps its own list.
+    notice.subType = statistic;
+    if (response.answered()) notice.leaderboard = leaderboard_list::list_of_body(response.body);
+    notice.isError = !notice.leaderboard.has_value();
+    notice.has_data = notice.leaderboard.has_value();
     notify(notice);
 }
 

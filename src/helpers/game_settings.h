@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
+#include <string>
 #include <ostream>
 #include <string_view>
 
@@ -30,6 +32,13 @@ struct GameSettings final {
     std::vector<InventoryItem> UserInventory;
     // The user names a first display name is made from (a name and a number).
     std::vector<std::string> userNames;
+    // The platform game services' leaderboard identifiers: leaderboard name, then `platform`
+    // value ("ios", "google"), to the identifier.
+    std::map<std::string, std::map<std::string, std::string>, std::less<>> gameServicesMapping;
+
+    // The identifier of `leaderboard` on `platform`, or none.
+    const std::string* platform_leaderboard(std::string_view leaderboard,
+                                            std::string_view platform) const;
 
     // Parses the file's text, a JSON object of sections. A section that is missing or of the
     // wrong shape is a Corruption status; `out` keeps what was read before it.
