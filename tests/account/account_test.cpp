@@ -391,3 +391,40 @@ TEST(Account, TheDisplayNameUpdateCarriesTheTokenAndNeverClearsTheBackendId) {
 
 }  // namespace
 }  // namespace lumenta::testing
+
+namespace lumenta::testing {
+namespace {
+
+TEST(AccountLeaderboards, ARequestWithoutABackendEndsAsAFailureOnALaterTurn) {
+    AccountFixture f;
+    std::vector<nlohmann::json> heard;
+    EventSubscription s = f.events.subscribe(
+        AppEventName::kLeaderboard, [&](const AppEvent& e) { heard.emplace_back(e); });
+    f.start(std::nullopt);
+    f.account->retrieveLeaderboard("noWordList");
+    EXPECT_TRUE(heard.empty()) << "not inside the call";
+    f.run_timers(0);
+    ASSERT_EQ(heard.size(), 1U);
+    EXPECT_EQ(heard[0]["leaderboardName"], "noWordList");
+    EXPECT_EQ(heard[0]["isError"], "true");
+    EXPECT_EQ(f.leaderboards.find("noWordList"), nullptr);
+}
+
+TEST(AccountLeaderboards, AnAnswerIsFiledUnderTheStatisticAskedFor) {
+    AccountFixture f;
+    f.sign_in();
+    f.account->retrieveLeaderboard("noWordList");
+    const RequestId id = f.pending("/Client/GetLeaderboardAroundPlayer");
+    ASSERT_NE(id, RequestId::kNone);
+    nlohmann::json entry = {{"Position", 0}, {"DisplayName", "Zed"}, {"StatValue", 9}};
+    nlohmann::json body = {{"code", 200}};
+    body["data"]["Leaderboard"] = nlohmann::json::array({entry});
+    f.http.answer_json(id, 200, body);
+    f.pump();
+    ASSERT_NE(f.leaderboards.find("noWordList"), nullptr);
+    EXPECT_EQ(f.leaderboards.find("noWordList")->at(0).DisplayName, "Zed");
+    EXPECT_EQ(f.leaderboards.find("defaultLeaderboard"), nullptr);
+}
+
+}  // namespace
+}  // namespace lumenta::testing
