@@ -18,9 +18,9 @@ struct LeaderboardLayout final {
     static constexpr float kHeaderShare = 0.9F;
     static constexpr float kCornerRadius = 2;
     // The tab row sits between the header and the column titles, which move down by its room.
-    static constexpr float kTabsGap = 30;
+    static constexpr float kTabsGap = 33;
     static constexpr float kTabsHeight = 24;
-    static constexpr float kTabsRoom = 32;
+    static constexpr float kTabsRoom = 36;
     static constexpr float kTitlesGap = 30;
     static constexpr float kTitleHeight = 25;
     static constexpr float kAreaGap = 45;

@@ -1,6 +1,7 @@
 #include "leaderboard/leaderboard_view.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/display/shapes.h"
 #include "helpers/texts/text_keys.h"
@@ -20,6 +21,7 @@ constexpr float kColumnPadding = 4;
 constexpr float kStripeHeight = 23;
 constexpr float kStripeRadius = 4;
 constexpr float kOwnBarWidth = 4;
+constexpr float kTitleGap = 2;
 
 Text* add_text(Group& into, TextMeasurer& measurer, const std::string& text, TextStyle style,
                float x, float y, float max_width, Color fill) {
@@ -63,13 +65,16 @@ void add_row(Group& into, const LeaderboardView::Deps& deps, const LeaderboardLa
     const float strength = k % 2 == 1 ? 1.0F : 0.7F;
     stripe->fill = dark ? Color::grey(0.16F, 0.78F * strength) : Color::grey(1, 0.72F * strength);
     if (row.own) {
-        stripe->fill = Color{LeaderboardView::kOwnColor.r, LeaderboardView::kOwnColor.g,
-                             LeaderboardView::kOwnColor.b, dark ? 0.22F : 0.2F};
-        stripe->stroke = LeaderboardView::kOwnColor;
+        // The highlight colour is light: in light mode the player's row stands on a dark band,
+        // where it reads; in dark mode on a tint of its own colour. An edge and a mark at the
+        // left make it the one row that stands out.
+        const Color own = LeaderboardView::kOwnColor;
+        stripe->fill = dark ? Color{own.r, own.g, own.b, 0.2F} : Color::grey(0.16F, 0.92F);
+        stripe->stroke = own;
         stripe->stroke_width = 1;
         auto* mark = add_bar(*group, {left, -kStripeHeight / 2, kOwnBarWidth, kStripeHeight},
                              kOwnBarWidth / 2);
-        mark->fill = LeaderboardView::kOwnColor;
+        mark->fill = own;
     }
 
     TextStyle style;
@@ -116,7 +121,11 @@ LeaderboardView::Built LeaderboardView::draw(Group& parent, const Deps& deps,
     title_style.size = kTitleTextSize;
     for (int i = 0; i < 3; ++i) {
         const Rect r = layout.title(i);
-        auto* box = add_bar(g, r, L::kCornerRadius);
+        // A hair of room between the three boxes, so that they read as three and not as one
+        // bar with notches.
+        const Rect face{r.x + (i > 0 ? kTitleGap / 2 : 0), r.y,
+                        r.width - (i == 1 ? kTitleGap : kTitleGap / 2), r.height};
+        auto* box = add_bar(g, face, L::kCornerRadius);
         utils.setObjectColor(box, kAccent);
         add_text(g, deps.text, column_title(utils.returnLocalString(keys[i])), title_style,
                  r.x + r.width / 2, r.y + r.height / 2, r.width - 2 * kColumnPadding, kWhite)
@@ -147,7 +156,12 @@ LeaderboardView::Built LeaderboardView::draw(Group& parent, const Deps& deps,
     }
     scroll->content_changed();
     if (const auto own = own_row(rows)) {
-        scroll->scroll_to(L::row_y(static_cast<int>(*own) + 1) - area.height / 2);
+        // The player's row near the middle, with a whole row at the top of the area rather
+        // than half of one.
+        const float wanted = L::row_y(static_cast<int>(*own) + 1) - area.height / 2;
+        const float pitch = L::kRowPitch;
+        const float snapped = std::round((wanted - pitch / 2) / pitch) * pitch + pitch / 2;
+        scroll->scroll_to(snapped);
     }
     return built;
 }
