@@ -40,12 +40,13 @@ Decoded decode_at(std::string_view text, std::size_t pos) {
     return {cp, size};
 }
 
-// Characters a name never shows: controls, and the marks that reorder or isolate text, which
-// would let a name run over the columns beside it.
+// Characters a name never shows: controls, the marks that reorder or isolate text, which
+// would let a name run over the columns beside it, and the skin-tone modifiers of emoji, which
+// without emoji shaping stand as a swatch of their own after the emoji they modify.
 bool dropped_from_names(std::uint32_t cp) {
     return cp < 0x20U || (cp >= 0x7FU && cp <= 0x9FU) || cp == 0x200EU || cp == 0x200FU ||
-           (cp >= 0x2028U && cp <= 0x202EU) || (cp >= 0x2066U && cp <= 0x2069U) ||
-           cp == 0x061CU || cp == 0xFEFFU;
+           (cp >= 0x2028U && cp <= 0x202EU) || (cp >= 0x2066U && cp <= 0x2069U) || cp == 0x061CU ||
+           cp == 0xFEFFU || (cp >= 0x1F3FBU && cp <= 0x1F3FFU);
 }
 
 std::optional<std::string> id_at(const nlohmann::json& object, std::string_view name) {

@@ -40,7 +40,8 @@ inline constexpr std::size_t kMaxIdBytes = 128;
 std::string repair_utf8(std::string_view text);
 
 // A name as it may be shown: invalid UTF-8 replaced by U+FFFD; control characters, direction
-// marks, overrides and isolates, and line and paragraph separators dropped; spaces at both ends
+// marks, overrides and isolates, line and paragraph separators and emoji skin-tone modifiers
+// dropped; spaces at both ends
 // trimmed; cut to kMaxNameChars characters. Empty when nothing is left.
 std::string clean_name(std::string_view name);
 

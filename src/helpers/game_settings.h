@@ -2,8 +2,8 @@
 
 #include <filesystem>
 #include <map>
-#include <string>
 #include <ostream>
+#include <string>
 #include <string_view>
 
 #include "base/file_system.h"

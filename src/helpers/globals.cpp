@@ -91,7 +91,7 @@ Globals::Globals(Deps deps)
                      .platform = std::string(identity_.platform),
                      .settings = game_settings_.get(),
                      .services = deps.platform_leaderboards,
-                     .updateScore =
+                     .update_score =
                          [account = account_.get()](std::string_view leaderboard, int score) {
                              account->executeCloudScript(
                                  backend_calls::kUpdateScore,

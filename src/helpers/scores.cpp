@@ -25,13 +25,12 @@ bool Scores::postScore(int score, std::string_view leaderboard) {
     if (improved) saved_->setValue(leaderboard, score, Save::kNow);
     // Every score goes out, not only a new best: each service keeps its own best.
     if (PlatformLeaderboard* service = platform_service(); service != nullptr) {
-        const std::string* id = deps_.settings != nullptr
-                                    ? deps_.settings->platform_leaderboard(leaderboard,
-                                                                           deps_.platform)
-                                    : nullptr;
+        const std::string* id = deps_.settings != nullptr ? deps_.settings->platform_leaderboard(
+                                                                leaderboard, deps_.platform)
+                                                          : nullptr;
         if (id != nullptr) service->submit_score(*id, score);
     }
-    if (deps_.updateScore) deps_.updateScore(leaderboard, score);
+    if (deps_.update_score) deps_.update_score(leaderboard, score);
     return improved;
 }
 

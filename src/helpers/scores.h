@@ -22,7 +22,7 @@ class Scores final {
         const GameSettings* settings = nullptr;
         PlatformLeaderboards services{};
         // Calls the backend's score function with a leaderboard name and a score; may be empty.
-        std::function<void(std::string_view leaderboard, int score)> updateScore;
+        std::function<void(std::string_view leaderboard, int score)> update_score;
     };
 
     // Scores kept locally only.

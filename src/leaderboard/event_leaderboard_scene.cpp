@@ -176,9 +176,8 @@ void EventLeaderboardScene::refresh() {
     const Rect area = l.area();
     if (const auto* list = utils_->leaderboards().find(leaderboard_)) {
         rows_ = rows_of(*list, utils_->olvarUserId());
-        const LeaderboardView::Built built =
-            LeaderboardView::draw(*view_, {*utils_, screen_.text, screen_.scheduler}, l,
-                                  leaderboard_, rows_);
+        const LeaderboardView::Built built = LeaderboardView::draw(
+            *view_, {*utils_, screen_.text, screen_.scheduler}, l, leaderboard_, rows_);
         list_ = built.group->handle();
         area_ = built.area;
         drawn_ = leaderboard_;
@@ -221,8 +220,8 @@ void EventLeaderboardScene::on_leaderboard(const LeaderboardReadyEvent& event) {
 nlohmann::json EventLeaderboardScene::dump_state() const {
     nlohmann::json rows = nlohmann::json::array();
     for (const LeaderboardRow& row : rows_) {
-        rows.push_back({{"rank", row.rank}, {"name", row.name}, {"score", row.score},
-                        {"own", row.own}});
+        rows.push_back(
+            {{"rank", row.rank}, {"name", row.name}, {"score", row.score}, {"own", row.own}});
     }
     nlohmann::json state = {
         {"leaderboard", leaderboard_},

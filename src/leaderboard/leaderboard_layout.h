@@ -32,7 +32,8 @@ struct LeaderboardLayout final {
         float left;
         float width;
     };
-    static constexpr std::array<Column, 3> kColumns = {{{0.05F, 0.2F}, {0.25F, 0.45F}, {0.7F, 0.25F}}};
+    static constexpr std::array<Column, 3> kColumns = {
+        {{0.05F, 0.2F}, {0.25F, 0.45F}, {0.7F, 0.25F}}};
 
     LeaderboardLayout(Rect screen, float safe_top) : screen_(screen), safe_top_(safe_top) {}
 

@@ -48,8 +48,8 @@ Group* LeaderboardTabs::build(Group& parent, Globals& utils, TextMeasurer& text,
         look.label_color = dark ? Color::grey(0.78F) : Color::grey(0.3F);
         look.pressed_face = dark ? Color::grey(1, 0.12F) : Color::grey(0, 0.08F);
         TextStyle label_style = look.label_style;
-        const std::string label = fitted_text(text, label_style,
-                                              utils.returnLocalString(tabs[i].second), width - 8);
+        const std::string label =
+            fitted_text(text, label_style, utils.returnLocalString(tabs[i].second), width - 8);
         auto* tab = group->add(
             std::make_unique<PushButton>(text, kIdPrefix + name, label, std::move(look)));
         tab->x = r.x + kInset + width * (static_cast<float>(i) + 0.5F);

@@ -26,9 +26,8 @@ constexpr float kTitleGap = 2;
 Text* add_text(Group& into, TextMeasurer& measurer, const std::string& text, TextStyle style,
                float x, float y, float max_width, Color fill) {
     style.align = TextAlign::kCenter;
-    auto* node =
-        into.add(std::make_unique<Text>(measurer, fitted_text(measurer, style, text, max_width),
-                                        style));
+    auto* node = into.add(
+        std::make_unique<Text>(measurer, fitted_text(measurer, style, text, max_width), style));
     node->x = x;
     node->y = y;
     node->fill = fill;

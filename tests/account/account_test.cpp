@@ -398,8 +398,8 @@ namespace {
 TEST(AccountLeaderboards, ARequestWithoutABackendEndsAsAFailureOnALaterTurn) {
     AccountFixture f;
     std::vector<nlohmann::json> heard;
-    EventSubscription s = f.events.subscribe(
-        AppEventName::kLeaderboard, [&](const AppEvent& e) { heard.emplace_back(e); });
+    EventSubscription s = f.events.subscribe(AppEventName::kLeaderboard,
+                                             [&](const AppEvent& e) { heard.emplace_back(e); });
     f.start(std::nullopt);
     f.account->retrieveLeaderboard("noWordList");
     EXPECT_TRUE(heard.empty()) << "not inside the call";

@@ -22,7 +22,8 @@ json login_answer(const std::string& id) {
 }
 
 bool ends_with(const std::string& text, std::string_view end) {
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 void walk(const Node& node, const std::function<void(const Node&)>& visit) {
@@ -78,8 +79,8 @@ std::vector<RequestId> LeaderboardApp::leaderboard_requests() const {
 }
 
 void LeaderboardApp::answer(const json& entries) {
-    answer_raw(200, json{{"code", 200}, {"status", "OK"}, {"data", {{"Leaderboard", entries}}}}
-                        .dump());
+    answer_raw(200,
+               json{{"code", 200}, {"status", "OK"}, {"data", {{"Leaderboard", entries}}}}.dump());
 }
 
 void LeaderboardApp::answer_raw(int status, std::string body) {
@@ -119,12 +120,13 @@ json LeaderboardApp::entry(std::optional<int> position, std::optional<std::strin
 }
 
 json LeaderboardApp::entries(int n, std::optional<int> own) {
-    static const char* const kNames[] = {"Aurora", "Basil", "Cyra", "Dorian", "Elsa",
-                                         "Fenna", "Gideon", "Hana", "Ivo", "Juno"};
+    static const char* const kNames[] = {"Aurora", "Basil",  "Cyra", "Dorian", "Elsa",
+                                         "Fenna",  "Gideon", "Hana", "Ivo",    "Juno"};
     json list = json::array();
     for (int i = 0; i < n; ++i) {
         const bool mine = own && *own == i;
-        std::string name = mine ? "Biscuit650" : std::string(kNames[i % 10]) + std::to_string(i + 1);
+        std::string name =
+            mine ? "Biscuit650" : std::string(kNames[i % 10]) + std::to_string(i + 1);
         list.push_back(entry(i, std::move(name), 5000 - 37 * i,
                              mine ? kPlayerId : "P" + std::to_string(100 + i)));
     }

@@ -47,9 +47,9 @@ json LeaderboardServer::post(const std::string& path, const json& body, const st
 }
 
 std::string LeaderboardServer::token_of(const std::string& custom_id) {
-    const json login = post(std::string(calls::kLoginWithCustomId),
-                            {{"CustomId", custom_id}, {"TitleId", "4C554D"}, {"CreateAccount", true}},
-                            "");
+    const json login =
+        post(std::string(calls::kLoginWithCustomId),
+             {{"CustomId", custom_id}, {"TitleId", "4C554D"}, {"CreateAccount", true}}, "");
     if (!login.is_object() || !login.contains("data")) return "";
     return login["data"]["EntityToken"].value("EntityToken", "");
 }

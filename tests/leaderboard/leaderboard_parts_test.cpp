@@ -54,11 +54,14 @@ TEST(LeaderboardList, NamesAreCleanedAndCut) {
         {"Ana", "Ana"},
         {"  Ana  ", "Ana"},
         {"a\xC3", "a\xEF\xBF\xBD"},
-        {"\xE2\x80\xAE" "abc\xE2\x81\xA6x\xE2\x81\xA9", "abcx"},
+        {"\xE2\x80\xAE"
+         "abc\xE2\x81\xA6x\xE2\x81\xA9",
+         "abcx"},
         {std::string("tab\tnl\nnul") + '\0' + "del\x7F", "tabnlnuldel"},
         {"\xC2\x85x", "x"},
         {std::string(100, 'n'), std::string(list::kMaxNameChars, 'n')},
         {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+        {"\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD", "\xF0\x9F\x91\x8D"},
     };
     for (const auto& [raw, clean] : cases) {
         SCOPED_TRACE(raw);
@@ -127,8 +130,10 @@ TEST(LeaderboardStore, StoresUnderTheNameAndAnnouncesEachListAndEachFailure) {
     boards.fail("defaultLeaderboard");
     EXPECT_FALSE(boards.pending("defaultLeaderboard"));
     EXPECT_EQ(boards.find("defaultLeaderboard"), nullptr);
-    const json ready = {{"name", "leaderboard"}, {"leaderboardName", "noWordList"},
-                        {"type", "init"},        {"status", "ready"},
+    const json ready = {{"name", "leaderboard"},
+                        {"leaderboardName", "noWordList"},
+                        {"type", "init"},
+                        {"status", "ready"},
                         {"isError", "false"}};
     json failed = ready;
     failed["leaderboardName"] = "defaultLeaderboard";
@@ -178,7 +183,7 @@ TEST(ScorePost, EveryScoreGoesToThePlatformAndTheBackendAndOnlyABetterOneIsKept)
         Scores scores(saved, {.platform = c.platform,
                               .settings = &settings,
                               .services = {&game_center, &play_games},
-                              .updateScore = [&](std::string_view board, int score) {
+                              .update_score = [&](std::string_view board, int score) {
                                   backend.emplace_back(board, score);
                               }});
         EXPECT_TRUE(scores.postScore(120, "defaultLeaderboard"));
@@ -186,10 +191,9 @@ TEST(ScorePost, EveryScoreGoesToThePlatformAndTheBackendAndOnlyABetterOneIsKept)
         EXPECT_FALSE(scores.postScore(0, "noWordList"));
         EXPECT_EQ(saved.getValue("defaultLeaderboard"), SavedValue(120));
         EXPECT_EQ(saved.getValue("noWordList"), std::nullopt) << "a first score of 0 is not kept";
-        EXPECT_EQ(backend, (std::vector<std::pair<std::string, int>>{
-                               {"defaultLeaderboard", 120},
-                               {"defaultLeaderboard", 90},
-                               {"noWordList", 0}}));
+        EXPECT_EQ(backend,
+                  (std::vector<std::pair<std::string, int>>{
+                      {"defaultLeaderboard", 120}, {"defaultLeaderboard", 90}, {"noWordList", 0}}));
         EXPECT_EQ(game_center.submitted, c.game_center);
         EXPECT_EQ(play_games.submitted, c.play_games);
         EXPECT_EQ(scores.show_platform_leaderboards(), c.shows_own_screen);
@@ -198,7 +202,8 @@ TEST(ScorePost, EveryScoreGoesToThePlatformAndTheBackendAndOnlyABetterOneIsKept)
     // A phone build without the service shows the game's own screen.
     MemoryFileSystem files;
     SavedData saved(files, "docs");
-    Scores bare(saved, {.platform = "ios", .settings = &settings, .services = {}, .updateScore = {}});
+    Scores bare(saved,
+                {.platform = "ios", .settings = &settings, .services = {}, .update_score = {}});
     EXPECT_TRUE(bare.postScore(5, "defaultLeaderboard"));
     EXPECT_FALSE(bare.show_platform_leaderboards());
 }

@@ -35,12 +35,10 @@ TEST(LeaderboardScene, AsksOnceForTheBoardAroundThePlayerAndDrawsItsRows) {
     const json state = app.state();
     EXPECT_FALSE(state["pending"]);
     EXPECT_EQ(app.find("spinner"), nullptr);
-    EXPECT_EQ(state["rows"], (json{{{"rank", "1"}, {"name", "Aurora1"}, {"score", "5000"},
-                                    {"own", false}},
-                                   {{"rank", "2"}, {"name", "Biscuit650"}, {"score", "4963"},
-                                    {"own", true}},
-                                   {{"rank", "3"}, {"name", "Cyra3"}, {"score", "4926"},
-                                    {"own", false}}}));
+    EXPECT_EQ(state["rows"],
+              (json{{{"rank", "1"}, {"name", "Aurora1"}, {"score", "5000"}, {"own", false}},
+                    {{"rank", "2"}, {"name", "Biscuit650"}, {"score", "4963"}, {"own", true}},
+                    {{"rank", "3"}, {"name", "Cyra3"}, {"score", "4926"}, {"own", false}}}));
     // The player's row is bold, larger, in the highlight colour; the others in black.
     const auto names = app.texts("name");
     ASSERT_EQ(names.size(), 3U);
@@ -86,7 +84,10 @@ TEST(LeaderboardScene, OtherPlayersNamesInAnyShapeStayInTheirColumn) {
         {"emoji", "\"Zo\xF0\x9F\x98\x80\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD\"", ""},
         {"right to left", "\"\xD8\xB3\xD9\x84\xD8\xA7\xD9\x85 \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D\"",
          ""},
-        {"override marks", "\"\xE2\x80\xAE" "evil\xE2\x80\xAC\"", "evil"},
+        {"override marks",
+         "\"\xE2\x80\xAE"
+         "evil\xE2\x80\xAC\"",
+         "evil"},
         {"controls", "\"a\\u0000b\\nc\\u0007\"", "abc"},
         {"empty", "\"\"", "..."},
         {"spaces only", "\"   \"", "..."},
@@ -126,7 +127,8 @@ TEST(LeaderboardScene, OtherPlayersNamesInAnyShapeStayInTheirColumn) {
     }
     EXPECT_NE(names[2]->text().find("\xE2\x80\xA6"), std::string::npos) << "a cut name ends in …";
     const json& no_place = rows[cases.size()];
-    EXPECT_EQ(no_place, (json{{"rank", "NA"}, {"name", "NoPlace"}, {"score", "NA"}, {"own", false}}));
+    EXPECT_EQ(no_place,
+              (json{{"rank", "NA"}, {"name", "NoPlace"}, {"score", "NA"}, {"own", false}}));
     EXPECT_EQ(rows[cases.size() + 1]["rank"], "NA");
     EXPECT_EQ(rows[cases.size() + 1]["score"], "NA");
     EXPECT_EQ(rows[cases.size() + 2]["rank"], "NA");

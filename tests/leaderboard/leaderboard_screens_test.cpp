@@ -37,5 +37,35 @@ TEST(LeaderboardScreens, ShortAndLongBoardsLightAndDark) {
     }
 }
 
+// Names of other players in every shape, each kept to its column.
+TEST(LeaderboardScreens, NamesFromOtherPlayers) {
+    const std::vector<std::string> names = {
+        "Zo\xC3\xAB \xF0\x9F\x98\x80\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD",
+        "\xD8\xB3\xD9\x84\xD8\xA7\xD9\x85 \xD8\xB9\xD9\x84\xD9\x8A\xD9\x83\xD9\x85",
+        "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D",
+        "\xE5\xB0\x8F\xE6\x98\x8E\xE3\x81\x95\xE3\x82\x93",
+        "Maximilian-Alexander von Hohenberg",
+        std::string(40, 'W'),
+        "Bad\xC3\x28\xFFname",
+        "",
+        "\xE2\x80\xAE"
+        "desrever\xE2\x80\xAC",
+    };
+    std::string list = "[";
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) list += ",";
+        list += R"({"Position":)" + std::to_string(i) + R"(,"DisplayName":")" + names[i] +
+                R"(","StatValue":)" + std::to_string(900 - 20 * static_cast<int>(i)) +
+                R"(,"Profile":{"PlayerId":"P)" + std::to_string(i) + R"("}})";
+    }
+    list += "]";
+    LeaderboardApp app;
+    app.open();
+    app.answer_raw(200, R"({"code":200,"data":{"Leaderboard":)" + list + "}}");
+    app.h().run("wait 200");
+    ASSERT_EQ(app.state()["rows"].size(), names.size());
+    app.h().run("shot " + screens_dir() + "/leaderboard_names.png");
+}
+
 }  // namespace
 }  // namespace lumenta::testing

@@ -66,8 +66,8 @@ TEST(LeaderboardServer, AFinishedGamePostsItsScoreAndTheSceneShowsThePlayersRowI
     EXPECT_EQ(names_of(state["rows"]),
               (std::vector<std::string>{"Aurora", "Basil", me, "Cyra", "Dorian"}));
     const json& own = state["rows"][2];
-    EXPECT_EQ(own, (json{{"rank", "3"}, {"name", me}, {"score", std::to_string(score)},
-                         {"own", true}}));
+    EXPECT_EQ(own,
+              (json{{"rank", "3"}, {"name", me}, {"score", std::to_string(score)}, {"own", true}}));
     for (std::size_t i : {0U, 1U, 3U, 4U}) EXPECT_FALSE(state["rows"][i]["own"]) << i;
     EXPECT_EQ(state["rows"][0]["rank"], "1");
     EXPECT_EQ(state["rows"][0]["score"], std::to_string(score + 400));
