@@ -26,6 +26,7 @@ constexpr float kGlyphShare = 0.76F;
 constexpr float kSpinnerSize = 30;
 constexpr float kNoConnectionBoxHeight = 200;
 constexpr std::string_view kHomeFrame = "home";
+constexpr const char* kHomePadId = "homePad";
 
 void remove(NodeHandle& handle) {
     if (Node* node = handle.get()) node->remove_self();
@@ -51,7 +52,7 @@ void EventLeaderboardScene::create(Group& view, const SceneParams& /*params*/) {
     auto* pad = view.add(std::make_unique<Circle>(kTouchRadius));
     pad->x = at.x;
     pad->y = at.y;
-    pad->id = "homePad";
+    pad->id = kHomePadId;
     utils_->setObjectColor(pad, kAccent);
     Globals* utils = utils_;
     pad->on_touch = [utils](Node&, const TouchEvent& e) {
@@ -92,9 +93,16 @@ void EventLeaderboardScene::show(ScenePhase phase, const SceneParams& params) {
         }
         screen_.stage.background = utils_->stage_color();
         place_background();
-        // The mode may have changed since the last visit: the button follows it.
+        // The colour set or the mode may have changed since the last visit: the button
+        // follows them.
+        Node* pad = nullptr;
         for (const auto& child : view_->children()) {
-            if (child->id == "homePad") utils_->setObjectColor(child.get(), kAccent);
+            if (child->id == kHomePadId) {
+                pad = child.get();
+                utils_->setObjectColor(pad, kAccent);
+            } else if (child->id == kHomeId && pad != nullptr) {
+                child->fill = readable_on(over(pad->fill, utils_->stage_color()));
+            }
         }
         subscription_ = utils_->eventDispatcher().subscribe(
             AppEventName::kLeaderboard, [this](const AppEvent& e) {
