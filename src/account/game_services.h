@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "account/leaderboard_list.h"
 #include "account/platform_sign_ins.h"
@@ -76,7 +77,8 @@ class GameServices final {
     // Asks for the leaderboard around the player of the statistic `statistic`, with the token
     // and the backend player id of the last login. Its answer comes as a notice of `type`
     // "leaderboard" and `subType` `statistic`: with the list, or with `isError` when the
-    // answer held none (no answer, no body, no `data` or no `Leaderboard`).
+    // answer held none (no answer, no body, no `data` or no `Leaderboard`). Asked while the
+    // first login is still out, it waits for that login, and fails when every login does.
     void retrieveLeaderboard(const std::string& statistic);
 
     // How many entries a leaderboard request asks for.
@@ -94,6 +96,8 @@ class GameServices final {
     void on_login_answer(const HttpResponse& response, GameServicesNotice::Source source);
     void on_cloud_answer(const HttpResponse& response);
     void on_leaderboard_answer(const HttpResponse& response, const std::string& statistic);
+    void send_leaderboard_request(const std::string& statistic);
+    void release_waiting_leaderboards();
     void notify(const GameServicesNotice& notice) const;
     void huawei_sign_in();
     void amazon_sign_in();
@@ -110,6 +114,9 @@ class GameServices final {
     std::string playerId_;
     std::string email_;
     bool name_waits_for_login_ = false;
+    // Logins sent and not answered yet, and the leaderboards asked for before any login.
+    int logins_out_ = 0;
+    std::vector<std::string> leaderboards_waiting_;
 };
 
 }  // namespace lumenta
