@@ -168,6 +168,10 @@ void Account::on_backend(const BackendNotice& notice) {
 }
 
 void Account::on_game_services(const GameServicesNotice& notice) {
+    if (notice.source == GameServicesNotice::Source::kLeaderboard) {
+        on_leaderboard(notice);
+        return;
+    }
     if (notice.has_data && notice.displayName) setDisplayName(*notice.displayName);
     if (notice.phase == "init" && notice.has_data) {
         // Only a login names the player; a display-name answer carries no id and must not
@@ -191,6 +195,15 @@ void Account::on_game_services(const GameServicesNotice& notice) {
                                                 : DictionaryEvent::Status::kNotFound;
         if (event.status == DictionaryEvent::Status::kFound) event.definition = notice.definition;
         deps_.events.dispatch(event);
+    }
+}
+
+void Account::on_leaderboard(const GameServicesNotice& notice) {
+    if (deps_.leaderboards == nullptr) return;
+    if (notice.leaderboard) {
+        deps_.leaderboards->store(notice.subType, *notice.leaderboard);
+    } else {
+        deps_.leaderboards->fail(notice.subType);
     }
 }
 
@@ -247,6 +260,26 @@ void Account::backEndUseConsumable(std::string_view item_name) {
 void Account::backEndGetUserIventory() {
     if (!client_) return;
     client_->getUserInventory();
+}
+
+void Account::executeCloudScript(std::string_view name, nlohmann::json arguments) {
+    if (!game_services_) return;
+    game_services_->executeCloudScript(name, std::move(arguments));
+}
+
+void Account::retrieveLeaderboard(const std::string& name) {
+    if (game_services_) {
+        game_services_->retrieveLeaderboard(name);
+        return;
+    }
+    // No backend to ask (offline, or not started yet): the request ends at once, on a later
+    // turn as an answer would, so that the asker is ready for it.
+    if (deps_.leaderboards == nullptr || !deps_.after) return;
+    deps_.after(0, [alive = alive_, name] {
+        if (*alive != nullptr && (*alive)->deps_.leaderboards != nullptr) {
+            (*alive)->deps_.leaderboards->fail(name);
+        }
+    });
 }
 
 }  // namespace lumenta

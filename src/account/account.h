@@ -3,6 +3,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -12,6 +13,7 @@
 #include "account/account_record.h"
 #include "account/backend_client.h"
 #include "account/game_services.h"
+#include "account/leaderboards.h"
 #include "base/random.h"
 #include "services/event_dispatcher.h"
 #include "services/privacy_flags.h"
@@ -62,6 +64,8 @@ class Account final {
         std::function<void(const std::string& name)> log_event;
         // The platform game services of a phone build; none on the desktop.
         PlatformSignIns platform;
+        // Where the leaderboard lists of the answers go; null: they are dropped.
+        Leaderboards* leaderboards = nullptr;
     };
 
     // The time the secondary services wait for the sign-in at most.
@@ -89,6 +93,11 @@ class Account final {
     std::string getDisplayName();
     void backEndUseConsumable(std::string_view item_name);
     void backEndGetUserIventory();
+    // Calls the cloud function `name` with `arguments`; nothing before the backend started.
+    void executeCloudScript(std::string_view name, nlohmann::json arguments);
+    // Sends the leaderboard request for `name`; its list (or its failure) reaches the
+    // leaderboard store. Without a backend the failure is reported on a later turn.
+    void retrieveLeaderboard(const std::string& name);
 
     // Ends the client and the module, with every call they have in flight. For the end of the
     // run, while the HTTP client is still there.
@@ -115,6 +124,7 @@ class Account final {
     std::string login_id();
     void on_backend(const BackendNotice& notice);
     void on_game_services(const GameServicesNotice& notice);
+    void on_leaderboard(const GameServicesNotice& notice);
     void start_secondary_once();
     bool has_platform_sign_in() const;
 

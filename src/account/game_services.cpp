@@ -14,6 +14,7 @@ namespace {
 
 constexpr std::string_view kLoggedIn = "loggedIn";
 constexpr std::string_view kInit = "init";
+constexpr std::string_view kLeaderboardType = "leaderboard";
 
 // A name from a platform service, kept only when it is valid UTF-8 (it is saved as JSON).
 std::optional<std::string> clean_name(std::string name) {
@@ -54,8 +55,11 @@ void GameServices::start(std::string_view platform_subtype, const std::string& d
 // --- REST -------------------------------------------------------------------------------------
 
 void GameServices::post_login(std::string_view path, const json& body) {
-    rest_.post(path, body, {},
-               [this](const HttpResponse& r) { on_login_answer(r, Source::kLogin); });
+    ++logins_out_;
+    rest_.post(path, body, {}, [this](const HttpResponse& r) {
+        --logins_out_;
+        on_login_answer(r, Source::kLogin);
+    });
 }
 
 void GameServices::connectToCustomId(const std::string& id) {
@@ -96,6 +100,7 @@ void GameServices::on_login_answer(const HttpResponse& response, Source source) 
     if (data == nullptr) {
         notice.isError = true;
         notify(notice);
+        if (source == Source::kLogin) release_waiting_leaderboards();
         return;
     }
     if (const json* entity = answer_json::object_at(*data, "EntityToken")) {
@@ -110,6 +115,26 @@ void GameServices::on_login_answer(const HttpResponse& response, Source source) 
     const bool send_name = name_waits_for_login_ && source == Source::kLogin && !token_.empty();
     notify(notice);
     if (send_name) updateUserTitleDisplayName();
+    if (source == Source::kLogin) release_waiting_leaderboards();
+}
+
+void GameServices::release_waiting_leaderboards() {
+    if (leaderboards_waiting_.empty() || (token_.empty() && logins_out_ > 0)) return;
+    std::vector<std::string> waiting;
+    waiting.swap(leaderboards_waiting_);
+    for (const std::string& statistic : waiting) {
+        if (!token_.empty()) {
+            send_leaderboard_request(statistic);
+            continue;
+        }
+        // Every login failed: no list can be read now.
+        GameServicesNotice notice;
+        notice.source = Source::kLeaderboard;
+        notice.type = std::string(kLeaderboardType);
+        notice.subType = statistic;
+        notice.isError = true;
+        notify(notice);
+    }
 }
 
 void GameServices::executeCloudScript(std::string_view name, json arguments) {
@@ -135,6 +160,38 @@ void GameServices::on_cloud_answer(const HttpResponse& response) {
         notice.status = "notFound";
         notice.isError = true;
     }
+    notify(notice);
+}
+
+void GameServices::retrieveLeaderboard(const std::string& statistic) {
+    // The leaderboard is read for a signed-in player: a request made before the first login
+    // waits for it (and fails with it).
+    if (token_.empty() && logins_out_ > 0) {
+        leaderboards_waiting_.push_back(statistic);
+        return;
+    }
+    send_leaderboard_request(statistic);
+}
+
+void GameServices::send_leaderboard_request(const std::string& statistic) {
+    calls::LeaderboardRequest request;
+    request.StatisticName = statistic;
+    request.MaxResultsCount = kLeaderboardSize;
+    if (!backend_player_id_.empty()) request.CharacterId = backend_player_id_;
+    rest_.post(calls::kGetLeaderboardAroundPlayer, calls::to_json(request), token_,
+               [this, statistic](const HttpResponse& r) { on_leaderboard_answer(r, statistic); });
+}
+
+void GameServices::on_leaderboard_answer(const HttpResponse& response,
+                                         const std::string& statistic) {
+    GameServicesNotice notice;
+    notice.source = Source::kLeaderboard;
+    notice.type = std::string(kLeaderboardType);
+    // Filed under the statistic that was asked for, so that each board keeps its own list.
+    notice.subType = statistic;
+    if (response.answered()) notice.leaderboard = leaderboard_list::list_of_body(response.body);
+    notice.isError = !notice.leaderboard.has_value();
+    notice.has_data = notice.leaderboard.has_value();
     notify(notice);
 }
 

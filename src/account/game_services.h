@@ -5,7 +5,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "account/leaderboard_list.h"
 #include "account/platform_sign_ins.h"
 #include "account/rest_caller.h"
 
@@ -14,7 +16,7 @@ namespace lumenta {
 // A "gameServices" notice.
 struct GameServicesNotice final {
     // Which answer it reports, so that the hub can tell a login from a display-name update.
-    enum class Source { kPlatform, kLogin, kDisplayName, kCloudScript };
+    enum class Source { kPlatform, kLogin, kDisplayName, kCloudScript, kLeaderboard };
     Source source = Source::kPlatform;
     // "loggedIn" (a platform sign-in), "init" (a REST answer), or the phase of a failed
     // platform step; empty for cloud answers.
@@ -29,9 +31,13 @@ struct GameServicesNotice final {
     // The platform service's message of a failure.
     std::string message;
     // Cloud answers: `subType` "retrieveDef", `status` "found" or "notFound", `definition`.
+    // Leaderboard answers: `type` "leaderboard", `subType` the statistic asked for.
+    std::string type;
     std::string subType;
     std::string status;
     std::string definition;
+    // Leaderboard answers: the list; none when the answer held none (`isError` is then set).
+    std::optional<std::vector<LeaderboardEntry>> leaderboard;
 
     // A platform notice of `phase`: an error with the service's message, or a success.
     static GameServicesNotice platform(std::string phase, bool is_error, std::string message = {}) {
@@ -68,6 +74,15 @@ class GameServices final {
     void updateUserTitleDisplayName();
     // Calls the cloud function `name` with `arguments` (the `value1` of its parameter).
     void executeCloudScript(std::string_view name, nlohmann::json arguments);
+    // Asks for the leaderboard around the player of the statistic `statistic`, with the token
+    // and the backend player id of the last login. Its answer comes as a notice of `type`
+    // "leaderboard" and `subType` `statistic`: with the list, or with `isError` when the
+    // answer held none (no answer, no body, no `data` or no `Leaderboard`). Asked while the
+    // first login is still out, it waits for that login, and fails when every login does.
+    void retrieveLeaderboard(const std::string& statistic);
+
+    // How many entries a leaderboard request asks for.
+    static constexpr std::int64_t kLeaderboardSize = 20;
 
     const std::string& displayName() const { return displayName_; }
     void set_display_name(std::string name) { displayName_ = std::move(name); }
@@ -80,6 +95,9 @@ class GameServices final {
     void post_login(std::string_view path, const nlohmann::json& body);
     void on_login_answer(const HttpResponse& response, GameServicesNotice::Source source);
     void on_cloud_answer(const HttpResponse& response);
+    void on_leaderboard_answer(const HttpResponse& response, const std::string& statistic);
+    void send_leaderboard_request(const std::string& statistic);
+    void release_waiting_leaderboards();
     void notify(const GameServicesNotice& notice) const;
     void huawei_sign_in();
     void amazon_sign_in();
@@ -96,6 +114,9 @@ class GameServices final {
     std::string playerId_;
     std::string email_;
     bool name_waits_for_login_ = false;
+    // Logins sent and not answered yet, and the leaderboards asked for before any login.
+    int logins_out_ = 0;
+    std::vector<std::string> leaderboards_waiting_;
 };
 
 }  // namespace lumenta

@@ -15,6 +15,7 @@ constexpr const char* kUserInventory = "UserInventory";
 constexpr const char* kUserNames = "userNames";
 constexpr const char* kAdProviders = "adProviders";
 constexpr const char* kAnalyticsIds = "analyticsIds";
+constexpr const char* kGameServicesMapping = "gameServicesMapping";
 
 Status parse_settings(const nlohmann::ordered_json& section, std::vector<SettingsRow>& out) {
     if (!section.is_object()) return Status::corruption("settings not an object");
@@ -44,7 +45,37 @@ Status parse_names(const nlohmann::ordered_json& section, std::vector<std::strin
     return Status::success();
 }
 
+Status parse_mapping(const nlohmann::ordered_json& section,
+                     std::map<std::string, std::map<std::string, std::string>, std::less<>>& out) {
+    if (!section.is_object()) return Status::corruption("gameServicesMapping not an object");
+    std::map<std::string, std::map<std::string, std::string>, std::less<>> mapping;
+    for (const auto& board : section.items()) {
+        if (!board.value().is_object()) {
+            return Status::corruption("gameServicesMapping: " + board.key() + " not an object");
+        }
+        auto& ids = mapping[board.key()];
+        for (const auto& platform : board.value().items()) {
+            if (!platform.value().is_string()) {
+                return Status::corruption("gameServicesMapping: " + board.key() + "." +
+                                          platform.key() + " not a text");
+            }
+            ids[platform.key()] = platform.value().get<std::string>();
+        }
+    }
+    out = std::move(mapping);
+    return Status::success();
+}
+
 }  // namespace
+
+const std::string* GameSettings::platform_leaderboard(std::string_view leaderboard,
+                                                      std::string_view platform) const {
+    const auto board = gameServicesMapping.find(leaderboard);
+    if (board == gameServicesMapping.end()) return nullptr;
+    const auto id = board->second.find(std::string(platform));
+    if (id == board->second.end() || id->second.empty()) return nullptr;
+    return &id->second;
+}
 
 Status GameSettings::parse(std::string_view json_text, GameSettings& out) {
     nlohmann::ordered_json doc;
@@ -70,6 +101,9 @@ Status GameSettings::parse(std::string_view json_text, GameSettings& out) {
     }
     if (const auto it = doc.find(kAnalyticsIds); it != doc.end()) {
         if (Status s = parse_analytics_ids(*it, out.analytics_ids); !s.ok()) return s;
+    }
+    if (const auto it = doc.find(kGameServicesMapping); it != doc.end()) {
+        if (Status s = parse_mapping(*it, out.gameServicesMapping); !s.ok()) return s;
     }
     return Status::success();
 }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <ostream>
+#include <string>
 #include <string_view>
 
 #include "base/file_system.h"
@@ -36,6 +37,13 @@ struct GameSettings final {
     // platform value (`analyticsIds`).
     AdProviders adProviders;
     std::map<std::string, std::string, std::less<>> analytics_ids;
+    // The platform game services' leaderboard identifiers: leaderboard name, then `platform`
+    // value ("ios", "google"), to the identifier.
+    std::map<std::string, std::map<std::string, std::string>, std::less<>> gameServicesMapping;
+
+    // The identifier of `leaderboard` on `platform`, or none.
+    const std::string* platform_leaderboard(std::string_view leaderboard,
+                                            std::string_view platform) const;
 
     // Parses the file's text, a JSON object of sections. A section that is missing or of the
     // wrong shape is a Corruption status; `out` keeps what was read before it.

@@ -11,6 +11,7 @@
 #include "helpers/scores.h"
 #include "helpers/texts/texts.h"
 #include "helpers/user_levels.h"
+#include "protocol/backend_calls.h"
 #include "services/event_dispatcher.h"
 #include "services/privacy_flags.h"
 #include "services/resource_tables.h"
@@ -58,7 +59,7 @@ Globals::Globals(Deps deps)
       events_(std::make_unique<EventDispatcher>()),
       privacy_(std::make_unique<PrivacyFlags>(*saved_)),
       levels_(std::make_unique<UserLevels>(*saved_)),
-      scores_(std::make_unique<Scores>(*saved_)),
+      leaderboards_(std::make_unique<Leaderboards>(*events_)),
       navigation_(std::make_unique<Navigation>(deps.screen.scenes, deps.log)),
       look_(std::make_unique<Look>(Look::Deps{*saved_, deps.screen.device, deps.screen.assets,
                                               deps.screen.content, deps.random,
@@ -99,7 +100,20 @@ Globals::Globals(Deps deps)
         .start_secondary = [this] { startSecundaryServices(); },
         .log_event = [this](const std::string& name) { logEvent(name); },
         .platform = deps.platform_sign_ins,
+        .leaderboards = leaderboards_.get(),
     });
+    scores_ = std::make_unique<Scores>(
+        *saved_, Scores::Deps{
+                     .platform = std::string(identity_.platform),
+                     .settings = game_settings_.get(),
+                     .services = deps.platform_leaderboards,
+                     .update_score =
+                         [account = account_.get()](std::string_view leaderboard, int score) {
+                             account->executeCloudScript(
+                                 backend_calls::kUpdateScore,
+                                 {{"leaderboard", std::string(leaderboard)}, {"score", score}});
+                         },
+                 });
     if (std::string endpoint = settings_.get(kBackendEndpointSetting); !endpoint.empty()) {
         account_->set_endpoint(std::move(endpoint));
     }
@@ -346,6 +360,16 @@ std::string Globals::today() const {
     std::array<char, 16> day{};
     const std::size_t n = std::strftime(day.data(), day.size(), "%Y-%m-%d", &local);
     return {day.data(), n};
+}
+
+void Globals::retrieveLeaderboard(const std::string& name) {
+    if (leaderboards_->pending(name)) return;
+    leaderboards_->set_pending(name);
+    account_->retrieveLeaderboard(name);
+}
+
+bool Globals::show_platform_leaderboards() {
+    return scores_->show_platform_leaderboards();
 }
 
 bool Globals::networkConnection() const {

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "account/account.h"
+#include "account/leaderboards.h"
 #include "account/platform_sign_ins.h"
 #include "base/file_system.h"
 #include "base/random.h"
@@ -25,6 +26,7 @@
 #include "services/platform/ad_adapter.h"
 #include "services/platform/event_fields.h"
 #include "services/platform/platform_services.h"
+#include "services/platform/platform_leaderboards.h"
 #include "services/platform_detection.h"
 #include "services/saved_value.h"
 
@@ -84,6 +86,7 @@ class Globals final {
         // Analytics, the review prompt and the other outside services; each null where the
         // build has none.
         OutsideServices outside{};
+        PlatformLeaderboards platform_leaderboards{};
     };
 
     // The settings that name the backend: its client endpoint (empty: the game's own server,
@@ -213,12 +216,22 @@ class Globals final {
     // rewarded video is available.
     nlohmann::json services_state() const;
 
-    // Posts a finished game's score: keeps the leaderboard's local best.
+    // Posts a finished game's score: keeps the leaderboard's local best, and sends every score
+    // to the platform's own leaderboard (phones) and to the backend ("updateScore2").
     void postScore(int score, std::string_view leaderboard);
     // The local best of a leaderboard, 0 when none.
     int best_score(std::string_view leaderboard);
     // The player's day now, on the device's clock and in its time zone: "YYYY-MM-DD".
     std::string today() const;
+    // Asks the backend for the leaderboard `name`; the list arrives as a "leaderboard" event
+    // and is kept in `leaderboards`. While a request for that name is out, nothing more is
+    // sent.
+    void retrieveLeaderboard(const std::string& name);
+    // The leaderboard lists received in this run.
+    const Leaderboards& leaderboards() const { return *leaderboards_; }
+    // Opens the platform's own leaderboard screen ("ios" and "google" with their service);
+    // false when the platform has none, and the game shows its own.
+    bool show_platform_leaderboards();
 
     // Run-time fields.
     std::string_view platform() const { return identity_.platform; }
@@ -256,6 +269,7 @@ class Globals final {
     std::unique_ptr<EventDispatcher> events_;
     std::unique_ptr<PrivacyFlags> privacy_;
     std::unique_ptr<UserLevels> levels_;
+    std::unique_ptr<Leaderboards> leaderboards_;
     std::unique_ptr<Scores> scores_;
     std::unique_ptr<Navigation> navigation_;
     std::unique_ptr<Look> look_;

@@ -82,7 +82,7 @@ void to_json(json& out, const LeaderboardReadyEvent& event) {
                {text::kLeaderboardName, event.leaderboardName},
                {text::kType, text::kTypeInit},
                {text::kStatus, text::kStatusReady},
-               {text::kIsError, text::kFalse}};
+               {text::kIsError, flag_text(event.isError)}};
 }
 
 void to_json(json& out, const DictionaryEvent& event) {

@@ -67,9 +67,11 @@ struct CurrencyEvent {};
 // "util" consumableSink: the backend confirmed the use of a consumable.
 struct ConsumableSinkEvent {};
 
-// "leaderboard" init/ready: the list of this leaderboard was stored.
+// "leaderboard" init/ready: the list of this leaderboard was stored; with `isError` the
+// request for it ended without a list, and nothing was stored.
 struct LeaderboardReadyEvent {
     std::string leaderboardName;
+    bool isError = false;
 };
 
 // "dictionary": a definition lookup ended. `isError` follows from the status: false for

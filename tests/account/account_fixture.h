@@ -52,6 +52,7 @@ class AccountFixture {
             .start_secondary = [this] { ++secondary; },
             .log_event = {},
             .platform = platform,
+            .leaderboards = &leaderboards,
         });
     }
 
@@ -156,6 +157,7 @@ class AccountFixture {
     int secondary = 0;
     std::vector<AppEvent> util;
     std::vector<AppEvent> dictionary;
+    Leaderboards leaderboards{events};
     std::unique_ptr<Account> account;
 
   private:

@@ -391,3 +391,72 @@ TEST(Account, TheDisplayNameUpdateCarriesTheTokenAndNeverClearsTheBackendId) {
 
 }  // namespace
 }  // namespace lumenta::testing
+
+namespace lumenta::testing {
+namespace {
+
+TEST(AccountLeaderboards, ARequestWithoutABackendEndsAsAFailureOnALaterTurn) {
+    AccountFixture f;
+    std::vector<nlohmann::json> heard;
+    EventSubscription s = f.events.subscribe(AppEventName::kLeaderboard,
+                                             [&](const AppEvent& e) { heard.emplace_back(e); });
+    f.start(std::nullopt);
+    f.account->retrieveLeaderboard("noWordList");
+    EXPECT_TRUE(heard.empty()) << "not inside the call";
+    f.run_timers(0);
+    ASSERT_EQ(heard.size(), 1U);
+    EXPECT_EQ(heard[0]["leaderboardName"], "noWordList");
+    EXPECT_EQ(heard[0]["isError"], "true");
+    EXPECT_EQ(f.leaderboards.find("noWordList"), nullptr);
+}
+
+TEST(AccountLeaderboards, ARequestWaitsForTheFirstLoginAndIsFiledUnderTheStatisticAskedFor) {
+    AccountFixture f;
+    f.sign_in();
+    f.account->retrieveLeaderboard("noWordList");
+    EXPECT_EQ(f.pending("/Client/GetLeaderboardAroundPlayer"), RequestId::kNone)
+        << "not before the module's own login";
+    const RequestId login = f.pending("/Client/LoginWithCustomID");
+    ASSERT_NE(login, RequestId::kNone);
+    f.http.answer_json(login, 200, AccountFixture::login_answer("tok-module", "00A1"));
+    f.pump();
+    const RequestId id = f.pending("/Client/GetLeaderboardAroundPlayer");
+    ASSERT_NE(id, RequestId::kNone);
+    EXPECT_EQ(f.http.request(id)->header("X-Authorization"), "tok-module");
+    EXPECT_EQ(
+        AccountFixture::body_of(*f.http.request(id)),
+        (nlohmann::json{
+            {"StatisticName", "noWordList"}, {"MaxResultsCount", 20}, {"CharacterId", "00A1"}}));
+    nlohmann::json entry = {{"Position", 0}, {"DisplayName", "Zed"}, {"StatValue", 9}};
+    nlohmann::json body = {{"code", 200}};
+    body["data"]["Leaderboard"] = nlohmann::json::array({entry});
+    f.http.answer_json(id, 200, body);
+    f.pump();
+    ASSERT_NE(f.leaderboards.find("noWordList"), nullptr);
+    EXPECT_EQ(f.leaderboards.find("noWordList")->at(0).DisplayName, "Zed");
+    EXPECT_EQ(f.leaderboards.find("defaultLeaderboard"), nullptr);
+}
+
+TEST(AccountLeaderboards, ARequestWaitingForALoginThatFailsEndsAsAFailure) {
+    AccountFixture f;
+    std::vector<nlohmann::json> heard;
+    EventSubscription s = f.events.subscribe(AppEventName::kLeaderboard,
+                                             [&](const AppEvent& e) { heard.emplace_back(e); });
+    f.sign_in();
+    f.account->retrieveLeaderboard("defaultLeaderboard");
+    ASSERT_TRUE(heard.empty());
+    // The module logs in twice (at start and after the client's start); one failure leaves
+    // the other to wait for.
+    ASSERT_EQ(f.count_pending("/Client/LoginWithCustomID"), 2U);
+    f.http.time_out(f.pending("/Client/LoginWithCustomID"));
+    f.pump();
+    EXPECT_TRUE(heard.empty());
+    f.http.time_out(f.pending("/Client/LoginWithCustomID"));
+    f.pump();
+    ASSERT_EQ(heard.size(), 1U);
+    EXPECT_EQ(heard[0]["isError"], "true");
+    EXPECT_EQ(f.pending("/Client/GetLeaderboardAroundPlayer"), RequestId::kNone);
+}
+
+}  // namespace
+}  // namespace lumenta::testing

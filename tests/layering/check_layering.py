@@ -68,7 +68,7 @@ ALLOWED = {
     "game": {"base", "services", "net", "protocol", "account", "engine", "puzzle", "puzzle_view",
              "helpers_core", "helpers", "overlays", "game"},
     "leaderboard": {"base", "services", "protocol", "account", "engine", "helpers_core",
-                    "helpers", "leaderboard"},
+                    "helpers", "overlays", "leaderboard"},
     "editor": {"base", "services", "engine", "puzzle", "puzzle_view", "helpers_core", "helpers",
                "editor"},
     "shell": None,  # the composition root sees everything

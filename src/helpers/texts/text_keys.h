@@ -66,6 +66,12 @@ inline constexpr std::string_view kPrivacyPrefix = "privacy_";
 // text keys of their own.
 inline constexpr std::string_view kRank = "rank";
 inline constexpr std::string_view kName = "name";
+// The tabs that switch between the two leaderboards, the line of a board nobody has scored on
+// yet, and the line of a board that could not be loaded.
+inline constexpr std::string_view kLeaderboardTabClassic = "leaderboardTabClassic";
+inline constexpr std::string_view kLeaderboardTabNoList = "leaderboardTabNoList";
+inline constexpr std::string_view kLeaderboardEmpty = "leaderboardEmpty";
+inline constexpr std::string_view kLeaderboardUnavailable = "leaderboardUnavailable";
 
 // Labels and warnings of the settings rows (`nameDescription` and `showWarning`).
 inline constexpr std::string_view kSettingSound = "settingSound";
@@ -137,6 +143,10 @@ inline constexpr std::array kAll = {
     kPrivacyPolicy,
     kRank,
     kName,
+    kLeaderboardTabClassic,
+    kLeaderboardTabNoList,
+    kLeaderboardEmpty,
+    kLeaderboardUnavailable,
     kSettingSound,
     kSettingAutoDarkMode,
     kSettingDarkMode,

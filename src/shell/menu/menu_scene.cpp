@@ -137,8 +137,9 @@ void MenuScene::on_top_row(const std::string& id) {
 }
 
 void MenuScene::open_leaderboard() {
-    // On "ios" and "google" the platform's own game service would show its leaderboard; this
-    // build has none, so every platform shows the game's own leaderboard scene.
+    // On "ios" and "google" the platform's own game service shows its leaderboard screen; every
+    // other platform, and a phone build without the service, shows the game's own scene.
+    if (utils_->show_platform_leaderboards()) return;
     utils_->changeScene(scene_names::kEventLeaderboard,
                         LeaderboardParams{std::string(n::kDefaultLeaderboard)});
 }
