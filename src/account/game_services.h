@@ -28,10 +28,12 @@ struct GameServicesNotice final {
     std::optional<std::string> OlvarId;
     // The platform service's message of a failure.
     std::string message;
-    // Cloud answers: `subType` "retrieveDef", `status` "found" or "notFound", `definition`.
+    // Cloud answers: `subType` "retrieveDef", `status` "found" or "notFound", `definition`,
+    // and the `word` argument the call was sent with.
     std::string subType;
     std::string status;
     std::string definition;
+    std::string word;
 
     // A platform notice of `phase`: an error with the service's message, or a success.
     static GameServicesNotice platform(std::string phase, bool is_error, std::string message = {}) {
@@ -79,7 +81,8 @@ class GameServices final {
   private:
     void post_login(std::string_view path, const nlohmann::json& body);
     void on_login_answer(const HttpResponse& response, GameServicesNotice::Source source);
-    void on_cloud_answer(const HttpResponse& response);
+    // `asked` is the `word` argument of the call answered ("" when it had none).
+    void on_cloud_answer(const HttpResponse& response, const std::string& asked);
     void notify(const GameServicesNotice& notice) const;
     void huawei_sign_in();
     void amazon_sign_in();

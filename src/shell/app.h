@@ -14,6 +14,7 @@
 #include "engine/audio/sound_player.h"
 #include "engine/device/device.h"
 #include "engine/script/script_runner.h"
+#include "game/rewarded_videos.h"
 #include "helpers/app_settings.h"
 #include "helpers/globals.h"
 #include "net/http_client.h"
@@ -37,6 +38,8 @@ struct AppOverrides {
     std::unique_ptr<HttpClient> http;
     // Whether the game starts its own server when no backend address is configured.
     bool embedded_backend = true;
+    // Rewarded videos for the game's reveals instead of the hub's (a test double).
+    RewardedVideos rewarded_videos;
 };
 
 // The composition root: it owns every service and every screen for the whole run, wires them
@@ -106,6 +109,7 @@ class App final {
     std::unique_ptr<BoardView> board_;
     std::unique_ptr<Startup> startup_;
     std::unique_ptr<HeadlessBackend> headless_;
+    RewardedVideos rewarded_videos_;
 };
 
 }  // namespace lumenta

@@ -79,6 +79,7 @@ AppHarness::AppHarness(AppSetup setup) {
     overrides.device = std::move(device);
     overrides.files = std::move(files);
     overrides.embedded_backend = setup.embedded_backend;
+    overrides.rewarded_videos = std::move(setup.rewarded_videos);
     if (setup.fake_http) {
         auto http = std::make_unique<FakeHttpClient>();
         http_ = http.get();

@@ -51,6 +51,8 @@ struct AppSetup {
     bool embedded_backend = false;
     // A FakeHttpClient (see `http()`) instead of the real client.
     bool fake_http = false;
+    // Rewarded videos for the game's reveals; empty functions leave the hub's.
+    RewardedVideos rewarded_videos;
 };
 
 // Runs the whole app headless on the virtual clock, as `lumenta --headless` does, and drives it
