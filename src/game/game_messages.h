@@ -10,7 +10,9 @@ namespace lumenta {
 // The message boxes of the game scene's look-ups and reveals, as parameters of the overlay
 // `levelEnd`. Texts come from the hub in the interface language; the button labels too.
 struct GameMessages {
-    static constexpr float kAnswerBoxHeight = 300;
+    // The answer boxes start at the height of the smallest box and grow to fit the text, so a
+    // short definition does not float in an empty card.
+    static constexpr float kAnswerBoxHeight = 150;
     static constexpr float kCatalanBoxHeight = 150;
     static constexpr float kSmallBoxHeight = 200;
     // Tile-sheet frames of the answer boxes.

@@ -1,5 +1,6 @@
 #include "overlays/message_box.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "overlays/dialog_style.h"
@@ -11,6 +12,8 @@ namespace {
 
 // The header stays on one line: a long one is set smaller, down to this size, to fit.
 constexpr float kSmallestHeader = 11;
+// The least room between the badge and a body without a header.
+constexpr float kHeaderlessBodyGap = 8;
 
 }  // namespace
 
@@ -62,6 +65,18 @@ void MessageBox::build(Group& view, const SceneParams& params) {
                                TextAlign::kCenter, wrap, dialog_style::kBodyColor);
         body->x = cx;
         body->y = layout.body_top;
+        // Without a header the body stands in the middle of the room between the badge and
+        // the buttons rather than under an empty line.
+        if (!params_.header || params_.header->empty()) {
+            const float room_top = layout.badge.y + badge_half;
+            const Point& first_button =
+                params_.showActionButton ? layout.action_button : layout.cancel_button;
+            const float room_bottom = params_.showCancelButton || params_.showActionButton
+                                          ? first_button.y - MessageBoxLayout::kButtonHeight / 2
+                                          : layout.box.y + layout.box.height;
+            body->y = std::max(room_top + kHeaderlessBodyGap,
+                               (room_top + room_bottom - body_height) / 2);
+        }
     }
 
     if (params_.showActionButton) {

@@ -35,7 +35,7 @@ TEST(OnlineLookup, ASpanishWordWithAnEnyeIsSentEscapedAndItsDefinitionShown) {
     EXPECT_EQ(box["header"], g.h().utils().returnLocalString("definition"));
     EXPECT_EQ(box["subHeader"], OnlineGame::definition("es", kArana));
     EXPECT_EQ(box["icon"], "info");
-    EXPECT_EQ(box["boxHeight"], 300);
+    EXPECT_EQ(box["boxHeight"], 150);
     EXPECT_EQ(g.h().state()["lookup"]["pending"], false);
     EXPECT_EQ(g.h().state()["lookup"]["spinner"], false);
 }

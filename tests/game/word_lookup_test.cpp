@@ -92,7 +92,7 @@ TEST(WordLookup, ASecondTouchWhilePendingDoesNothingAndTheTimeOutEndsTheLookUp) 
     EXPECT_EQ(box["header"], "");
     EXPECT_EQ(box["subHeader"], h.utils().returnLocalString("noDefinition"));
     EXPECT_EQ(box["icon"], "info");
-    EXPECT_EQ(box["boxHeight"], 300);
+    EXPECT_EQ(box["boxHeight"], 150);
     EXPECT_EQ(box["showActionButton"], false);
 
     // The answer that comes after the time-out changes nothing.
