@@ -120,10 +120,9 @@ void GameServices::executeCloudScript(std::string_view name, json arguments) {
             asked = it->get<std::string>();
         }
     }
-    rest_.post(calls::kExecuteCloudScript, calls::cloud_script_body(name, std::move(arguments)),
-               token_, [this, asked = std::move(asked)](const HttpResponse& r) {
-                   on_cloud_answer(r, asked);
-               });
+    rest_.post(
+        calls::kExecuteCloudScript, calls::cloud_script_body(name, std::move(arguments)), token_,
+        [this, asked = std::move(asked)](const HttpResponse& r) { on_cloud_answer(r, asked); });
 }
 
 void GameServices::on_cloud_answer(const HttpResponse& response, const std::string& asked) {

@@ -32,7 +32,8 @@ MessageBoxParams GameMessages::no_connection(const Globals& utils) {
 
 MessageBoxParams GameMessages::no_definition(const Globals& utils, bool translation_mode) {
     return closed_with(
-        utils, "", utils.returnLocalString(translation_mode ? keys::kNoTranslation : keys::kNoDefinition),
+        utils, "",
+        utils.returnLocalString(translation_mode ? keys::kNoTranslation : keys::kNoDefinition),
         overlay_icons::kInfo, kAnswerBoxHeight, keys::kOk);
 }
 

@@ -68,9 +68,9 @@ void GameScene::create(Group& view, const SceneParams& /*params*/) {
     strip_ = std::make_unique<TopStrip>(
         view, TopStrip::Deps{screen_.text, screen_.assets, screen_.content}, session_.reveals(),
         [this] { utils_.changeScene(scene_names::kMenu); }, [this] { reveals_->touch(); });
-    reveals_ = std::make_unique<Reveals>(Reveals::Deps{
-        utils_, screen_, board_, *strip_, utils_.random(), videos_, wordList_,
-        [this](const std::string& word) { on_revealed(word); }});
+    reveals_ = std::make_unique<Reveals>(
+        Reveals::Deps{utils_, screen_, board_, *strip_, utils_.random(), videos_, wordList_,
+                      [this](const std::string& word) { on_revealed(word); }});
 }
 
 void GameScene::show(ScenePhase phase, const SceneParams& params) {
@@ -88,8 +88,8 @@ void GameScene::enter(const GameParams& params) {
     // The reveals and the definitions answer through these events.
     util_events_ = utils_.eventDispatcher().subscribe(
         AppEventName::kUtil, [this](const AppEvent& e) { reveals_->on_util(e); });
-    dictionary_events_ = utils_.eventDispatcher().subscribe(
-        AppEventName::kDictionary, [this](const AppEvent& e) {
+    dictionary_events_ =
+        utils_.eventDispatcher().subscribe(AppEventName::kDictionary, [this](const AppEvent& e) {
             if (const auto* answer = std::get_if<DictionaryEvent>(&e)) lookup_->on_answer(*answer);
         });
     frame_ = screen_.scheduler.on_frame([this](double) { update_texts(); });
@@ -402,8 +402,7 @@ nlohmann::json GameScene::dump_state() const {
         }
     }
     const auto& type = session_.gameType();
-    const std::optional<std::string> count =
-        strip_ ? strip_->reveal_count_shown() : std::nullopt;
+    const std::optional<std::string> count = strip_ ? strip_->reveal_count_shown() : std::nullopt;
     return {
         {"language", session_.language()},
         {"gameType", type ? nlohmann::json(std::string(game_type_name(*type))) : nlohmann::json()},

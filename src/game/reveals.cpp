@@ -65,7 +65,8 @@ bool Reveals::reveal() {
     const std::string* drawn = nullptr;
     // Ends: at least one entry is still to find, and each draw may hit it.
     while (drawn == nullptr) {
-        const std::string& candidate = words[static_cast<std::size_t>(deps_.random.between(0, last))];
+        const std::string& candidate =
+            words[static_cast<std::size_t>(deps_.random.between(0, last))];
         if (board.wordAvailable(candidate)) drawn = &candidate;
     }
     deps_.board.solveWord(*drawn);

@@ -64,7 +64,7 @@ void on_touch_begin(Node* node, const std::function<void()>& action) {
 }  // namespace
 
 TopStrip::TopStrip(Group& parent, Deps deps, int reveals, std::function<void()> on_back,
-                   std::function<void()> on_reveal) {
+                   const std::function<void()>& on_reveal) {
     const float w = deps.content.visible_width;
     const float top = deps.content.safe_top;
     const float mid = top + kHeight / 2;

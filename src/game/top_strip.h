@@ -39,7 +39,7 @@ class TopStrip final {
     // a finger goes down on the back icon, `on_reveal` when one goes down on the reveal icon,
     // the count, the video icon or the panel under them.
     TopStrip(Group& parent, Deps deps, int reveals, std::function<void()> on_back,
-             std::function<void()> on_reveal);
+             const std::function<void()>& on_reveal);
     TopStrip(const TopStrip&) = delete;
     TopStrip& operator=(const TopStrip&) = delete;
 

@@ -74,8 +74,8 @@ void MessageBox::build(Group& view, const SceneParams& params) {
             const float room_bottom = params_.showCancelButton || params_.showActionButton
                                           ? first_button.y - MessageBoxLayout::kButtonHeight / 2
                                           : layout.box.y + layout.box.height;
-            body->y = std::max(room_top + kHeaderlessBodyGap,
-                               (room_top + room_bottom - body_height) / 2);
+            body->y =
+                std::max(room_top + kHeaderlessBodyGap, (room_top + room_bottom - body_height) / 2);
         }
     }
 

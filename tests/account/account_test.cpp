@@ -360,9 +360,10 @@ TEST(Account, GetDefinitionSendsTheEscapedWordAndCatalanIsAnsweredAtOnce) {
     const json body = AccountFixture::body_of(*f.http.request(cloud));
     EXPECT_EQ(body["FunctionName"], "retrieveDef");
     EXPECT_EQ(body["FunctionParameter"]["value1"], (json{{"ln", "es"}, {"word", "ni%C3%B1o"}}));
-    f.http.answer_json(cloud, 200,
-                       {{"code", 200},
-                        {"data", {{"FunctionName", "retrieveDef"}, {"FunctionResult", "A child."}}}});
+    f.http.answer_json(
+        cloud, 200,
+        {{"code", 200},
+         {"data", {{"FunctionName", "retrieveDef"}, {"FunctionResult", "A child."}}}});
     f.pump();
     ASSERT_EQ(f.dictionary.size(), 1U);
     const auto& found = std::get<DictionaryEvent>(f.dictionary.back());

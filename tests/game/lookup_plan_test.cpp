@@ -7,7 +7,9 @@ namespace lumenta {
 namespace {
 
 TEST(LookupPlan, AsksInTheGameLanguageOrForTheEnglishWordByTheTable) {
-    const TranslationTable table = TranslationTable::parse("ara\xC3\xB1" "a\tspider\ngat\tcat\n");
+    const TranslationTable table = TranslationTable::parse(
+        "ara\xC3\xB1"
+        "a\tspider\ngat\tcat\n");
     struct Case {
         const char* word;
         const char* language;
@@ -19,12 +21,19 @@ TEST(LookupPlan, AsksInTheGameLanguageOrForTheEnglishWordByTheTable) {
     };
     const Case cases[] = {
         // The four languages with definitions of their own ask in their own.
-        {"ara\xC3\xB1" "a", "es", false, false, std::nullopt, "ara\xC3\xB1" "a", "es"},
+        {"ara\xC3\xB1"
+         "a",
+         "es", false, false, std::nullopt,
+         "ara\xC3\xB1"
+         "a",
+         "es"},
         {"maison", "fr", false, false, std::nullopt, "maison", "fr"},
         {"casa", "pt", false, false, std::nullopt, "casa", "pt"},
         {"house", "en", false, false, std::nullopt, "house", "en"},
         // The switch asks for the English word's English definition, except in English.
-        {"ara\xC3\xB1" "a", "es", true, true, "spider", "spider", "en"},
+        {"ara\xC3\xB1"
+         "a",
+         "es", true, true, "spider", "spider", "en"},
         {"house", "en", true, false, std::nullopt, "house", "en"},
         // Italian and Catalan always go through the table, without translation mode.
         {"gat", "ca", false, false, "cat", "cat", "en"},

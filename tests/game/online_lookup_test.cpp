@@ -13,7 +13,9 @@ namespace {
 using nlohmann::json;
 using testing::OnlineGame;
 
-const std::string kArana = "ara\xC3\xB1" "a";
+const std::string kArana =
+    "ara\xC3\xB1"
+    "a";
 
 // Touches the button of `word` and waits for its box; false when none came.
 bool look_up(OnlineGame& g, const std::string& word) {
@@ -79,10 +81,9 @@ TEST(OnlineLookup, ItalianAndCatalanAskInEnglishAndTheSwitchShowsTheTranslation)
         if (c.translation_mode) {
             EXPECT_EQ(box["header"], c.word);
             EXPECT_EQ(box["icon"], "translate");
-            EXPECT_EQ(box["subHeader"], "\n" + utils.returnLocalString("translation") + ": \n" +
-                                            english + "\n\r" +
-                                            utils.returnLocalString("definition") + ": \n" +
-                                            definition);
+            EXPECT_EQ(box["subHeader"],
+                      "\n" + utils.returnLocalString("translation") + ": \n" + english + "\n\r" +
+                          utils.returnLocalString("definition") + ": \n" + definition);
         } else {
             EXPECT_EQ(box["header"], utils.returnLocalString("definition"));
             EXPECT_EQ(box["icon"], "info");

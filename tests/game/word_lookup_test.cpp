@@ -16,7 +16,9 @@ using testing::AppHarness;
 using testing::AppSetup;
 
 constexpr const char* kCloud = "/Client/ExecuteCloudScript";
-const std::string kArana = "ara\xC3\xB1" "a";
+const std::string kArana =
+    "ara\xC3\xB1"
+    "a";
 const std::string kBano = "ba\xC3\xB1o";
 
 AppSetup fake_backend() {
@@ -29,8 +31,8 @@ AppSetup fake_backend() {
 // A Spanish game of three words, the backend reached through the fake.
 void start_game(AppHarness& h) {
     h.app().startup().set_first_scene(
-        "game", GameParams{"es", GameType::kClassic, 0,
-                           std::vector<std::string>{kArana, kBano, "abeja"}});
+        "game",
+        GameParams{"es", GameType::kClassic, 0, std::vector<std::string>{kArana, kBano, "abeja"}});
     h.start();
     h.run("wait 100");
 }
@@ -50,7 +52,8 @@ json asked_word(AppHarness& h, RequestId id) {
 void answer(AppHarness& h, RequestId id, const std::string& definition) {
     h.http()->answer_json(
         id, 200,
-        {{"code", 200}, {"data", {{"FunctionName", "retrieveDef"}, {"FunctionResult", definition}}}});
+        {{"code", 200},
+         {"data", {{"FunctionName", "retrieveDef"}, {"FunctionResult", definition}}}});
     h.run("wait 50");
 }
 

@@ -35,7 +35,8 @@ TEST(MessageBoxLayout, LongBodyGrowsAboutTheSameCentreAndMovesEverything) {
     EXPECT_EQ(l.icon_buttons, (std::vector<Point>{{110, 415}, {210, 415}}));
     // The body keeps the room it has under the circle.
     const auto circle = MessageBoxLayout::compute(Input{160, 320, 150, 20, 295, false, 0});
-    EXPECT_EQ(l.cancel_button.y - (l.body_top + 295), circle.cancel_button.y - (circle.body_top + 295));
+    EXPECT_EQ(l.cancel_button.y - (l.body_top + 295),
+              circle.cancel_button.y - (circle.body_top + 295));
 }
 
 TEST(MessageBoxLayout, GrowsOnlyPastTheMarginWhichAnActionButtonWidens) {

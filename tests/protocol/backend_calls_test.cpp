@@ -42,15 +42,15 @@ TEST(BackendCalls, CleanWordEscapesTheSixLettersOnlyAndTheServerReadsThemBack) {
     };
     const Case cases[] = {
         {"casa", "casa"},
-        {"ni\xC3\xB1o", "ni%C3%B1o"},                                 // niño
-        {"\xC3\xB1\xC3\xB1", "%C3%B1%C3%B1"},                        // every occurrence
-        {"camar\xC3\xB3n", "camar%C3%B3n"},                           // camarón
+        {"ni\xC3\xB1o", "ni%C3%B1o"},          // niño
+        {"\xC3\xB1\xC3\xB1", "%C3%B1%C3%B1"},  // every occurrence
+        {"camar\xC3\xB3n", "camar%C3%B3n"},    // camarón
         {"\xC3\xA1\xC3\xA9\xC3\xAD\xC3\xB3\xC3\xBA", "%C3%A1%C3%A9%C3%AD%C3%B3%C3%BA"},
-        {"\xC3\xA9t\xC3\xA9", "%C3%A9t%C3%A9"},                        // été
+        {"\xC3\xA9t\xC3\xA9", "%C3%A9t%C3%A9"},                                          // été
         {"\xC3\xA0 for\xC3\xAAt gar\xC3\xA7on", "\xC3\xA0 for\xC3\xAAt gar\xC3\xA7on"},  // à ê ç
-        {"\xC3\x91\xC3\x89", "\xC3\x91\xC3\x89"},                      // Ñ É: capitals stay
-        {"ping\xC3\xBCino", "ping\xC3\xBCino"},                       // ü stays
-        {"\xC3\xB2\xC3\xA8", "\xC3\xB2\xC3\xA8"},                      // ò è (Catalan) stay
+        {"\xC3\x91\xC3\x89", "\xC3\x91\xC3\x89"},  // Ñ É: capitals stay
+        {"ping\xC3\xBCino", "ping\xC3\xBCino"},    // ü stays
+        {"\xC3\xB2\xC3\xA8", "\xC3\xB2\xC3\xA8"},  // ò è (Catalan) stay
         {"", ""},
         {"a\xC3", "a\xC3"},  // a lone lead byte at the end is left alone
     };
