@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/display/shapes.h"
 #include "engine/scene/overlay_launcher.h"
 #include "engine/widgets/spinner.h"
 #include "game/game_messages.h"
@@ -11,6 +12,14 @@
 #include "services/saved_keys.h"
 
 namespace lumenta {
+namespace {
+
+constexpr float kSpinnerCornerRadius = 18;
+// The ring of dots fills this share of the square.
+constexpr float kDotsShare = 0.62F;
+constexpr Color kSpinnerBackdrop = Color::grey(0.12F, 0.96F);
+
+}  // namespace
 
 WordLookup::WordLookup(Group& view, Deps deps)
     : view_(&view), utils_(deps.utils), screen_(deps.screen) {}
@@ -27,12 +36,19 @@ void WordLookup::touch(const std::string& word) {
             .show(overlay_names::kLevelEnd, GameMessages::no_connection(utils_));
         return;
     }
-    auto* spinner = view_->add(std::make_unique<Spinner>(screen_.scheduler, kSpinnerSize));
-    spinner->id = std::string(game_names::kLookupSpinnerId);
-    spinner->x = screen_.content.visible_width / 2;
-    spinner->y = screen_.content.visible_height / 2;
+    // The dots spin on a dark rounded square of their own, so that they never mix with the
+    // letters of the board under them.
+    auto* holder = view_->add(std::make_unique<Group>());
+    holder->id = std::string(game_names::kLookupSpinnerId);
+    holder->x = screen_.content.visible_width / 2;
+    holder->y = screen_.content.visible_height / 2;
+    auto* backdrop = holder->add(
+        std::make_unique<Rectangle>(kSpinnerSize, kSpinnerSize, kSpinnerCornerRadius));
+    backdrop->fill = kSpinnerBackdrop;
+    auto* spinner = holder->add(
+        std::make_unique<Spinner>(screen_.scheduler, kSpinnerSize * kDotsShare, Color{1, 1, 1, 1}));
     spinner->start();
-    spinner_ = spinner->handle();
+    spinner_ = holder->handle();
     gettingDefinition_ = true;
     currentWord_ = word;
 
@@ -94,10 +110,8 @@ void WordLookup::cancel() {
 void WordLookup::end() {
     gettingDefinition_ = false;
     asked_.reset();
-    if (auto* spinner = static_cast<Spinner*>(spinner_.get())) {
-        spinner->stop();
-        spinner->remove_self();
-    }
+    // The spinner stops as it goes.
+    if (Node* holder = spinner_.get()) holder->remove_self();
     spinner_ = {};
 }
 

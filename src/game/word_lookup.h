@@ -55,7 +55,8 @@ class WordLookup final {
 
     bool gettingDefinition() const { return gettingDefinition_; }
     const std::string& currentWord() const { return currentWord_; }
-    // {"pending", "currentWord", "asked" (the word sent, or null), "translationMode"}.
+    // {"pending", "currentWord", "asked" (the word sent, or null), "translationMode",
+    //  "spinner" (shown or not)}.
     nlohmann::json dump_state() const;
 
   private:

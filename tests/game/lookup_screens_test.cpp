@@ -106,5 +106,27 @@ TEST(LookupScreens, DrawsTheVideoOfferOfAPlayerWithoutReveals) {
     }
 }
 
+TEST(LookupScreens, DrawsTheSpinnerOfAPendingLookUp) {
+    TempDir temp;
+    const std::filesystem::path dir = screens_dir(temp);
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        // A backend that never answers: the look-up stays pending.
+        testing::AppSetup setup;
+        setup.settings = {"backendEndpoint=https://backend.invalid"};
+        setup.fake_http = true;
+        setup.system_dark = dark;
+        testing::AppHarness h(std::move(setup));
+        h.app().startup().set_first_scene(
+            "game", GameParams{"es", GameType::kClassic, 0,
+                               std::vector<std::string>{"abeja", "camello", "reno"}});
+        h.start();
+        h.run("wait 100");
+        h.tap("camello", 300);
+        ASSERT_EQ(h.state()["lookup"]["spinner"], true);
+        shoot(h, dir / (std::string("lookup_pending") + (dark ? "_dark.png" : "_light.png")));
+    }
+}
+
 }  // namespace
 }  // namespace lumenta
