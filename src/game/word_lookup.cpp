@@ -17,7 +17,7 @@ namespace {
 constexpr float kSpinnerCornerRadius = 18;
 // The ring of dots fills this share of the square.
 constexpr float kDotsShare = 0.62F;
-constexpr Color kSpinnerBackdrop = Color::grey(0.12F, 0.96F);
+constexpr Color kSpinnerBackdrop = Color::grey(0.12F);
 
 }  // namespace
 
