@@ -42,8 +42,8 @@ void WordLookup::touch(const std::string& word) {
     holder->id = std::string(game_names::kLookupSpinnerId);
     holder->x = screen_.content.visible_width / 2;
     holder->y = screen_.content.visible_height / 2;
-    auto* backdrop = holder->add(
-        std::make_unique<Rectangle>(kSpinnerSize, kSpinnerSize, kSpinnerCornerRadius));
+    auto* backdrop =
+        holder->add(std::make_unique<Rectangle>(kSpinnerSize, kSpinnerSize, kSpinnerCornerRadius));
     backdrop->fill = kSpinnerBackdrop;
     auto* spinner = holder->add(
         std::make_unique<Spinner>(screen_.scheduler, kSpinnerSize * kDotsShare, Color{1, 1, 1, 1}));

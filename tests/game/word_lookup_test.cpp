@@ -180,6 +180,19 @@ TEST(WordLookup, OfflineTheWordsAndTheRevealControlsShowTheNoConnectionBox) {
     }
 }
 
+TEST(WordLookup, AnAnswerWhileAnotherBoxIsUpEndsTheLookUpWithoutReplacingTheBox) {
+    AppHarness h(fake_backend());
+    start_game(h);
+    h.tap(kArana, 0);
+    // No reveal and no video: a box the player has to close.
+    h.tap("solveWord");
+    ASSERT_EQ(h.overlay()["params"]["subHeader"], h.utils().returnLocalString("norevealReward"));
+    answer(h, cloud_calls(h).at(0), "Animal con ocho patas.");
+    EXPECT_EQ(h.overlay()["params"]["subHeader"], h.utils().returnLocalString("norevealReward"));
+    EXPECT_EQ(lookup(h)["pending"], false);
+    EXPECT_EQ(lookup(h)["spinner"], false);
+}
+
 TEST(WordLookup, LeavingTheScreenEndsAPendingLookUpWithoutABox) {
     AppHarness h(fake_backend());
     start_game(h);
