@@ -68,9 +68,9 @@ void GameScene::create(Group& view, const SceneParams& /*params*/) {
     strip_ = std::make_unique<TopStrip>(
         view, TopStrip::Deps{screen_.text, screen_.assets, screen_.content}, session_.reveals(),
         [this] { utils_.changeScene(scene_names::kMenu); }, [this] { reveals_->touch(); });
-    reveals_ = std::make_unique<Reveals>(
-        Reveals::Deps{utils_, screen_, board_, *strip_, utils_.random(), videos_, wordList_,
-                      [this](const std::string& word) { on_revealed(word); }});
+    reveals_ =
+        std::make_unique<Reveals>(Reveals::Deps{utils_, screen_, board_, *strip_, utils_.random(),
+                                                videos_, wordList_, [this] { on_revealed(); }});
 }
 
 void GameScene::show(ScenePhase phase, const SceneParams& params) {
@@ -377,7 +377,7 @@ void GameScene::cancelAction(const std::string& cancelActionId) {
 
 void GameScene::removeOverlayBackground() {}
 
-void GameScene::on_revealed(const std::string& /*word*/) {
+void GameScene::on_revealed() {
     const auto& lines = board_.model().lines();
     if (lines.empty()) return;
     // A mark without a word is a reveal; taking the puzzle up again draws it in grey.

@@ -101,8 +101,8 @@ class GameScene final : public Scene, public OverlayParent {
     void show_word_list_error();
     void endGame();
     void update_texts();
-    // A reveal marked `word`: the grey line is kept with the puzzle in progress.
-    void on_revealed(const std::string& word);
+    // A reveal marked a word: its grey line is kept with the puzzle in progress.
+    void on_revealed();
     ColorSetOps color_ops();
 
     Globals& utils_;

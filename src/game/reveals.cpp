@@ -70,7 +70,7 @@ bool Reveals::reveal() {
         if (board.wordAvailable(candidate)) drawn = &candidate;
     }
     deps_.board.solveWord(*drawn);
-    if (deps_.on_revealed) deps_.on_revealed(*drawn);
+    if (deps_.on_revealed) deps_.on_revealed();
     return true;
 }
 

@@ -35,8 +35,8 @@ class Reveals final {
         RewardedVideos videos;
         // The scene's list of words (the record's, in order); read at each reveal.
         const std::vector<std::string>& wordList;
-        // Called after a word was marked, with the word.
-        std::function<void(const std::string& word)> on_revealed;
+        // Called after a word was marked (its line is the board's last).
+        std::function<void()> on_revealed;
     };
 
     explicit Reveals(Deps deps);
