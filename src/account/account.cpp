@@ -3,6 +3,7 @@
 #include <random>
 
 #include "base/utf8.h"
+#include "protocol/backend_calls.h"
 #include "services/app_events.h"
 #include "services/platform_detection.h"
 #include "services/saved_keys.h"
@@ -194,6 +195,7 @@ void Account::on_game_services(const GameServicesNotice& notice) {
         event.status = notice.status == "found" ? DictionaryEvent::Status::kFound
                                                 : DictionaryEvent::Status::kNotFound;
         if (event.status == DictionaryEvent::Status::kFound) event.definition = notice.definition;
+        event.word = notice.word;
         deps_.events.dispatch(event);
     }
 }
@@ -255,6 +257,22 @@ void Account::backEndUseConsumable(std::string_view item_name) {
     const UserVgood owned = getUserVgood(item_name);
     if (!owned.ItemInstanceId) return;
     client_->consumeItem(*owned.ItemInstanceId);
+}
+
+void Account::getDefinition(std::string_view word, std::string_view language) {
+    const std::string sent = backend_calls::cleanWord(word);
+    if (language == kNoDefinitionsLanguage) {
+        // No service gives definitions in Catalan: answered at once, nothing is sent.
+        DictionaryEvent event;
+        event.status = DictionaryEvent::Status::kNotSupported;
+        event.word = sent;
+        deps_.events.dispatch(event);
+        return;
+    }
+    // Before the backend started there is no one to ask; the caller's time-out ends the wait.
+    if (!game_services_) return;
+    game_services_->executeCloudScript(backend_calls::kRetrieveDefinition,
+                                       {{"ln", language}, {"word", sent}});
 }
 
 void Account::backEndGetUserIventory() {

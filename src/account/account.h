@@ -70,6 +70,8 @@ class Account final {
 
     // The time the secondary services wait for the sign-in at most.
     static constexpr double kSecondaryServicesMs = 3000;
+    // The language no definition service covers.
+    static constexpr std::string_view kNoDefinitionsLanguage = "ca";
     // The saved key of the desktop's install id.
     static constexpr std::string_view kInstallIdKey = "installId";
 
@@ -98,6 +100,11 @@ class Account final {
     // Sends the leaderboard request for `name`; its list (or its failure) reaches the
     // leaderboard store. Without a backend the failure is reported on a later turn.
     void retrieveLeaderboard(const std::string& name);
+    // Asks the backend's "retrieveDef" for a definition of `word` in `language`, the word sent
+    // through `cleanWord`. The answer comes as one "dictionary" event: "found" or "notFound"
+    // when the backend answers (a failed call sends none), "notSupported" at once for "ca",
+    // which is never sent.
+    void getDefinition(std::string_view word, std::string_view language);
 
     // Ends the client and the module, with every call they have in flight. For the end of the
     // run, while the HTTP client is still there.

@@ -138,11 +138,19 @@ void GameServices::release_waiting_leaderboards() {
 }
 
 void GameServices::executeCloudScript(std::string_view name, json arguments) {
-    rest_.post(calls::kExecuteCloudScript, calls::cloud_script_body(name, std::move(arguments)),
-               token_, [this](const HttpResponse& r) { on_cloud_answer(r); });
+    // The answer names the function but not the word, so the call remembers it.
+    std::string asked;
+    if (arguments.is_object()) {
+        if (const auto it = arguments.find("word"); it != arguments.end() && it->is_string()) {
+            asked = it->get<std::string>();
+        }
+    }
+    rest_.post(
+        calls::kExecuteCloudScript, calls::cloud_script_body(name, std::move(arguments)), token_,
+        [this, asked = std::move(asked)](const HttpResponse& r) { on_cloud_answer(r, asked); });
 }
 
-void GameServices::on_cloud_answer(const HttpResponse& response) {
+void GameServices::on_cloud_answer(const HttpResponse& response, const std::string& asked) {
     const auto body = answer_json::object_body(response);
     const json* data = body ? answer_json::object_at(*body, "data") : nullptr;
     if (data == nullptr) return;  // the caller's own time-out ends its wait
@@ -152,6 +160,7 @@ void GameServices::on_cloud_answer(const HttpResponse& response) {
     GameServicesNotice notice;
     notice.source = Source::kCloudScript;
     notice.subType = std::string(calls::kRetrieveDefinition);
+    notice.word = asked;
     if (auto result = answer_json::text_at(*data, "FunctionResult")) {
         notice.status = "found";
         notice.isError = false;

@@ -30,12 +30,14 @@ struct GameServicesNotice final {
     std::optional<std::string> OlvarId;
     // The platform service's message of a failure.
     std::string message;
-    // Cloud answers: `subType` "retrieveDef", `status` "found" or "notFound", `definition`.
+    // Cloud answers: `subType` "retrieveDef", `status` "found" or "notFound", `definition`,
+    // and the `word` argument the call was sent with.
     // Leaderboard answers: `type` "leaderboard", `subType` the statistic asked for.
     std::string type;
     std::string subType;
     std::string status;
     std::string definition;
+    std::string word;
     // Leaderboard answers: the list; none when the answer held none (`isError` is then set).
     std::optional<std::vector<LeaderboardEntry>> leaderboard;
 
@@ -94,10 +96,11 @@ class GameServices final {
   private:
     void post_login(std::string_view path, const nlohmann::json& body);
     void on_login_answer(const HttpResponse& response, GameServicesNotice::Source source);
-    void on_cloud_answer(const HttpResponse& response);
     void on_leaderboard_answer(const HttpResponse& response, const std::string& statistic);
     void send_leaderboard_request(const std::string& statistic);
     void release_waiting_leaderboards();
+    // `asked` is the `word` argument of the call answered ("" when it had none).
+    void on_cloud_answer(const HttpResponse& response, const std::string& asked);
     void notify(const GameServicesNotice& notice) const;
     void huawei_sign_in();
     void amazon_sign_in();

@@ -33,6 +33,14 @@ inline constexpr std::string_view kNextLevelAction = "nextLevel";
 inline constexpr std::string_view kHomeAction = "home";
 // The cancel action of the box that says the word list could not be read.
 inline constexpr std::string_view kWordListErrorAction = "wordListError";
+// The action of the no-reveal box's button: a rewarded video for a reveal. It is also the tag
+// the video is shown with.
+inline constexpr std::string_view kShowRewardedRevealAction = "showRewarded_reveal";
+
+// The spinner of a pending look-up.
+inline constexpr std::string_view kLookupSpinnerId = "lookupSpinner";
+// The inventory item a reveal spends.
+inline constexpr std::string_view kRevealItem = "reveal";
 
 // Crash-report breadcrumbs (the first followed by the game language) and the analytics event
 // of an entry.

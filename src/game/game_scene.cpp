@@ -55,7 +55,10 @@ GameScene::GameScene(Deps deps)
       board_(deps.board),
       generator_(deps.generator),
       vocabulary_(deps.vocabulary),
+      videos_(std::move(deps.videos)),
       slots_(deps.files, std::move(deps.documents)) {
+    if (!videos_.available) videos_.available = [this] { return utils_.rewardedAdAvailable(); };
+    if (!videos_.show) videos_.show = [this](std::string_view tag) { utils_.showRewarded(tag); };
     // Loaded once, when the scene is first made.
     word_found_sound_ = screen_.sound.load(std::string(n::kWordFoundSound));
     puzzle_finish_sound_ = screen_.sound.load(std::string(n::kPuzzleFinishSound));
@@ -76,11 +79,16 @@ void GameScene::create(Group& view, const SceneParams& /*params*/) {
     view_ = &view;
     // Drawing order: the board, the word buttons, the strip; the background goes behind all.
     board_layer_ = view.add(std::make_unique<Group>());
+    lookup_ = std::make_unique<WordLookup>(view, WordLookup::Deps{utils_, screen_});
     word_buttons_ = std::make_unique<WordButtons>(
-        view, WordButtons::Deps{screen_.text, color_ops(), utils_.random()});
+        view, WordButtons::Deps{screen_.text, color_ops(), utils_.random(),
+                                [this](const std::string& word) { lookup_->touch(word); }});
     strip_ = std::make_unique<TopStrip>(
         view, TopStrip::Deps{screen_.text, screen_.assets, screen_.content}, session_.reveals(),
-        [this] { utils_.changeScene(scene_names::kMenu); });
+        [this] { utils_.changeScene(scene_names::kMenu); }, [this] { reveals_->touch(); });
+    reveals_ =
+        std::make_unique<Reveals>(Reveals::Deps{utils_, screen_, board_, *strip_, utils_.random(),
+                                                videos_, wordList_, [this] { on_revealed(); }});
 }
 
 void GameScene::show(ScenePhase phase, const SceneParams& params) {
@@ -100,9 +108,12 @@ void GameScene::enter(const GameParams& params) {
     place_background();
 
     // The reveals and the definitions answer through these events.
-    util_events_ = utils_.eventDispatcher().subscribe(AppEventName::kUtil, [](const AppEvent&) {});
+    util_events_ = utils_.eventDispatcher().subscribe(
+        AppEventName::kUtil, [this](const AppEvent& e) { reveals_->on_util(e); });
     dictionary_events_ =
-        utils_.eventDispatcher().subscribe(AppEventName::kDictionary, [](const AppEvent&) {});
+        utils_.eventDispatcher().subscribe(AppEventName::kDictionary, [this](const AppEvent& e) {
+            if (const auto* answer = std::get_if<DictionaryEvent>(&e)) lookup_->on_answer(*answer);
+        });
     frame_ = screen_.scheduler.on_frame([this](double) { update_texts(); });
 
     session_.enter(params.language, params.type, params.starNumber);
@@ -112,6 +123,7 @@ void GameScene::enter(const GameParams& params) {
                                                           : std::nullopt}});
     const Language language = language_or_english(session_.language());
     translatedWords_ = language == Language::kEn ? nullptr : &vocabulary_.translations(language);
+    lookup_->set_game(session_.language(), translatedWords_);
 
     const auto sound = utils_.getValue(saved_keys::kSound);
     playSound_ = !sound || sound->whole_number() == 1;
@@ -119,6 +131,7 @@ void GameScene::enter(const GameParams& params) {
     const auto color = utils_.getValue(saved_keys::kColor);
     board_.setColors(board_line_colors(color && color->is_text() ? color->text() : ""));
     strip_->apply_colors(color_ops());
+    reveals_->enter();
 
     layout_ = GameLayout::compute(session_.kind(), area.visible_width, area.visible_height,
                                   area.safe_top);
@@ -149,6 +162,8 @@ void GameScene::hide(ScenePhase phase) {
     util_events_.reset();
     dictionary_events_.reset();
     frame_.reset();
+    // A look-up left pending would show its box over the next screen.
+    lookup_->cancel();
     hide_first_run_hint();
     utils_.leaveBreadcrumb(n::kGameOutBreadcrumb);
 }
@@ -504,6 +519,8 @@ void GameScene::overlayAction(const std::string& id, const std::optional<std::st
         nextLevel();
     } else if (id == n::kHomeAction) {
         utils_.changeScene(scene_names::kMenu);
+    } else if (id == n::kShowRewardedRevealAction) {
+        reveals_->showRewarded();
     }
 }
 
@@ -512,6 +529,14 @@ void GameScene::cancelAction(const std::string& cancelActionId) {
 }
 
 void GameScene::removeOverlayBackground() {}
+
+void GameScene::on_revealed() {
+    const auto& lines = board_.model().lines();
+    if (lines.empty()) return;
+    // A mark without a word is a reveal; taking the puzzle up again draws it in grey.
+    marks_.push_back({"", lines.back()});
+    keep_progress();
+}
 
 void GameScene::update_texts() {
     strip_->set_progress_text(board_.wordsLeftPercentage());
@@ -542,6 +567,7 @@ nlohmann::json GameScene::dump_state() const {
     const auto& type = session_.gameType();
     const auto counter = strip_ ? strip_->counter_text() : std::nullopt;
     nlohmann::json board = board_.dump_state();
+    const std::optional<std::string> count = strip_ ? strip_->reveal_count_shown() : std::nullopt;
     return {
         {"language", session_.language()},
         {"gameType", type ? nlohmann::json(std::string(game_type_name(*type))) : nlohmann::json()},
@@ -571,6 +597,9 @@ nlohmann::json GameScene::dump_state() const {
         {"daily", daily_},
         {"cursor", board["cursor"]},
         {"markedTile", board["markedTile"]},
+        {"lookup", lookup_ ? lookup_->dump_state() : nlohmann::json()},
+        {"revealCount", count ? nlohmann::json(*count) : nlohmann::json()},
+        {"videoIcon", strip_ && strip_->video_shown()},
         {"board", board},
     };
 }

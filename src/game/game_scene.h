@@ -15,8 +15,10 @@
 #include "game/game_params.h"
 #include "game/game_session.h"
 #include "game/progress_slots.h"
+#include "game/reveals.h"
 #include "game/top_strip.h"
 #include "game/word_buttons.h"
+#include "game/word_lookup.h"
 #include "helpers/globals.h"
 #include "puzzle/board_view.h"
 #include "puzzle/generator.h"
@@ -27,9 +29,10 @@
 namespace lumenta {
 
 // The screen the player plays on: one puzzle after another in one game language. It wires
-// its parts: the session (the rules and the score), the top strip, the board in its frame
-// and, in a game with a list, the word buttons under it. Found words score points; a finished
-// puzzle shows the level-complete box, from which the next level or the menu is reached.
+// its parts: the session (the rules and the score), the top strip with its reveal controls,
+// the board in its frame and, in a game with a list, the word buttons under it, which look
+// their word up when touched. Found words score points; a finished puzzle shows the
+// level-complete box, from which the next level or the menu is reached.
 //
 // Created once and kept: the session, and so the score, survives leaving to the menu and
 // coming back.
@@ -47,6 +50,9 @@ class GameScene final : public Scene, public OverlayParent {
         // Where the puzzle in progress is kept.
         FileSystem& files;
         std::filesystem::path documents;
+        // Rewarded videos for reveals; an empty function stands for the hub's own
+        // (`rewardedAdAvailable`, `showRewarded`).
+        RewardedVideos videos = {};
     };
     explicit GameScene(Deps deps);
     ~GameScene() override;
@@ -65,7 +71,8 @@ class GameScene final : public Scene, public OverlayParent {
     //  "wordCounter" (the no-list game's "found / hidden", else null), "firstRunHint" (shown),
     //  "missFlash" (a selection's line that spelt nothing is shaking), "daily" (the puzzle is
     //  the daily challenge's), "cursor" and "markedTile" (the board's, each a cell or null),
-    //  "board"}.
+    //  "lookup" (see WordLookup::dump_state), "revealCount" (the count's text, or null while
+    //  the video icon stands in its place), "videoIcon", "board"}.
     nlohmann::json dump_state() const override;
 
     void overlayAction(const std::string& id, const std::optional<std::string>& subId,
@@ -108,6 +115,8 @@ class GameScene final : public Scene, public OverlayParent {
     void show_word_list_error();
     void endGame();
     void update_texts();
+    // A reveal marked a word: its grey line is kept with the puzzle in progress.
+    void on_revealed();
     ColorSetOps color_ops();
 
     Globals& utils_;
@@ -115,6 +124,7 @@ class GameScene final : public Scene, public OverlayParent {
     BoardView& board_;
     Generator& generator_;
     Vocabulary& vocabulary_;
+    RewardedVideos videos_;
     Group* view_ = nullptr;
 
     // State kept for the whole run.
@@ -139,6 +149,8 @@ class GameScene final : public Scene, public OverlayParent {
     Group* board_layer_ = nullptr;
     std::unique_ptr<WordButtons> word_buttons_;
     std::unique_ptr<TopStrip> strip_;
+    std::unique_ptr<WordLookup> lookup_;
+    std::unique_ptr<Reveals> reveals_;
     NodeHandle floating_points_;
     NodeHandle first_run_hint_;
     NodeHandle miss_line_;

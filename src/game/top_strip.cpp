@@ -48,17 +48,28 @@ Text* add_text(Group& into, TextMeasurer& text, std::string initial, float size)
 }
 
 // A panel of the strip, from `left` to the right edge.
-void add_panel(Group& into, float left, float top, float width, Color fill) {
+Rectangle* add_panel(Group& into, float left, float top, float width, Color fill) {
     auto* panel = into.add(std::make_unique<Rectangle>(width, TopStrip::kHeight));
     panel->anchor_x = panel->anchor_y = 0;
     panel->x = left;
     panel->y = top;
     panel->fill = fill;
+    return panel;
+}
+
+// Runs `action` when a finger goes down on `node`, and keeps the touch.
+void on_touch_begin(Node* node, const std::function<void()>& action) {
+    if (node == nullptr) return;
+    node->on_touch = [action](Node&, const TouchEvent& e) {
+        if (e.phase == TouchPhase::kBegan && action) action();
+        return true;
+    };
 }
 
 }  // namespace
 
-TopStrip::TopStrip(Group& parent, Deps deps, int reveals, std::function<void()> on_back) {
+TopStrip::TopStrip(Group& parent, Deps deps, int reveals, std::function<void()> on_back,
+                   const std::function<void()>& on_reveal) {
     const float w = deps.content.visible_width;
     const float top = deps.content.safe_top;
     const float mid = top + kHeight / 2;
@@ -105,23 +116,29 @@ TopStrip::TopStrip(Group& parent, Deps deps, int reveals, std::function<void()> 
     counter_->id = std::string(n::kWordCounterId);
     counter_->visible = false;
 
-    add_panel(*strip, w - kRevealWidth, top, kRevealWidth, kRevealPanelColor);
+    // The whole panel takes the touch too, so the small count is no small target.
+    on_touch_begin(add_panel(*strip, w - kRevealWidth, top, kRevealWidth, kRevealPanelColor),
+                   on_reveal);
     reveal_icon_ = add_icon(deps.assets, *strip, n::kZoomFrame, 24);
     if (reveal_icon_ != nullptr) {
         reveal_icon_->x = w - kRevealWidth + 18;
         reveal_icon_->y = mid;
         reveal_icon_->id = std::string(n::kSolveWordId);
+        on_touch_begin(reveal_icon_, on_reveal);
     }
-    Text* count = add_text(*strip, deps.text, "x " + std::to_string(reveals), 13);
-    count->anchor_x = 0;
-    count->x = w - kRevealWidth + 33;
-    count->y = mid;
-    count->id = std::string(n::kSolveWordId);
-    if (Sprite* video = add_icon(deps.assets, *strip, n::kMovieFrame, 22)) {
-        video->x = w - kRevealWidth + 45;
-        video->y = mid;
-        video->id = std::string(n::kSolveWordId);
-        video->visible = false;
+    count_ = add_text(*strip, deps.text, "x " + std::to_string(reveals), 13);
+    count_->anchor_x = 0;
+    count_->x = w - kRevealWidth + 33;
+    count_->y = mid;
+    count_->id = std::string(n::kSolveWordId);
+    on_touch_begin(count_, on_reveal);
+    video_ = add_icon(deps.assets, *strip, n::kMovieFrame, 22);
+    if (video_ != nullptr) {
+        video_->x = w - kRevealWidth + 45;
+        video_->y = mid;
+        video_->id = std::string(n::kSolveWordId);
+        video_->visible = false;
+        on_touch_begin(video_, on_reveal);
     }
 }
 
@@ -133,6 +150,20 @@ void TopStrip::set_counter_text(const std::optional<std::string>& text) {
 
 std::optional<std::string> TopStrip::counter_text() const {
     return counter_->visible ? std::optional<std::string>(counter_->text()) : std::nullopt;
+}
+
+void TopStrip::set_reveal_count(std::string text) {
+    count_->set_text(std::move(text));
+}
+
+void TopStrip::show_video(bool video) {
+    if (video_ != nullptr) video_->visible = video;
+    count_->visible = !video;
+}
+
+std::optional<std::string> TopStrip::reveal_count_shown() const {
+    if (!count_->visible) return std::nullopt;
+    return count_->text();
 }
 
 void TopStrip::apply_colors(const ColorSetOps& colors) {

@@ -37,8 +37,10 @@ class TopStrip final {
     };
 
     // Builds the strip into `parent`, the reveal count showing `reveals`. `on_back` runs when
-    // a finger goes down on the back icon.
-    TopStrip(Group& parent, Deps deps, int reveals, std::function<void()> on_back);
+    // a finger goes down on the back icon, `on_reveal` when one goes down on the reveal icon,
+    // the count, the video icon or the panel under them.
+    TopStrip(Group& parent, Deps deps, int reveals, std::function<void()> on_back,
+             const std::function<void()>& on_reveal);
     TopStrip(const TopStrip&) = delete;
     TopStrip& operator=(const TopStrip&) = delete;
 
@@ -58,6 +60,14 @@ class TopStrip final {
     // The counter's text, or none while it is hidden.
     std::optional<std::string> counter_text() const;
 
+    // The reveal count's text, e.g. "x 3" or "2".
+    void set_reveal_count(std::string text);
+    // Shows the video icon in the count's place (`video`), or the count.
+    void show_video(bool video);
+    // The count as shown, or none while the video icon stands in its place.
+    std::optional<std::string> reveal_count_shown() const;
+    bool video_shown() const { return video_ != nullptr && video_->visible; }
+
   private:
     Rectangle* back_button_ = nullptr;
     Sprite* back_icon_ = nullptr;
@@ -67,6 +77,8 @@ class TopStrip final {
     Text* counter_ = nullptr;
     float mid_ = 0;
     Sprite* reveal_icon_ = nullptr;
+    Text* count_ = nullptr;
+    Sprite* video_ = nullptr;
 };
 
 }  // namespace lumenta

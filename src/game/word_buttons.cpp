@@ -44,6 +44,12 @@ void WordButtons::build(const std::vector<std::string>& words, int stars, const 
         box->fill = at.dark ? Color::grey(0.4F) : Color{1, 1, 1, 0.92F};
         box->stroke_width = 1.5F;
         deps_.colors.stroke(box, kOutlineColor);
+        if (deps_.on_touch) {
+            box->on_touch = [on_touch = deps_.on_touch, word](Node&, const TouchEvent& e) {
+                if (e.phase == TouchPhase::kBegan) on_touch(word);
+                return true;
+            };
+        }
 
         auto* label = layer_->add(std::make_unique<Text>(
             deps_.text, given ? (*labels)[n++] : masked_label(word, stars, deps_.random),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,8 @@ class WordButtons final {
         ColorSetOps colors;
         // Draws the letters each label hides.
         Random& random;
+        // Runs with the button's word (unmasked) when a finger goes down on it; may be empty.
+        std::function<void(const std::string& word)> on_touch = {};
     };
 
     // What the view knows of one button.

@@ -308,6 +308,10 @@ void Globals::backEndGetUserIventory() {
     account_->backEndGetUserIventory();
 }
 
+void Globals::getDefinition(std::string_view word, std::string_view language) {
+    account_->getDefinition(word, language);
+}
+
 const std::optional<AccountRecord>& Globals::accountDetail() const {
     return account_->accountDetail();
 }

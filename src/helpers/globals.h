@@ -180,6 +180,8 @@ class Globals final {
     std::string getDisplayName();
     void backEndUseConsumable(std::string_view item_name);
     void backEndGetUserIventory();
+    // A definition of `word` in `language`; the answer comes as a "dictionary" event.
+    void getDefinition(std::string_view word, std::string_view language);
     // The account record `accountDetail`; none before the first sign-in of the run.
     const std::optional<AccountRecord>& accountDetail() const;
     // The account's `UserInventory` in the chooser's form; none without an account.

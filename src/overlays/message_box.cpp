@@ -1,5 +1,6 @@
 #include "overlays/message_box.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "engine/display/shapes.h"
@@ -20,6 +21,8 @@ constexpr float kStatLabelSize = 10;
 constexpr float kStatValueSize = 18;
 constexpr Color kStatCardColor{0.95F, 0.95F, 0.97F, 1};
 constexpr Color kStatHighlightColor{1, 0.86F, 0.42F, 1};
+// The least room between the badge and a body without a header.
+constexpr float kHeaderlessBodyGap = 8;
 
 }  // namespace
 
@@ -72,6 +75,18 @@ void MessageBox::build(Group& view, const SceneParams& params) {
                                TextAlign::kCenter, wrap, dialog_style::kBodyColor);
         body->x = cx;
         body->y = layout.body_top;
+        // Without a header the body stands in the middle of the room between the badge and
+        // the buttons rather than under an empty line.
+        if (!params_.header || params_.header->empty()) {
+            const float room_top = layout.badge.y + badge_half;
+            const Point& first_button =
+                params_.showActionButton ? layout.action_button : layout.cancel_button;
+            const float room_bottom = params_.showCancelButton || params_.showActionButton
+                                          ? first_button.y - MessageBoxLayout::kButtonHeight / 2
+                                          : layout.box.y + layout.box.height;
+            body->y =
+                std::max(room_top + kHeaderlessBodyGap, (room_top + room_bottom - body_height) / 2);
+        }
     }
 
     if (!params_.stats.empty()) {

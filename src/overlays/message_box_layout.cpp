@@ -1,5 +1,6 @@
 #include "overlays/message_box_layout.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace lumenta {
@@ -12,8 +13,11 @@ MessageBoxLayout MessageBoxLayout::compute(const Input& in) {
     MessageBoxLayout l;
     const float cx = in.screen_centre_x;
     const float width = kWidthShare * in.screen_width;
-    const float margin =
-        kBodyMargin + (in.action_button ? kActionAboveBottom - kCancelAboveBottom : 0);
+    // An icon is taller than the circle and pushes the body down; the margin takes that in,
+    // so the body keeps the same room above the buttons under either.
+    const float margin = kBodyMargin +
+                         (in.action_button ? kActionAboveBottom - kCancelAboveBottom : 0) +
+                         std::max(0.0F, in.badge_half_height - kCircleRadius);
     float height = in.box_height;
     if (in.body_height + margin > height) {
         height = in.body_height + margin;

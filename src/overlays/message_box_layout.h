@@ -13,8 +13,9 @@ namespace lumenta {
 // The box is 0.6 x the screen width wide, centred horizontally, its centre 215 below the top
 // of the screen, `box_height` high, or the body's height + 100 when that is more (it grows
 // about the same centre). With an action button the margin is 135, the action button's extra
-// 35 above the cancel button, so that a long body never runs under it. The badge (circle or
-// icon) sits on the middle of the top edge; the header's centre is 20 below the badge's
+// 35 above the cancel button, so that a long body never runs under it; under an icon it is 5
+// more, the icon's extra height over the circle's, so that the body keeps the same room. The badge
+// (circle or icon) sits on the middle of the top edge; the header's centre is 20 below the badge's
 // bottom; the body begins 15 below the header's centre. The cancel button's centre is 25
 // above the bottom edge, the action button's 60; both are 0.9 x the box width (rounded down)
 // wide and 25 high. Icon buttons stand on the bottom edge, the first 50 left of the centre,

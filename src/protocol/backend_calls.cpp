@@ -1,8 +1,11 @@
 #include "protocol/backend_calls.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "base/utf8.h"
 
@@ -265,6 +268,34 @@ json cloud_script_body(std::string_view function_name, json arguments) {
             {"FunctionParameter", {{"value1", std::move(arguments)}}},
             {"RevisionSelection", "Live"},
             {"GeneratePlayStreamEvent", false}};
+}
+
+std::string cleanWord(std::string_view word) {
+    // The six letters by their second UTF-8 byte; all of them begin with 0xC3.
+    static constexpr std::array<std::pair<char, std::string_view>, 6> kEscaped = {{
+        {'\xB1', "%C3%B1"},  // ñ
+        {'\xA1', "%C3%A1"},  // á
+        {'\xA9', "%C3%A9"},  // é
+        {'\xAD', "%C3%AD"},  // í
+        {'\xB3', "%C3%B3"},  // ó
+        {'\xBA', "%C3%BA"},  // ú
+    }};
+    std::string out;
+    out.reserve(word.size() * 2);
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        if (word[i] == '\xC3' && i + 1 < word.size()) {
+            const char second = word[i + 1];
+            const auto* hit = std::find_if(kEscaped.begin(), kEscaped.end(),
+                                           [second](const auto& e) { return e.first == second; });
+            if (hit != kEscaped.end()) {
+                out += hit->second;
+                ++i;
+                continue;
+            }
+        }
+        out.push_back(word[i]);
+    }
+    return out;
 }
 
 std::optional<std::string> decode_percent_forms(std::string_view word) {

@@ -83,6 +83,12 @@ Status decode(const nlohmann::json& body, DefinitionArguments& out);
 // The cloud-script body of a call, as the game sends it.
 nlohmann::json cloud_script_body(std::string_view function_name, nlohmann::json arguments);
 
+// The word as "retrieveDef" is sent it: every "ñ", "á", "é", "í", "ó" and "ú" (lower case,
+// precomposed) becomes the percent forms of its two UTF-8 bytes, in upper-case hexadecimal
+// ("ñ" is "%C3%B1"). Every other character, capitals and other accented letters included,
+// stays as it is. decode_percent_forms gives the word back.
+std::string cleanWord(std::string_view word);
+
 // The word with every "%XX" (two hexadecimal digits of either case) turned into its byte; none
 // when a "%" is not followed by two hexadecimal digits or the result is not valid UTF-8.
 std::optional<std::string> decode_percent_forms(std::string_view word);

@@ -76,10 +76,14 @@ struct LeaderboardReadyEvent {
 
 // "dictionary": a definition lookup ended. `isError` follows from the status: false for
 // "found", true for "notFound", absent for "notSupported"; `definition` is "" unless found.
+// `word` is the word the answer is for, as it was sent (escaped); it lets a screen tell the
+// answer to its own question from a late answer to an earlier one, and is not part of the
+// record.
 struct DictionaryEvent {
     enum class Status { kFound, kNotFound, kNotSupported };
     Status status = Status::kNotFound;
     std::string definition;
+    std::string word;
 };
 
 using AppEvent = std::variant<InitReadyEvent, RewardEarnedEvent, AccountDetailEvent, CurrencyEvent,

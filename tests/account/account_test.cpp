@@ -348,6 +348,36 @@ TEST(Account, DefinitionAnswersBecomeDictionaryEvents) {
     }
 }
 
+TEST(Account, GetDefinitionSendsTheEscapedWordAndCatalanIsAnsweredAtOnce) {
+    AccountFixture f;
+    // Before the backend started nothing is sent and nothing answers.
+    f.account->getDefinition("ni\xC3\xB1o", "es");
+    EXPECT_TRUE(f.dictionary.empty());
+    f.sign_in();
+    f.account->getDefinition("ni\xC3\xB1o", "es");
+    const RequestId cloud = f.pending("/Client/ExecuteCloudScript");
+    ASSERT_NE(cloud, RequestId::kNone);
+    const json body = AccountFixture::body_of(*f.http.request(cloud));
+    EXPECT_EQ(body["FunctionName"], "retrieveDef");
+    EXPECT_EQ(body["FunctionParameter"]["value1"], (json{{"ln", "es"}, {"word", "ni%C3%B1o"}}));
+    f.http.answer_json(
+        cloud, 200,
+        {{"code", 200},
+         {"data", {{"FunctionName", "retrieveDef"}, {"FunctionResult", "A child."}}}});
+    f.pump();
+    ASSERT_EQ(f.dictionary.size(), 1U);
+    const auto& found = std::get<DictionaryEvent>(f.dictionary.back());
+    EXPECT_EQ(found.definition, "A child.");
+    EXPECT_EQ(found.word, "ni%C3%B1o") << "the answer says which word it is for";
+
+    f.account->getDefinition("gat", "ca");
+    EXPECT_EQ(f.pending("/Client/ExecuteCloudScript"), RequestId::kNone) << "never sent";
+    ASSERT_EQ(f.dictionary.size(), 2U);
+    EXPECT_EQ(json(f.dictionary.back()),
+              (json{{"name", "dictionary"}, {"status", "notSupported"}, {"definition", ""}}));
+    EXPECT_EQ(std::get<DictionaryEvent>(f.dictionary.back()).word, "gat");
+}
+
 TEST(Account, AFirstDisplayNameIsAConfiguredNameAndANumberAndIsKept) {
     AccountFixture f;
     const std::string name = f.account->getDisplayName();

@@ -23,8 +23,9 @@ TEST(MessageBoxLayout, ShortBodyKeepsTheGivenHeight) {
 }
 
 TEST(MessageBoxLayout, LongBodyGrowsAboutTheSameCentreAndMovesEverything) {
-    // Body 300 high: the box becomes 400 high, from 15 to 415.
-    const auto l = MessageBoxLayout::compute(Input{160, 320, 150, 25, 300, false, 2});
+    // Body 295 high under an icon (5 taller than the circle): the box becomes 400 high, from
+    // 15 to 415.
+    const auto l = MessageBoxLayout::compute(Input{160, 320, 150, 25, 295, false, 2});
     EXPECT_TRUE(l.grown);
     EXPECT_EQ(l.box, (Rect{64, 15, 192, 400}));
     EXPECT_EQ(l.badge.y, 15);
@@ -32,6 +33,10 @@ TEST(MessageBoxLayout, LongBodyGrowsAboutTheSameCentreAndMovesEverything) {
     EXPECT_EQ(l.cancel_button.y, 390);
     EXPECT_EQ(l.action_button.y, 355);
     EXPECT_EQ(l.icon_buttons, (std::vector<Point>{{110, 415}, {210, 415}}));
+    // The body keeps the room it has under the circle.
+    const auto circle = MessageBoxLayout::compute(Input{160, 320, 150, 20, 295, false, 0});
+    EXPECT_EQ(l.cancel_button.y - (l.body_top + 295),
+              circle.cancel_button.y - (circle.body_top + 295));
 }
 
 TEST(MessageBoxLayout, GrowsOnlyPastTheMarginWhichAnActionButtonWidens) {

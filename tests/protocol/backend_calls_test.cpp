@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/utf8.h"
+
 namespace lumenta::backend_calls {
 namespace {
 
@@ -31,6 +33,34 @@ TEST(BackendCalls, PercentFormsDecodeEveryEscapedByteAndRefuseBrokenOnes) {
         {"\xC3", std::nullopt},    // raw invalid UTF-8
     };
     for (const Case& c : cases) EXPECT_EQ(decode_percent_forms(c.in), c.out) << c.in;
+}
+
+TEST(BackendCalls, CleanWordEscapesTheSixLettersOnlyAndTheServerReadsThemBack) {
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"casa", "casa"},
+        {"ni\xC3\xB1o", "ni%C3%B1o"},          // niño
+        {"\xC3\xB1\xC3\xB1", "%C3%B1%C3%B1"},  // every occurrence
+        {"camar\xC3\xB3n", "camar%C3%B3n"},    // camarón
+        {"\xC3\xA1\xC3\xA9\xC3\xAD\xC3\xB3\xC3\xBA", "%C3%A1%C3%A9%C3%AD%C3%B3%C3%BA"},
+        {"\xC3\xA9t\xC3\xA9", "%C3%A9t%C3%A9"},                                          // été
+        {"\xC3\xA0 for\xC3\xAAt gar\xC3\xA7on", "\xC3\xA0 for\xC3\xAAt gar\xC3\xA7on"},  // à ê ç
+        {"\xC3\x91\xC3\x89", "\xC3\x91\xC3\x89"},  // Ñ É: capitals stay
+        {"ping\xC3\xBCino", "ping\xC3\xBCino"},    // ü stays
+        {"\xC3\xB2\xC3\xA8", "\xC3\xB2\xC3\xA8"},  // ò è (Catalan) stay
+        {"", ""},
+        {"a\xC3", "a\xC3"},  // a lone lead byte at the end is left alone
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(cleanWord(c.in), c.out);
+        if (utf8::is_valid(c.in)) {
+            EXPECT_EQ(decode_percent_forms(cleanWord(c.in)), std::string(c.in));
+        }
+    }
 }
 
 TEST(BackendCalls, RequestsTheGameBuildsDecodeOnTheServer) {

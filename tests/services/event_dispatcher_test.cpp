@@ -97,11 +97,11 @@ TEST(AppEventsTest, RecordsCarryTheirNameAndFieldTexts) {
         {ConsumableSinkEvent{}, R"({"name":"util","type":"consumableSink","error":"false"})"},
         {LeaderboardReadyEvent{"defaultLeaderboard"},
          R"({"name":"leaderboard","leaderboardName":"defaultLeaderboard","type":"init","status":"ready","isError":"false"})"},
-        {DictionaryEvent{DictionaryEvent::Status::kFound, "a cat"},
+        {DictionaryEvent{DictionaryEvent::Status::kFound, "a cat", "cat"},
          R"({"name":"dictionary","status":"found","isError":false,"definition":"a cat"})"},
-        {DictionaryEvent{DictionaryEvent::Status::kNotFound, ""},
+        {DictionaryEvent{DictionaryEvent::Status::kNotFound, "", "cat"},
          R"({"name":"dictionary","status":"notFound","isError":true,"definition":""})"},
-        {DictionaryEvent{DictionaryEvent::Status::kNotSupported, ""},
+        {DictionaryEvent{DictionaryEvent::Status::kNotSupported, "", "gat"},
          R"({"name":"dictionary","status":"notSupported","definition":""})"},
     };
     for (const Case& c : cases) {
