@@ -55,8 +55,12 @@ class GameScene final : public Scene, public OverlayParent {
     // On "will": enters with the GameParams given (the last ones when none are given).
     void show(ScenePhase phase, const SceneParams& params) override;
     void hide(ScenePhase phase) override;
+    // Lays the strip, the board with its lines and drags, and the list out anew for the new
+    // screen; the puzzle, the finds, the labels and the score stay.
+    void relayout() override;
     // {"language", "gameType" (name or null), "starNumber", "score", "scoreText",
     //  "progressText", "rawPuzzle", "rawList", "rows", "tileSize", "boardLeft", "boardTop",
+    //  "layout" ("portrait", "tablet" or "landscape"), "listColumns",
     //  "wordsOnBoard", "scorePosted", "resumed", "floatingPoints" (the "+N" shown or null),
     //  "wordButtons": [{id, label, found}], "board"}.
     nlohmann::json dump_state() const override;
@@ -72,6 +76,10 @@ class GameScene final : public Scene, public OverlayParent {
 
   private:
     void enter(const GameParams& params);
+    // The top strip, built anew into its layer for the screen as it is now.
+    void build_strip();
+    // Where the word buttons go in the current layout.
+    WordButtons::Placement list_placement() const;
     void place_background();
     void new_puzzle(const std::optional<std::vector<std::string>>& words);
     // Builds the board, the frame and the buttons for info_; false when it holds no word.
@@ -123,6 +131,7 @@ class GameScene final : public Scene, public OverlayParent {
     NodeHandle board_frame_;
     Group* board_layer_ = nullptr;
     std::unique_ptr<WordButtons> word_buttons_;
+    Group* strip_layer_ = nullptr;
     std::unique_ptr<TopStrip> strip_;
     NodeHandle floating_points_;
 

@@ -11,10 +11,11 @@ namespace lumenta {
 
 // One line of a control script, in content units and milliseconds:
 //   wait MS | tap X Y | tap-id ID | tap-text TEXT | drag X1 Y1 X2 Y2 [MS] | type TEXT |
-//   key back | shot FILE.png | dump | quit
+//   key back | shot FILE.png | dump | resize W H | quit
+// (`resize` takes the new screen size in pixels.)
 // Blank lines and lines starting with '#' are no commands.
 struct ScriptCommand {
-    enum class Kind { kWait, kTap, kTapId, kTapText, kDrag, kType, kKey, kShot, kDump, kQuit };
+    enum class Kind { kWait, kTap, kTapId, kTapText, kDrag, kType, kKey, kShot, kDump, kResize, kQuit };
     Kind kind = Kind::kDump;
     std::vector<double> numbers;
     std::string text;
@@ -24,6 +25,7 @@ struct ScriptCommand {
 inline constexpr double kMaxScriptWaitMs = 3'600'000;    // one hour of game time per wait
 inline constexpr double kMaxScriptDragMs = 60'000;       // one minute per drag
 inline constexpr double kMaxScriptCoordinate = 100'000;  // content units, either sign
+inline constexpr double kMaxScriptScreenSide = 16'384;   // pixels, for `resize`
 // The longest line read; a longer one stops the script.
 inline constexpr std::size_t kMaxScriptLineBytes = std::size_t{64} * 1024;
 
