@@ -52,11 +52,25 @@ void MenuScene::create(Group& view, const SceneParams& /*params*/) {
     view_ = &view;
     NotificationPermission::request(context_.device, utils_->log());
     place_background();
-    auto* top = view.add(std::make_unique<Group>());
+    build_top_row();
+}
+
+void MenuScene::build_top_row() {
+    if (Node* old = top_group_.get()) old->remove_self();
+    auto* top = view_->add(std::make_unique<Group>());
     top_group_ = top->handle();
     const Rect s = screen();
     top_row_ = TopRow::build(*top, *utils_, context_.assets, s.x + s.width / 2,
                              [this](const std::string& id) { on_top_row(id); });
+}
+
+void MenuScene::relayout() {
+    if (view_ == nullptr) return;
+    place_background();
+    build_top_row();
+    // The main group goes over the top row, as when the menu is shown.
+    build_main_group();
+    apply_dark_mode();
 }
 
 void MenuScene::place_background() {

@@ -35,6 +35,8 @@ class MenuScene final : public Scene, public OverlayParent {
 
     void create(Group& view, const SceneParams& params) override;
     void show(ScenePhase phase, const SceneParams& params) override;
+    // The background, the top row and the main group built anew, centred on the new screen.
+    void relayout() override;
     // {"layout": "play" | "languageGrid", "gameLanguage", "uiLanguage", "logo": {text, color,
     //  x, y, width, height}, "buttons": [{id, label, color, gameTypeId?, starNumber?, x, y,
     //  width, height}], "topRow": [{id, frame}], "background": bool, "backgroundTint": colour or
@@ -49,6 +51,7 @@ class MenuScene final : public Scene, public OverlayParent {
 
   private:
     void place_background();
+    void build_top_row();
     void build_main_group();
     // Builds the main group anew between a fade out and a fade in.
     void reload();
