@@ -65,7 +65,8 @@ GameLayout landscape(GameKind kind, float w, float h, float safe_top) {
     constexpr float kMargin = 16;
     constexpr float kBelowStrip = 12;
     constexpr float kFramePad = 5;
-    constexpr float kListGap = 24;
+    constexpr float kListGap = 16;
+    constexpr float kPanelPad = 8;
     constexpr float kLeastListWidth = 220;
     constexpr float kLeastColumnWidth = 100;
     GameLayout l;
@@ -90,8 +91,10 @@ GameLayout landscape(GameKind kind, float w, float h, float safe_top) {
     scale_marks(l);
     if (no_list) return l;
 
-    l.list_left = l.board_left + board_width + kFramePad + kListGap;
-    l.list_width = w - kMargin - l.list_left;
+    const float panel_left = l.board_left + board_width + kFramePad + kListGap;
+    l.list_panel = {panel_left, l.frame_top, w - kMargin - panel_left, l.frame_height};
+    l.list_left = panel_left + kPanelPad;
+    l.list_width = l.list_panel.width - 2 * kPanelPad;
     l.list_columns = std::clamp(static_cast<int>(l.list_width / kLeastColumnWidth), 1, 3);
     l.button_height = 26;
     l.label_size = 15;

@@ -38,6 +38,9 @@ struct GameLayout {
     float row_spacing = 25;
     float button_height = 20;
     float label_size = 13;
+    // The panel behind a list that stands beside the board (as high as the board's frame);
+    // empty when the list has none.
+    Rect list_panel{};
     // Beside the board, the list is centred on this height whatever its length; 0 when the
     // list starts at `button_base` (under the board).
     float list_centre_y = 0;

@@ -293,6 +293,20 @@ void GameScene::draw_board_frame() {
     frame->fill = Color::grey(utils_.isDarkMode() ? 0.1F : 0.9F);
     frame->to_back();
     board_frame_ = frame->handle();
+    // A list beside the board stands on a panel of the same look.
+    if (Node* old_panel = list_panel_.get()) old_panel->remove_self();
+    list_panel_ = {};
+    const Rect& p = layout_.list_panel;
+    if (p.width > 0 && session_.kind() == GameKind::kWithList) {
+        auto* panel = board_layer_->add(std::make_unique<Rectangle>(p.width, p.height, 6));
+        panel->anchor_x = panel->anchor_y = 0;
+        panel->x = p.x;
+        panel->y = p.y;
+        panel->alpha = frame->alpha;
+        panel->fill = frame->fill;
+        panel->to_back();
+        list_panel_ = panel->handle();
+    }
 }
 
 void GameScene::on_board_event(const BoardEvent& event) {

@@ -129,6 +129,7 @@ class GameScene final : public Scene, public OverlayParent {
     // The parts of the view, made when the scene is created.
     NodeHandle background_;
     NodeHandle board_frame_;
+    NodeHandle list_panel_;
     Group* board_layer_ = nullptr;
     std::unique_ptr<WordButtons> word_buttons_;
     Group* strip_layer_ = nullptr;

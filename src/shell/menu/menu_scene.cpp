@@ -1,5 +1,6 @@
 #include "shell/menu/menu_scene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -110,6 +111,35 @@ void MenuScene::build_main_group() {
     logo_ = built.logo->handle();
     buttons_ = std::move(built.buttons);
     ++builds_;
+    centre_vertically();
+}
+
+void MenuScene::centre_vertically() {
+    Node* top = top_group_.get();
+    Node* main = main_group_.get();
+    if (top == nullptr || main == nullptr) return;
+    top->y = 0;
+    main->y = 0;
+    if (context_.content.form() != ScreenForm::kLandscape) return;
+    float first = 0;
+    float last = 0;
+    bool any = false;
+    const auto take = [&](const Node* node) {
+        if (node == nullptr) return;
+        const Rect r = node->content_bounds();
+        first = any ? std::min(first, r.y) : r.y;
+        last = any ? std::max(last, r.bottom()) : r.bottom();
+        any = true;
+    };
+    for (const TopRow::Icon& icon : top_row_) take(icon.node.get());
+    take(logo_.get());
+    for (const MainGroup::Button& b : buttons_) take(b.node.get());
+    if (!any) return;
+    const Rect s = screen();
+    const float lift = std::floor((s.bottom() - last - (first - s.y)) / 2);
+    if (lift <= 0) return;
+    top->y = lift;
+    main->y = lift;
 }
 
 void MenuScene::reload() {

@@ -52,6 +52,9 @@ class MenuScene final : public Scene, public OverlayParent {
   private:
     void place_background();
     void build_top_row();
+    // On a screen wider than tall, the top row and the main group move down together so the
+    // menu stands in the middle of the height; elsewhere they stay where the layout put them.
+    void centre_vertically();
     void build_main_group();
     // Builds the main group anew between a fade out and a fade in.
     void reload();
