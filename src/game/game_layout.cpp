@@ -37,7 +37,8 @@ GameLayout tablet(float w, float h, float safe_top) {
     l.form = ScreenForm::kTablet;
     // The frame pads the board on every side here, clear of the strip.
     l.board_top += kBelowStrip;
-    const float last_row = kSpacing * static_cast<float>(rows_for(GameLayout::kMostWords, kColumns) - 1);
+    const float last_row =
+        kSpacing * static_cast<float>(rows_for(GameLayout::kMostWords, kColumns) - 1);
     // Board top, 10 rows, the frame's 10, the gap, the rows, half a button and the margin.
     const float vertical = (h - l.board_top - 10 - kFirstRowBelowFrame - last_row -
                             l.button_height / 2 - kBottomMargin) /

@@ -24,6 +24,8 @@ class EventLeaderboardScene final : public Scene {
 
     void create(Group& view, const SceneParams& params) override;
     void show(ScenePhase phase, const SceneParams& params) override;
+    // Built again as on entry, for the same leaderboard.
+    void relayout() override { show(ScenePhase::kWill, SceneParams{}); }
     nlohmann::json dump_state() const override;
 
   private:

@@ -162,8 +162,7 @@ bool BoardView::replay(std::span<const PuzzleProgress::Mark> marks) {
     return true;
 }
 
-void BoardView::relayout(float x, float y, double tile_size, float letter_size,
-                         float line_width) {
+void BoardView::relayout(float x, float y, double tile_size, float letter_size, float line_width) {
     const float old_width = static_cast<float>(std::max(1, model_.layout().tileWidth()));
     model_.resize_tiles(tile_size);
     model_.setLineWidth(line_width);

@@ -56,9 +56,12 @@ Point centre_of(const nlohmann::json& state, Cell c) {
 // What must not change when the screen does.
 nlohmann::json kept_part(const nlohmann::json& state) {
     nlohmann::json lines = state["board"]["lines"];
-    return {{"rawPuzzle", state["rawPuzzle"]},   {"rawList", state["rawList"]},
-            {"score", state["score"]},           {"wordButtons", state["wordButtons"]},
-            {"wordsOnBoard", state["wordsOnBoard"]}, {"lines", lines},
+    return {{"rawPuzzle", state["rawPuzzle"]},
+            {"rawList", state["rawList"]},
+            {"score", state["score"]},
+            {"wordButtons", state["wordButtons"]},
+            {"wordsOnBoard", state["wordsOnBoard"]},
+            {"lines", lines},
             {"wordsLeft", state["board"]["wordsLeft"]}};
 }
 
@@ -130,6 +133,32 @@ TEST(GameResize, AResizeMidDragKeepsTheFindsTheListTheScoreAndTheDrag) {
     EXPECT_TRUE(h.errors().empty()) << h.errors();
 }
 
+TEST(GameResize, TheLevelCompleteBoxStaysOverTheFinishedBoardThroughAResize) {
+    AppHarness h;
+    start_in_game(h, {"en", GameType::kClassic, 0, std::nullopt});
+    const auto words = words_of(h.state());
+    for (const std::string& w : words) ASSERT_TRUE(find_word(h, w)) << w;
+    h.run("wait 500");
+    ASSERT_EQ(h.dump()["overlay"], "defaultv2");
+    const nlohmann::json box = h.overlay();
+    const nlohmann::json done = h.state();
+
+    h.run("resize 1920 1080");
+    EXPECT_EQ(h.dump()["overlay"], "defaultv2");
+    const nlohmann::json wide_box = h.overlay();
+    EXPECT_EQ(wide_box["params"], box["params"]);
+    EXPECT_EQ(wide_box["buttons"].size(), box["buttons"].size());
+    EXPECT_EQ(kept_part(h.state()), kept_part(done));
+    EXPECT_TRUE(h.state()["scorePosted"]);
+
+    // Its play button, where it is now, starts the next level.
+    h.run("tap-id play");
+    h.run("wait 600");
+    EXPECT_EQ(h.dump()["overlay"], nullptr);
+    EXPECT_NE(h.state()["rawPuzzle"], done["rawPuzzle"]);
+    EXPECT_EQ(h.state()["layout"], "landscape");
+}
+
 TEST(GameResize, WideScreensPutTheBoardLeftAndTheListRightInsideTheWindow) {
     struct Case {
         int width;
@@ -152,8 +181,7 @@ TEST(GameResize, WideScreensPutTheBoardLeftAndTheListRightInsideTheWindow) {
         const auto w = dump["content"]["visibleWidth"].get<float>();
         const auto hgt = dump["content"]["visibleHeight"].get<float>();
         const auto ts = s["tileSize"].get<float>();
-        const Rect board{s["boardLeft"].get<float>(), s["boardTop"].get<float>(), 10 * ts,
-                         10 * ts};
+        const Rect board{s["boardLeft"].get<float>(), s["boardTop"].get<float>(), 10 * ts, 10 * ts};
         EXPECT_GE(board.x, 0);
         EXPECT_LE(board.right(), w);
         EXPECT_LE(board.bottom(), hgt);
@@ -194,8 +222,8 @@ TEST(GameResize, APhoneHeldUprightKeepsItsOwnLayout) {
         const ContentArea area = ContentArea::for_screen(pw, ph);
         ASSERT_EQ(area.form(), ScreenForm::kPortrait);
         for (const GameKind kind : {GameKind::kWithList, GameKind::kNoList}) {
-            const GameLayout phone = GameLayout::compute(kind, area.visible_width,
-                                                         area.visible_height, area.safe_top);
+            const GameLayout phone =
+                GameLayout::compute(kind, area.visible_width, area.visible_height, area.safe_top);
             const GameLayout used = GameLayout::for_screen(kind, area);
             EXPECT_EQ(used.tile_size, phone.tile_size);
             EXPECT_EQ(used.board_left, phone.board_left);

@@ -54,11 +54,11 @@ std::optional<ScriptCommand> parse_script_line(std::string_view raw, std::string
         bool takes_text;
     };
     static const std::map<std::string_view, Shape> kShapes = {
-        {"wait", {Kind::kWait, 1, 1, false}},   {"tap", {Kind::kTap, 2, 2, false}},
-        {"tap-id", {Kind::kTapId, 0, 0, true}}, {"tap-text", {Kind::kTapText, 0, 0, true}},
-        {"drag", {Kind::kDrag, 4, 5, false}},   {"type", {Kind::kType, 0, 0, true}},
-        {"key", {Kind::kKey, 0, 0, true}},      {"shot", {Kind::kShot, 0, 0, true}},
-        {"dump", {Kind::kDump, 0, 0, false}},   {"quit", {Kind::kQuit, 0, 0, false}},
+        {"wait", {Kind::kWait, 1, 1, false}},     {"tap", {Kind::kTap, 2, 2, false}},
+        {"tap-id", {Kind::kTapId, 0, 0, true}},   {"tap-text", {Kind::kTapText, 0, 0, true}},
+        {"drag", {Kind::kDrag, 4, 5, false}},     {"type", {Kind::kType, 0, 0, true}},
+        {"key", {Kind::kKey, 0, 0, true}},        {"shot", {Kind::kShot, 0, 0, true}},
+        {"dump", {Kind::kDump, 0, 0, false}},     {"quit", {Kind::kQuit, 0, 0, false}},
         {"resize", {Kind::kResize, 2, 2, false}},
     };
     const auto it = kShapes.find(verb);

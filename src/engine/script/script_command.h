@@ -15,7 +15,19 @@ namespace lumenta {
 // (`resize` takes the new screen size in pixels.)
 // Blank lines and lines starting with '#' are no commands.
 struct ScriptCommand {
-    enum class Kind { kWait, kTap, kTapId, kTapText, kDrag, kType, kKey, kShot, kDump, kResize, kQuit };
+    enum class Kind {
+        kWait,
+        kTap,
+        kTapId,
+        kTapText,
+        kDrag,
+        kType,
+        kKey,
+        kShot,
+        kDump,
+        kResize,
+        kQuit
+    };
     Kind kind = Kind::kDump;
     std::vector<double> numbers;
     std::string text;
