@@ -17,9 +17,9 @@ int rows_for(int words, int columns) {
     return (words + columns - 1) / columns;
 }
 
-// Letters and lines grow with tiles larger than a phone's, and never shrink below its.
+// Letters and lines keep their share of the tile a phone gives them.
 void scale_marks(GameLayout& l) {
-    const float grow = std::max(1.0F, l.tile_size / kBaseTile);
+    const float grow = l.tile_size / kBaseTile;
     l.letter_size = std::round(kBaseLetterSize * grow);
     l.line_width = std::round(kBaseLineWidth * grow);
 }
