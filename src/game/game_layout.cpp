@@ -70,6 +70,9 @@ GameLayout landscape(GameKind kind, float w, float h, float safe_top) {
     constexpr float kPanelPad = 8;
     constexpr float kLeastListWidth = 220;
     constexpr float kLeastColumnWidth = 100;
+    // Three columns of buttons a little wider than a phone's; on a wider screen the board and
+    // the panel stand together in the middle rather than the buttons stretching.
+    constexpr float kMostPanelWidth = 440;
     GameLayout l;
     l.form = ScreenForm::kLandscape;
     const bool no_list = kind == GameKind::kNoList;
@@ -92,8 +95,16 @@ GameLayout landscape(GameKind kind, float w, float h, float safe_top) {
     scale_marks(l);
     if (no_list) return l;
 
-    const float panel_left = l.board_left + board_width + kFramePad + kListGap;
-    l.list_panel = {panel_left, l.frame_top, w - kMargin - panel_left, l.frame_height};
+    float panel_left = l.board_left + board_width + kFramePad + kListGap;
+    const float extra = w - kMargin - panel_left - kMostPanelWidth;
+    if (extra > 0) {
+        const float shift = std::floor(extra / 2);
+        l.board_left += shift;
+        l.frame_centre_x += shift;
+        panel_left += shift;
+    }
+    l.list_panel = {panel_left, l.frame_top, std::min(w - kMargin - panel_left, kMostPanelWidth),
+                    l.frame_height};
     l.list_left = panel_left + kPanelPad;
     l.list_width = l.list_panel.width - 2 * kPanelPad;
     l.list_columns = std::clamp(static_cast<int>(l.list_width / kLeastColumnWidth), 1, 3);

@@ -169,6 +169,7 @@ TEST(GameResize, WideScreensPutTheBoardLeftAndTheListRightInsideTheWindow) {
         {1280, 720, "landscape"},
         {1920, 1080, "landscape"},
         {2048, 1536, "landscape"},
+        {2560, 720, "landscape"},
         {1536, 2048, "tablet"},
     };
     for (const Case& c : cases) {
