@@ -166,11 +166,8 @@ TEST(GameResize, WideScreensPutTheBoardLeftAndTheListRightInsideTheWindow) {
         const char* layout;
     };
     const Case cases[] = {
-        {1280, 720, "landscape"},
-        {1920, 1080, "landscape"},
-        {2048, 1536, "landscape"},
-        {2560, 720, "landscape"},
-        {1536, 2048, "tablet"},
+        {1280, 720, "landscape"}, {1920, 1080, "landscape"}, {2048, 1536, "landscape"},
+        {2560, 720, "landscape"}, {1536, 2048, "tablet"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
