@@ -278,8 +278,21 @@ bool WindowBackend::resize(int pixel_width, int pixel_height) {
     SDL_GetRendererOutputSize(sdl_renderer_.get(), &pw, &ph);
     const double kx = static_cast<double>(ww) / std::max(1, pw);
     const double ky = static_cast<double>(wh) / std::max(1, ph);
-    SDL_SetWindowSize(window_.get(), static_cast<int>(std::lround(pixel_width * kx)),
-                      static_cast<int>(std::lround(pixel_height * ky)));
+    const int new_w = static_cast<int>(std::lround(pixel_width * kx));
+    const int new_h = static_cast<int>(std::lround(pixel_height * ky));
+    SDL_SetWindowSize(window_.get(), new_w, new_h);
+    // A window that now reaches past its display's edges goes back to the middle of it.
+    SDL_Rect usable{};
+    int wx = 0, wy = 0;
+    SDL_GetWindowPosition(window_.get(), &wx, &wy);
+    const int display = SDL_GetWindowDisplayIndex(window_.get());
+    if (display >= 0 && SDL_GetDisplayUsableBounds(display, &usable) == 0 &&
+        (wx < usable.x || wy < usable.y || wx + new_w > usable.x + usable.w ||
+         wy + new_h > usable.y + usable.h)) {
+        const auto centred =
+            static_cast<int>(SDL_WINDOWPOS_CENTERED_MASK | static_cast<unsigned>(display));
+        SDL_SetWindowPosition(window_.get(), centred, centred);
+    }
     const auto there = [&] {
         return engine_->config().pixel_width == pixel_width &&
                engine_->config().pixel_height == pixel_height;
