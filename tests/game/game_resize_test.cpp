@@ -133,6 +133,27 @@ TEST(GameResize, AResizeMidDragKeepsTheFindsTheListTheScoreAndTheDrag) {
     EXPECT_TRUE(h.errors().empty()) << h.errors();
 }
 
+TEST(GameResize, AMarkedTileStaysMarkedAndTheSecondTapFindsTheWordInTheNewLayout) {
+    AppHarness h;
+    start_in_game(h, {"en", GameType::kClassic, 0, std::nullopt});
+    const nlohmann::json before = h.state();
+    const auto words = words_of(before);
+    const auto cells = cells_of(before, words[0]);
+    ASSERT_TRUE(cells.has_value());
+    const Point first = centre_of(before, cells->first);
+    h.run("tap " + std::to_string(first.x) + " " + std::to_string(first.y));
+    ASSERT_FALSE(h.state()["board"]["markedTile"].is_null());
+
+    h.run("resize 2048 1536");
+    const nlohmann::json wide = h.state();
+    EXPECT_EQ(wide["board"]["markedTile"]["row"], cells->first.row);
+    EXPECT_EQ(wide["board"]["markedTile"]["col"], cells->first.col);
+    const Point last = centre_of(wide, cells->second);
+    h.run("tap " + std::to_string(last.x) + " " + std::to_string(last.y));
+    EXPECT_TRUE(h.state()["wordButtons"][0]["found"]);
+    EXPECT_EQ(h.state()["board"]["lines"].size(), 1U);
+}
+
 TEST(GameResize, TheLevelCompleteBoxStaysOverTheFinishedBoardThroughAResize) {
     AppHarness h;
     start_in_game(h, {"en", GameType::kClassic, 0, std::nullopt});
