@@ -83,12 +83,71 @@ void GameScene::create(Group& view, const SceneParams& /*params*/) {
     word_buttons_ = std::make_unique<WordButtons>(
         view, WordButtons::Deps{screen_.text, color_ops(), utils_.random(),
                                 [this](const std::string& word) { lookup_->touch(word); }});
+    strip_layer_ = view.add(std::make_unique<Group>());
+    build_strip();
+}
+
+void GameScene::build_strip() {
+    strip_layer_->clear();
     strip_ = std::make_unique<TopStrip>(
-        view, TopStrip::Deps{screen_.text, screen_.assets, screen_.content}, session_.reveals(),
-        [this] { utils_.changeScene(scene_names::kMenu); }, [this] { reveals_->touch(); });
+        *strip_layer_, TopStrip::Deps{screen_.text, screen_.assets, screen_.content},
+        session_.reveals(), [this] { utils_.changeScene(scene_names::kMenu); },
+        [this] { reveals_->touch(); });
+    // The reveals draw on the strip they are given and keep no state of their own, so they are
+    // made again with it.
     reveals_ =
         std::make_unique<Reveals>(Reveals::Deps{utils_, screen_, board_, *strip_, utils_.random(),
                                                 videos_, wordList_, [this] { on_revealed(); }});
+}
+
+void GameScene::relayout() {
+    if (view_ == nullptr) return;
+    layout_ = GameLayout::for_screen(session_.kind(), screen_.content);
+    board_.setTileSize(static_cast<double>(layout_.tile_size));
+    place_background();
+    // The new strip shows what the old one did: the reveal count or the video icon, the level.
+    const std::optional<std::string> count = strip_->reveal_count_shown();
+    const bool video = strip_->video_shown();
+    build_strip();
+    strip_->apply_colors(color_ops());
+    strip_->show_video(video);
+    if (count) strip_->set_reveal_count(*count);
+    update_level_text();
+    if (Node* points = floating_points_.get()) points->remove_self();
+    floating_points_ = {};
+    if (board_frame_.get() != nullptr) draw_board_frame();
+    // The board is the app's: it is laid out here only while it shows this scene's puzzle.
+    const Group* board = board_.board_group();
+    const Node* holder = board != nullptr ? board->parent() : nullptr;
+    if (holder != nullptr && holder->parent() == board_layer_) {
+        board_.relayout(layout_.board_left, layout_.board_top,
+                        static_cast<double>(layout_.tile_size), layout_.letter_size,
+                        layout_.line_width);
+    }
+    if (session_.kind() == GameKind::kWithList && !word_buttons_->buttons().empty()) {
+        std::vector<std::string> labels;
+        for (const WordButtons::Button& b : word_buttons_->buttons())
+            labels.push_back(b.label->text());
+        word_buttons_->clear();
+        word_buttons_->build(wordList_, session_.starNumber(), list_placement(), &labels);
+        for (const PuzzleProgress::Mark& mark : marks_) {
+            if (!mark.word.empty()) word_buttons_->mark_found(mark.word, line_fill(mark.line));
+        }
+    }
+    update_texts();
+}
+
+WordButtons::Placement GameScene::list_placement() const {
+    WordButtons::Placement at;
+    at.screen_width = layout_.list_width;
+    at.base_line = layout_.list_base(static_cast<int>(wordList_.size()));
+    at.dark = utils_.isDarkMode();
+    at.left = layout_.list_left;
+    at.columns = layout_.list_columns;
+    at.row_spacing = layout_.row_spacing;
+    at.button_height = layout_.button_height;
+    at.label_size = layout_.label_size;
+    return at;
 }
 
 void GameScene::show(ScenePhase phase, const SceneParams& params) {
@@ -133,8 +192,7 @@ void GameScene::enter(const GameParams& params) {
     strip_->apply_colors(color_ops());
     reveals_->enter();
 
-    layout_ = GameLayout::compute(session_.kind(), area.visible_width, area.visible_height,
-                                  area.safe_top);
+    layout_ = GameLayout::for_screen(session_.kind(), area);
     board_.setTileSize(static_cast<double>(layout_.tile_size));
     const auto& type = session_.gameType();
     slot_ = ProgressSlots::slot_name(session_.language(),
@@ -217,7 +275,7 @@ bool GameScene::show_puzzle(const std::vector<std::string>* labels) {
     BoardParams board_params;
     board_params.tileImg = std::string(BoardParams::kDefaultTileImage);
     board_params.letterColor = dark ? Color{1, 1, 1, 1} : Color{0, 0, 0, 1};
-    board_params.letterSize = kLetterSize;
+    board_params.letterSize = layout_.letter_size;
     board_params.letterFont = std::string(n::kLetterFont);
     board_params.listener = [this](const BoardEvent& e) { on_board_event(e); };
     board_params.on_miss = [this](const NodeHandle& line) { shake_miss(line); };
@@ -230,9 +288,9 @@ bool GameScene::show_puzzle(const std::vector<std::string>* labels) {
     }
     board_.createPuzzleViewer(board_layer_, layout_.board_left, layout_.board_top, info_,
                               std::move(board_params));
+    board_.setLineWidth(layout_.line_width);
     if (session_.kind() == GameKind::kWithList) {
-        word_buttons_->build(wordList_, session_.starNumber(),
-                             {screen_.content.visible_width, layout_.button_base, dark}, labels);
+        word_buttons_->build(wordList_, session_.starNumber(), list_placement(), labels);
     }
     return true;
 }
@@ -302,18 +360,29 @@ void GameScene::forget_progress() {
 
 void GameScene::draw_board_frame() {
     if (Node* old = board_frame_.get()) old->remove_self();
-    const float w = screen_.content.visible_width;
-    const float ts = layout_.tile_size;
-    const bool no_list = session_.kind() == GameKind::kNoList;
     auto* frame = board_layer_->add(
-        std::make_unique<Rectangle>(10 * ts + 10, no_list ? 15 * ts : 10 * ts + 10, 6));
+        std::make_unique<Rectangle>(layout_.frame_width, layout_.frame_height, 6));
     frame->anchor_y = 0;
-    frame->x = std::floor(w / 2);
-    frame->y = layout_.board_top;
+    frame->x = layout_.frame_centre_x;
+    frame->y = layout_.frame_top;
     frame->alpha = 0.6F;
     frame->fill = Color::grey(utils_.isDarkMode() ? 0.1F : 0.9F);
     frame->to_back();
     board_frame_ = frame->handle();
+    // A list beside the board stands on a panel of the same look.
+    if (Node* old_panel = list_panel_.get()) old_panel->remove_self();
+    list_panel_ = {};
+    const Rect& p = layout_.list_panel;
+    if (p.width > 0 && session_.kind() == GameKind::kWithList) {
+        auto* panel = board_layer_->add(std::make_unique<Rectangle>(p.width, p.height, 6));
+        panel->anchor_x = panel->anchor_y = 0;
+        panel->x = p.x;
+        panel->y = p.y;
+        panel->alpha = frame->alpha;
+        panel->fill = frame->fill;
+        panel->to_back();
+        list_panel_ = panel->handle();
+    }
 }
 
 void GameScene::on_board_event(const BoardEvent& event) {
@@ -578,6 +647,8 @@ nlohmann::json GameScene::dump_state() const {
         {"rawPuzzle", info_.rawPuzzle},
         {"rawList", info_.rawList},
         {"rows", info_.rows},
+        {"layout", to_string(layout_.form)},
+        {"listColumns", layout_.list_columns},
         {"tileSize", layout_.tile_size},
         {"boardLeft", layout_.board_left},
         {"boardTop", layout_.board_top},

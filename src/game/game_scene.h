@@ -64,8 +64,12 @@ class GameScene final : public Scene, public OverlayParent {
     // Keyboard play: the arrows move the board's cursor, Enter or Space takes its tile, Escape
     // takes a marked tile away (and is left to the back key when none is marked).
     bool key(const KeyEvent& event) override;
+    // Lays the strip, the board with its lines and drags, and the list out anew for the new
+    // screen; the puzzle, the finds, the labels and the score stay.
+    void relayout() override;
     // {"language", "gameType" (name or null), "starNumber", "score", "scoreText",
     //  "progressText", "rawPuzzle", "rawList", "rows", "tileSize", "boardLeft", "boardTop",
+    //  "layout" ("portrait", "tablet" or "landscape"), "listColumns",
     //  "wordsOnBoard", "scorePosted", "resumed", "floatingPoints" (the "+N" shown or null),
     //  "wordButtons": [{id, label, found, struck, color}], "level", "levelText",
     //  "wordCounter" (the no-list game's "found / hidden", else null), "firstRunHint" (shown),
@@ -88,6 +92,10 @@ class GameScene final : public Scene, public OverlayParent {
     // Asks for the store review once the scene is shown.
     void ask_for_review();
     void enter(const GameParams& params);
+    // The top strip, built anew into its layer for the screen as it is now.
+    void build_strip();
+    // Where the word buttons go in the current layout.
+    WordButtons::Placement list_placement() const;
     void place_background();
     void new_puzzle(const std::optional<std::vector<std::string>>& words);
     // Builds the board, the frame and the buttons for info_; false when it holds no word.
@@ -146,8 +154,10 @@ class GameScene final : public Scene, public OverlayParent {
     // The parts of the view, made when the scene is created.
     NodeHandle background_;
     NodeHandle board_frame_;
+    NodeHandle list_panel_;
     Group* board_layer_ = nullptr;
     std::unique_ptr<WordButtons> word_buttons_;
+    Group* strip_layer_ = nullptr;
     std::unique_ptr<TopStrip> strip_;
     std::unique_ptr<WordLookup> lookup_;
     std::unique_ptr<Reveals> reveals_;

@@ -1,5 +1,7 @@
 #include "game/word_buttons.h"
 
+#include <algorithm>
+
 #include "engine/display/shapes.h"
 #include "game/word_label.h"
 
@@ -8,8 +10,6 @@ namespace {
 
 constexpr int kFoundColor = 1;
 constexpr int kOutlineColor = 2;
-constexpr float kHeight = 20;
-constexpr float kRowSpacing = 25;
 
 }  // namespace
 
@@ -27,17 +27,19 @@ void WordButtons::build(const std::vector<std::string>& words, int stars, const 
     std::size_t n = 0;
     const float w = at.screen_width;
     TextStyle label_style;
-    label_style.size = 13;
+    label_style.size = at.label_size;
+    const std::size_t columns = static_cast<std::size_t>(std::max(1, at.columns));
+    const auto share = static_cast<float>(columns);
     label_style.bold = true;
     for (const std::string& word : words) {
         const std::size_t i = buttons_.size();
-        const auto column = static_cast<float>(i % 3);
-        const std::size_t row_index = i / 3 + 1;
+        const auto column = static_cast<float>(i % columns);
+        const std::size_t row_index = i / columns + 1;
         const auto row = static_cast<float>(row_index);
-        const float cx = w * (1 + 2 * column) / 6;
-        const float cy = at.base_line + kRowSpacing * row;
+        const float cx = at.left + w * (1 + 2 * column) / (2 * share);
+        const float cy = at.base_line + at.row_spacing * row;
 
-        auto* box = layer_->add(std::make_unique<Rectangle>(w / 3 - 5, kHeight, 10));
+        auto* box = layer_->add(std::make_unique<Rectangle>(w / share - 5, at.button_height, 10));
         box->id = word;
         box->x = cx;
         box->y = cy;

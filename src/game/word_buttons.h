@@ -46,11 +46,18 @@ class WordButtons final {
     };
 
     // Where the buttons go: the visible screen width, the line their rows are counted from,
-    // and whether the look is dark.
+    // and whether the look is dark. The defaults are the phone's list across the whole width;
+    // a wider screen gives the list an area of its own (its left edge and `screen_width`
+    // across), a number of columns, the rows' spacing, the buttons' height and label size.
     struct Placement {
         float screen_width = 320;
         float base_line = 0;
         bool dark = false;
+        float left = 0;
+        int columns = 3;
+        float row_spacing = 25;
+        float button_height = 20;
+        float label_size = 13;
     };
 
     WordButtons(Group& parent, Deps deps);

@@ -40,6 +40,8 @@ class EventLeaderboardScene final : public Scene, public OverlayParent {
     void show(ScenePhase phase, const SceneParams& params) override;
     void hide(ScenePhase phase) override;
     // The leaderboard shown, whether its request is out, and its rows.
+    // Built again as on entry, for the same leaderboard.
+    void relayout() override { show(ScenePhase::kWill, SceneParams{}); }
     nlohmann::json dump_state() const override;
 
     // The no-connection box has no actions.

@@ -73,7 +73,7 @@ void ContactForm::build(Group& view, const SceneParams& /*params*/) {
     dark_ = kit_.utils().isDarkMode();
     view_ = &view;
     kit_.dim(view);
-    const Rect screen = kit_.screen();
+    const Rect screen = kit_.column();
     const float cx = kit_.screen_centre_x();
     const float width = kWidthShare * screen.width;
     bounds_ = {cx - width / 2, screen.y + screen.height / 2 - kBoxHeight / 2, width, kBoxHeight};
@@ -200,10 +200,38 @@ void ContactForm::sent(bool taken) {
         show_status(Status::kFailed);
         return;
     }
+    show_sent();
+}
+
+void ContactForm::show_sent() {
     remove_fields();
     if (send_button_ != nullptr) send_button_->visible = false;
     add_cancel_button(kit_.local(overlay_texts::kOkKey));
     show_status(Status::kSent);
+}
+
+void ContactForm::keep_for_rebuild() {
+    draft_ = {};
+    if (email_ != nullptr) {
+        draft_.email = email_->model();
+        draft_.email_focused = email_->focused();
+    }
+    if (message_ != nullptr) {
+        draft_.message = message_->model();
+        draft_.message_focused = message_->focused();
+    }
+}
+
+void ContactForm::restore_after_rebuild() {
+    if (status_ == Status::kSent) {
+        show_sent();
+        return;
+    }
+    if (email_ != nullptr && draft_.email) email_->restore(*draft_.email);
+    if (message_ != nullptr && draft_.message) message_->restore(*draft_.message);
+    if (email_ != nullptr && draft_.email_focused) email_->focus();
+    if (message_ != nullptr && draft_.message_focused) message_->focus();
+    show_status(status_);
 }
 
 void ContactForm::show_status(Status status) {

@@ -41,6 +41,9 @@ class ContactForm final : public OverlayScene {
     void build(Group& view, const SceneParams& params) override;
     void extra_state(nlohmann::json& state) const override;
     void cancel_by_back() override { cancel(); }
+    // The typed texts, their carets and which field has the keyboard outlive a relayout.
+    void keep_for_rebuild() override;
+    void restore_after_rebuild() override;
 
   private:
     // Where the form stands: being filled in, waiting for the desk, sent, or refused.
@@ -63,7 +66,18 @@ class ContactForm final : public OverlayScene {
     // The cancel button, labelled `label`, in its place.
     void add_cancel_button(const std::string& label);
 
+    // What the fields held when the form was last laid out anew.
+    struct Draft {
+        std::optional<TextEditModel> email;
+        std::optional<TextEditModel> message;
+        bool email_focused = false;
+        bool message_focused = false;
+    };
+    // Puts the form into its "sent" look: no fields, one button that closes it.
+    void show_sent();
+
     DialogKit kit_;
+    Draft draft_;
     Group* view_ = nullptr;
     Rect bounds_;
     TextField* email_ = nullptr;

@@ -13,6 +13,14 @@ Rect DialogKit::screen() const {
     return {-a.offset_x / a.scale, -a.offset_y / a.scale, a.visible_width, a.visible_height};
 }
 
+Rect DialogKit::column() const {
+    Rect s = screen();
+    if (s.width <= kReadableWidth) return s;
+    s.x += (s.width - kReadableWidth) / 2;
+    s.width = kReadableWidth;
+    return s;
+}
+
 Rectangle* DialogKit::dim(Group& parent) const {
     const Rect s = screen();
     auto* r = parent.add(std::make_unique<Rectangle>(s.width, s.height));

@@ -24,6 +24,12 @@ class DialogKit final {
     // The screen in content units (it can reach past the nominal content area).
     Rect screen() const;
     float screen_centre_x() const { return screen().x + screen().width / 2; }
+    // The widest a box's column may be: a phone's width, and a little more.
+    static constexpr float kReadableWidth = 360;
+    // Where boxes are laid out: the whole screen, or on a screen wider than kReadableWidth a
+    // column of that width centred on it, the screen's full height, so that a box keeps a
+    // readable size instead of stretching across a wide window.
+    Rect column() const;
 
     // Black at 0.8 opacity over the whole screen.
     Rectangle* dim(Group& parent) const;

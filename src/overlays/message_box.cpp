@@ -34,7 +34,7 @@ void MessageBox::build(Group& view, const SceneParams& params) {
     if (variant_ == Variant::kLevelEnd) params_.actionButtons.clear();
 
     kit_.dim(view);
-    const Rect screen = kit_.screen();
+    const Rect screen = kit_.column();
     const float cx = kit_.screen_centre_x();
     const float wrap = MessageBoxLayout::body_wrap_width(screen.width);
 

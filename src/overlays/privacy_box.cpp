@@ -19,7 +19,7 @@ void PrivacyBox::build(Group& view, const SceneParams& params) {
     if (const auto* given = std::any_cast<PrivacyParams>(&params)) params_ = *given;
     using L = MessageBoxLayout;
     kit_.dim(view);
-    const Rect screen = kit_.screen();
+    const Rect screen = kit_.column();
     const float cx = kit_.screen_centre_x();
     const float width = L::kWidthShare * screen.width;
     const Rect bounds{cx - width / 2, L::kCentreY - kBoxHeight / 2, width, kBoxHeight};

@@ -14,7 +14,7 @@ float SettingsPanel::nominal_height() const {
 }
 
 Rect SettingsPanel::box_for(float content_height) const {
-    const Rect s = kit_->screen();
+    const Rect s = kit_->column();
     const float needed = content_height + kButtonGap + kButtonLift + kButtonHeight / 2;
     const float height = std::min(std::max(nominal_height(), needed), s.height - 2 * kScreenMargin);
     const float width = s.width * kSizeShare;

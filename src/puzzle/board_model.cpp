@@ -21,6 +21,11 @@ void BoardModel::setTileSize(double size) {
     letterFontSize_ = static_cast<int>(std::ceil(size / 3));
 }
 
+void BoardModel::resize_tiles(double size) {
+    setTileSize(size);
+    layout_ = BoardLayout(layout_.rows(), layout_.cols(), tileWidth_, tileHeight_);
+}
+
 void BoardModel::start(const PuzzleRecord& loadData, WordListMode mode,
                        std::vector<std::string> allWords) {
     isEditing_ = false;

@@ -52,6 +52,9 @@ class BoardModel final {
     // Tiles become `size` rounded up to a whole number; the base letter size `size` / 3 rounded
     // up. Takes effect when the next board is drawn. Sizes that are not positive are ignored.
     void setTileSize(double size);
+    // setTileSize, and the current board's layout made again at the new size: the puzzle, the
+    // words, the lines and the counters stay as they are (a screen that changed size).
+    void resize_tiles(double size);
     // Stroke width and cap diameter of the lines drawn from now on.
     void setLineWidth(float width) { lineWidth_ = width; }
     void setColors(std::span<const std::string> codes) { palette_.setColors(codes); }

@@ -167,6 +167,73 @@ bool BoardView::replay(std::span<const PuzzleProgress::Mark> marks) {
     return true;
 }
 
+void BoardView::relayout(float x, float y, double tile_size, float letter_size, float line_width) {
+    const float old_width = static_cast<float>(std::max(1, model_.layout().tileWidth()));
+    model_.resize_tiles(tile_size);
+    model_.setLineWidth(line_width);
+    params_.letterSize = letter_size;
+    x_ = x;
+    y_ = y;
+    const Layers* l = layers();
+    if (l == nullptr) return;
+    l->board->x = x;
+    l->board->y = y;
+    const BoardLayout& layout = model_.layout();
+    const auto w = static_cast<float>(layout.tileWidth());
+    const auto h = static_cast<float>(layout.tileHeight());
+    // The tiles and letters stand in the order build_tiles made them: column by column.
+    const auto& tiles = l->tiles->children();
+    const auto& letters = l->letters->children();
+    std::size_t i = 0;
+    for (int col = 1; col <= layout.cols(); ++col) {
+        for (int row = 1; row <= layout.rows(); ++row, ++i) {
+            const BoardPoint centre = layout.centre({row, col});
+            if (i < tiles.size() && tiles[i]->kind() == NodeKind::kImage) {
+                auto& tile = static_cast<Image&>(*tiles[i]);
+                tile.x = centre.x;
+                tile.y = centre.y;
+                tile.size_w = w;
+                tile.size_h = h;
+            }
+            if (i < letters.size() && letters[i]->kind() == NodeKind::kText) {
+                auto& letter = static_cast<Text&>(*letters[i]);
+                TextStyle style = letter.style();
+                style.size = letter_size;
+                letter.set_style(style);
+                letter.x = centre.x;
+                letter.y = centre.y;
+            }
+        }
+    }
+    // The lines are few: drawn again, then the drags over them, then the mark. A drag's moving
+    // end keeps its place on the grid until the finger next moves.
+    const float stretch = w / old_width;
+    std::map<std::int64_t, Point> drag_ends;
+    for (const auto& [id, drag] : drags_) {
+        if (drag.stroke != nullptr) {
+            const Point end = drag.stroke->points.back();
+            drag_ends[id] = {end.x * stretch, end.y * stretch};
+        }
+    }
+    l->lines->clear();
+    mark_node_ = {};
+    for (const BoardLine& line : model_.lines()) draw_line(line);
+    for (auto& [id, drag] : drags_) {
+        auto* group = l->lines->add(std::make_unique<Group>());
+        const BoardPoint start = layout.centre(drag.start);
+        drag.stroke = nullptr;
+        drag.start_cap = nullptr;
+        if (const auto end = drag_ends.find(id); end != drag_ends.end()) {
+            drag.stroke = &add_stroke(*group, to_point(start), end->second, drag.color);
+        } else {
+            drag.start_cap = &add_cap(*group, start, drag.color);
+        }
+        drag.group = group->handle();
+    }
+    set_mark(marked_);
+    draw_cursor();
+}
+
 void BoardView::changeColor(bool dark) {
     const Layers* l = layers();
     if (l == nullptr) return;

@@ -87,6 +87,12 @@ class BoardView final {
     void setColors(std::span<const std::string> codes) { model_.setColors(codes); }
     // The editor font (none: the system font). The editor's text boxes take it at size 18.
     void setFont(const std::optional<std::string>& font) { model_.setFont(font); }
+    // Lays the current board out again, on a screen that changed size: its grid's top left
+    // corner at (x, y) in the group it is in, tiles of `tile_size`, letters of `letter_size`,
+    // lines `line_width` wide. The tiles and letters are moved, not made again, so a finger
+    // on the board keeps its drag; the lines, the drags in progress and the marked tile are
+    // drawn again at the new size. Without a board only the settings change.
+    void relayout(float x, float y, double tile_size, float letter_size, float line_width);
     // Colours every letter of the current board white when `dark`, else black.
     void changeColor(bool dark);
 

@@ -77,7 +77,7 @@ std::string CommandLine::usage() {
            "  --script FILE|-       play a control script (- reads standard input)\n"
            "                        lines: wait MS | tap X Y | tap-id ID | tap-text TEXT |\n"
            "                        drag X1 Y1 X2 Y2 [MS] | type TEXT | key NAME |\n"
-           "                        shot FILE.png | dump | quit\n"
+           "                        shot FILE.png | dump | resize W H | quit\n"
            "  --software            draw with SDL's software renderer\n"
            "  --frames N            exit after presenting N frames (for timing)\n"
            "  --scene NAME          go straight to a scene after the start (e.g. game)\n"

@@ -31,6 +31,16 @@ void SplashScene::place_logo(const char* name, float y, bool dark) {
 void SplashScene::show(ScenePhase phase, const SceneParams& /*params*/) {
     if (phase != ScenePhase::kDid || placed_) return;
     placed_ = true;
+    place_all();
+}
+
+void SplashScene::relayout() {
+    if (!placed_ || view_ == nullptr) return;
+    view_->clear();
+    place_all();
+}
+
+void SplashScene::place_all() {
     const ScreenContext& screen = screen_;
     const float h = screen.content.visible_height;
     const bool dark = utils_->isDarkMode();

@@ -19,9 +19,12 @@ class SplashScene final : public Scene {
 
     void create(Group& view, const SceneParams& params) override;
     void show(ScenePhase phase, const SceneParams& params) override;
+    // The logos and the version placed anew for the new screen, once they were shown.
+    void relayout() override;
 
   private:
     void place_logo(const char* name, float y, bool dark);
+    void place_all();
 
     Globals* utils_;
     ScreenContext screen_;

@@ -22,6 +22,7 @@ class LoggingScene final : public Scene {
     }
     void hide(ScenePhase ph) override { note(std::string("hide.") + to_string(ph), {}); }
     void destroy() override { note("destroy", {}); }
+    void relayout() override { note("relayout", {}); }
 
   private:
     void note(const std::string& what, const SceneParams& p) {
@@ -134,6 +135,34 @@ TEST_F(SceneManagerTest, ALeftSceneTakesNeitherItsOverlayNorItsDelayedStepsAlong
     EXPECT_NE(scenes.overlay(), nullptr);
     clock.advance_to(1900);
     EXPECT_EQ(scenes.overlay(), nullptr);
+}
+
+TEST_F(SceneManagerTest, ANewScreenSizeLaysOutTheSceneAndTheOverlayNowAndKeptScenesWhenShown) {
+    scenes.goto_scene("a", SceneEffect::none());
+    scenes.goto_scene("b", SceneEffect::none());
+    scenes.show_overlay("box", {}, true, 0);
+    clock.advance_to(40);
+    log.clear();
+    scenes.relayout();
+    EXPECT_EQ(log, (std::vector<std::string>{"b:relayout", "box:relayout"}));
+
+    // An overlay on its way out keeps its look; the scene below does not wait for it.
+    log.clear();
+    scenes.hide_overlay(400);
+    scenes.relayout();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "box:relayout"), 0);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "b:relayout"), 1);
+    clock.advance_to(500);
+
+    // "a" was out of sight: laid out just before it shows, once, however often the size changed.
+    scenes.relayout();
+    log.clear();
+    scenes.goto_scene("a", SceneEffect::none());
+    EXPECT_EQ(log, (std::vector<std::string>{"b:hide.will", "a:relayout", "a:show.will",
+                                             "b:hide.did", "a:show.did"}));
+    log.clear();
+    scenes.goto_scene("b", SceneEffect::none());
+    EXPECT_EQ(std::count(log.begin(), log.end(), "b:relayout"), 0) << "b was current then";
 }
 
 }  // namespace

@@ -34,6 +34,7 @@ TEST(ScriptCommand, ParsesEveryCommand) {
         {"shot out/a b.png", Kind::kShot, 0, "out/a b.png"},
         {"dump\r", Kind::kDump, 0, ""},
         {"quit", Kind::kQuit, 0, ""},
+        {"resize 1280 720", Kind::kResize, 2, ""},
     };
     for (const Case& c : cases) {
         const auto cmd = parse_script_line(c.line, error);
@@ -52,7 +53,8 @@ TEST(ScriptCommand, SkipsBlankAndCommentLinesAndNamesWhatIsWrong) {
     }
     for (const char* bad :
          {"jump 1", "wait", "wait soon", "wait -5", "tap 1", "tap 1 2 3", "drag 1 2 3",
-          "drag 1 2 3 4 -1", "key home", "key Left", "key", "tap-id", "wait nan"}) {
+          "drag 1 2 3 4 -1", "key home", "key Left", "key", "tap-id", "wait nan", "resize 1280",
+          "resize 1 2 3"}) {
         EXPECT_FALSE(parse_script_line(bad, error).has_value()) << bad;
         EXPECT_FALSE(error.empty()) << bad;
     }
@@ -75,6 +77,11 @@ TEST(ScriptCommand, RefusesNumbersBeyondTheirBoundsAndNamesThem) {
         {"drag 0 0 -3e38 0", "drag: -3e38 is beyond 100000 units either way"},
         {"wait inf", "wait: not a number: inf"},
         {"wait 1e400", "wait: not a number: 1e400"},
+        {"resize 16384 1", ""},
+        {"resize 0 720", "resize: 0 is not a whole number of pixels from 1 to 16384"},
+        {"resize 1280 16385", "resize: 16385 is not a whole number of pixels from 1 to 16384"},
+        {"resize 1280.5 720", "resize: 1280.5 is not a whole number of pixels from 1 to 16384"},
+        {"resize -720 1280", "resize: -720 is not a whole number of pixels from 1 to 16384"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

@@ -45,11 +45,15 @@ Engine::Engine(EngineConfig config, Services services)
 Engine::~Engine() = default;
 
 void Engine::resize(int pixel_width, int pixel_height) {
+    if (pixel_width <= 0 || pixel_height <= 0) return;
+    if (pixel_width == config_.pixel_width && pixel_height == config_.pixel_height) return;
     config_.pixel_width = pixel_width;
     config_.pixel_height = pixel_height;
     content_ = ContentArea::for_screen(pixel_width, pixel_height, device_->safe_top_pixels());
     text_->set_scale(content_.scale);
     assets_->set_use_2x(content_.uses_2x_images());
+    // Texts measure at the new scale too, so every change of size lays the screens out anew.
+    scenes_.relayout();
 }
 
 ScreenContext Engine::screen_context() {
@@ -155,7 +159,8 @@ nlohmann::json Engine::dump() const {
         {"scene", scenes_.current_name()},
         {"overlay", overlay != nullptr ? nlohmann::json(scenes_.overlay_name()) : nlohmann::json()},
         {"content",
-         {{"width", content_.width},
+         {{"layout", to_string(content_.form())},
+          {"width", content_.width},
           {"height", content_.height},
           {"visibleWidth", round2(content_.visible_width)},
           {"visibleHeight", round2(content_.visible_height)},

@@ -74,7 +74,9 @@ class Engine final {
     // What screens get of the engine.
     ScreenContext screen_context();
 
-    // A new screen size in pixels (window resized).
+    // A new screen size in pixels (the window was resized, a script asked for it): the content
+    // area is worked out again by the same rules and the screens lay themselves out anew
+    // (SceneManager::relayout). Nothing for the size it has, or one that is not positive.
     void resize(int pixel_width, int pixel_height);
 
     // Handlers the app installs. A key handler returns true when it consumed the key.

@@ -5,6 +5,26 @@
 
 namespace lumenta {
 
+const char* to_string(ScreenForm form) {
+    switch (form) {
+        case ScreenForm::kPortrait:
+            return "portrait";
+        case ScreenForm::kTablet:
+            return "tablet";
+        case ScreenForm::kLandscape:
+            return "landscape";
+    }
+    return "portrait";
+}
+
+ScreenForm ContentArea::form() const {
+    // A hair of slack: a 2 : 3 screen's visible area can come out a rounding error short.
+    constexpr float kSlack = 0.01F;
+    if (2 * visible_height >= 3 * visible_width - kSlack) return ScreenForm::kPortrait;
+    if (visible_height >= visible_width) return ScreenForm::kTablet;
+    return ScreenForm::kLandscape;
+}
+
 ContentArea ContentArea::for_screen(int pixel_width, int pixel_height, int safe_top_pixels) {
     ContentArea a;
     const int pw = std::max(1, pixel_width);

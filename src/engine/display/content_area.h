@@ -2,6 +2,13 @@
 
 namespace lumenta {
 
+// The shape of the screen, which chooses the screens' layouts: a phone held upright (at least
+// 3 : 2 tall), a tablet held upright (taller than wide, less than 3 : 2), or anything wider
+// than tall (a desktop window, a tablet or phone on its side).
+enum class ScreenForm { kPortrait, kTablet, kLandscape };
+// "portrait", "tablet" or "landscape".
+const char* to_string(ScreenForm form);
+
 // The logical area every screen is laid out in, and how it maps onto the screen's pixels.
 // The nominal area is 320 wide when the screen is taller than 3 : 2 (otherwise 480 / r rounded
 // up) and 480 high when it is less tall than 3 : 2 (otherwise 320 * r rounded up), r being
@@ -26,6 +33,8 @@ struct ContentArea {
     float to_content_y(float py) const { return (py - offset_y) / scale; }
     float to_pixel_x(float cx) const { return cx * scale + offset_x; }
     float to_pixel_y(float cy) const { return cy * scale + offset_y; }
+    // The screen's shape, from its visible width and height.
+    ScreenForm form() const;
     // Whether pictures with the "@2x" suffix are used.
     bool uses_2x_images() const { return scale >= 1.5F; }
 };

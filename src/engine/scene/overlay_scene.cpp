@@ -36,6 +36,17 @@ void OverlayScene::hide(ScenePhase phase) {
     if (parent_ != nullptr) parent_->removeOverlayBackground();
 }
 
+void OverlayScene::relayout() {
+    Group* v = view();
+    if (v == nullptr || closing_) return;
+    keep_for_rebuild();
+    box_ = {};
+    buttons_.clear();
+    v->clear();
+    build(*v, SceneParams{});
+    restore_after_rebuild();
+}
+
 bool OverlayScene::back_key() {
     if (!closing_) cancel_by_back();
     return true;

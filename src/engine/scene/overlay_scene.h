@@ -31,6 +31,10 @@ class OverlayScene : public Scene {
     // Closes the overlay by `cancel_by_back`; while it is closing already the key is taken and
     // nothing more happens.
     bool back_key() final;
+    // Empties the view and builds it again for the new screen: `build` is called once more with
+    // no parameters, so an overlay keeps the ones it took (and whatever it changed in them
+    // since), and `keep_for_rebuild` / `restore_after_rebuild` carry what lives in its views.
+    void relayout() final;
     // {"name": the overlay's name, "params": ..., "box": {x, y, width, height} or null,
     // "buttons": [{id, label, x, y, width, height}], "closing": bool}, plus what `extra_state`
     // adds.
@@ -51,6 +55,11 @@ class OverlayScene : public Scene {
     virtual nlohmann::json params_json() const;
     // More of the overlay's own state for `dump`.
     virtual void extra_state(nlohmann::json& state) const;
+
+    // Before a relayout empties the view: copy out what the views hold that `build` cannot make
+    // again (typed text, a scroll position). After the new `build`: put it back.
+    virtual void keep_for_rebuild() {}
+    virtual void restore_after_rebuild() {}
 
     // What the back key means here: the overlay's own cancel. By default it closes quietly.
     virtual void cancel_by_back() { close_quietly(); }

@@ -29,6 +29,11 @@ class Scene {
     virtual void show(ScenePhase /*phase*/, const SceneParams& /*params*/) {}
     virtual void hide(ScenePhase /*phase*/) {}
     virtual void destroy() {}
+    // The screen changed size and the content area was worked out again: the screen lays its
+    // view out anew for it, keeping its state (what the player did, typed or opened). The
+    // scene manager calls it for the current scene and the overlay at once, and for a kept
+    // scene that was out of sight just before it is shown again.
+    virtual void relayout() {}
 
     // The back key while this screen is on top. Returns true when the screen handled it (an
     // overlay closes itself as its cancel would); false leaves it to the app's navigation.
@@ -49,6 +54,8 @@ class Scene {
     friend class SceneManager;
     std::string name_;
     Group* view_ = nullptr;
+    // The screen size this scene was last laid out for (see SceneManager::relayout).
+    int layout_generation_ = 0;
 };
 
 }  // namespace lumenta

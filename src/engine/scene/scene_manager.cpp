@@ -53,6 +53,7 @@ Scene* SceneManager::ensure_created(const std::string& name, const SceneParams& 
     s->name_ = name;
     s->view_ = scene_layer_->add(std::make_unique<Group>());
     s->view_->visible = false;
+    s->layout_generation_ = layout_generation_;
     scenes_.emplace(name, std::move(made));
     guard_->run([&] { s->create(*s->view_, params); });
     return s;
@@ -72,6 +73,10 @@ void SceneManager::goto_scene(const std::string& name, SceneEffect effect, Scene
     if (old != nullptr) {
         scheduler_->cancel_owned_by(old->view_);
         guard_->run([&] { old->hide(ScenePhase::kWill); });
+    }
+    if (next->layout_generation_ != layout_generation_) {
+        next->layout_generation_ = layout_generation_;
+        guard_->run([&] { next->relayout(); });
     }
     guard_->run([&] { next->show(ScenePhase::kWill, params); });
 
@@ -106,6 +111,19 @@ void SceneManager::goto_scene(const std::string& name, SceneEffect effect, Scene
                          });
     } else {
         fade_in();
+    }
+}
+
+void SceneManager::relayout() {
+    ++layout_generation_;
+    if (Scene* s = current()) {
+        s->layout_generation_ = layout_generation_;
+        guard_->run([s] { s->relayout(); });
+    }
+    // An overlay that is fading out is gone in a moment; it keeps its look until then.
+    if (overlay_ && !overlay_hiding_) {
+        Scene* s = overlay_.get();
+        guard_->run([s] { s->relayout(); });
     }
 }
 

@@ -48,6 +48,12 @@ class SceneManager final {
     // Fades the overlay out over `fade_ms`, then destroys it.
     void hide_overlay(double fade_ms);
 
+    // The screen changed size: the current scene and the overlay lay themselves out again at
+    // once; every other kept scene does so before it is shown next.
+    void relayout();
+    // How many times the screen changed size.
+    int layout_generation() const { return layout_generation_; }
+
     // The scene that was current before the current one, if any.
     std::optional<std::string> previous() const { return previous_; }
     const std::string& current_name() const { return current_; }
@@ -75,6 +81,7 @@ class SceneManager final {
     std::string current_;
     std::optional<std::string> previous_;
     bool transitioning_ = false;
+    int layout_generation_ = 0;
 
     std::unique_ptr<Scene> overlay_;
     std::string overlay_name_;

@@ -63,11 +63,12 @@ std::optional<ScriptCommand> parse_script_line(std::string_view raw, std::string
         bool takes_text;
     };
     static const std::map<std::string_view, Shape> kShapes = {
-        {"wait", {Kind::kWait, 1, 1, false}},   {"tap", {Kind::kTap, 2, 2, false}},
-        {"tap-id", {Kind::kTapId, 0, 0, true}}, {"tap-text", {Kind::kTapText, 0, 0, true}},
-        {"drag", {Kind::kDrag, 4, 5, false}},   {"type", {Kind::kType, 0, 0, true}},
-        {"key", {Kind::kKey, 0, 0, true}},      {"shot", {Kind::kShot, 0, 0, true}},
-        {"dump", {Kind::kDump, 0, 0, false}},   {"quit", {Kind::kQuit, 0, 0, false}},
+        {"wait", {Kind::kWait, 1, 1, false}},     {"tap", {Kind::kTap, 2, 2, false}},
+        {"tap-id", {Kind::kTapId, 0, 0, true}},   {"tap-text", {Kind::kTapText, 0, 0, true}},
+        {"drag", {Kind::kDrag, 4, 5, false}},     {"type", {Kind::kType, 0, 0, true}},
+        {"key", {Kind::kKey, 0, 0, true}},        {"shot", {Kind::kShot, 0, 0, true}},
+        {"dump", {Kind::kDump, 0, 0, false}},     {"quit", {Kind::kQuit, 0, 0, false}},
+        {"resize", {Kind::kResize, 2, 2, false}},
     };
     const auto it = kShapes.find(verb);
     if (it == kShapes.end()) {
@@ -120,6 +121,17 @@ std::optional<ScriptCommand> parse_script_line(std::string_view raw, std::string
     if (cmd.kind == Kind::kTap || cmd.kind == Kind::kDrag) {
         for (std::size_t i = 0; i < cmd.numbers.size() && i < 4; ++i) {
             if (!within(i, kMaxScriptCoordinate, " units either way")) return std::nullopt;
+        }
+    }
+    if (cmd.kind == Kind::kResize) {
+        for (std::size_t i = 0; i < 2; ++i) {
+            const double side = cmd.numbers[i];
+            if (side < 1 || side > kMaxScriptScreenSide || side != std::floor(side)) {
+                error = "resize: " + std::string(tokens[i]) +
+                        " is not a whole number of pixels from 1 to " +
+                        std::to_string(static_cast<long long>(kMaxScriptScreenSide));
+                return std::nullopt;
+            }
         }
     }
     return cmd;

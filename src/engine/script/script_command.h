@@ -11,11 +11,24 @@ namespace lumenta {
 
 // One line of a control script, in content units and milliseconds:
 //   wait MS | tap X Y | tap-id ID | tap-text TEXT | drag X1 Y1 X2 Y2 [MS] | type TEXT |
-//   key NAME | shot FILE.png | dump | quit
-// where NAME is one of the keys of KeyEvent: back, escape, left, right, up, down, enter, space.
+//   key NAME | shot FILE.png | dump | resize W H | quit
+// where NAME is one of the keys of KeyEvent: back, escape, left, right, up, down, enter, space,
+// and `resize` takes the new screen size in pixels.
 // Blank lines and lines starting with '#' are no commands.
 struct ScriptCommand {
-    enum class Kind { kWait, kTap, kTapId, kTapText, kDrag, kType, kKey, kShot, kDump, kQuit };
+    enum class Kind {
+        kWait,
+        kTap,
+        kTapId,
+        kTapText,
+        kDrag,
+        kType,
+        kKey,
+        kShot,
+        kDump,
+        kResize,
+        kQuit
+    };
     Kind kind = Kind::kDump;
     std::vector<double> numbers;
     std::string text;
@@ -25,6 +38,7 @@ struct ScriptCommand {
 inline constexpr double kMaxScriptWaitMs = 3'600'000;    // one hour of game time per wait
 inline constexpr double kMaxScriptDragMs = 60'000;       // one minute per drag
 inline constexpr double kMaxScriptCoordinate = 100'000;  // content units, either sign
+inline constexpr double kMaxScriptScreenSide = 16'384;   // pixels, for `resize`
 // The longest line read; a longer one stops the script.
 inline constexpr std::size_t kMaxScriptLineBytes = std::size_t{64} * 1024;
 

@@ -84,6 +84,12 @@ bool ScriptRunner::run_line(std::string_view line) {
             *out_ << engine_->dump().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
                   << std::endl;
             break;
+        case Kind::kResize:
+            if (!host_->resize(static_cast<int>(n[0]), static_cast<int>(n[1]))) {
+                *err_ << "script: line " << line_number_ << ": cannot resize to "
+                      << static_cast<int>(n[0]) << "x" << static_cast<int>(n[1]) << '\n';
+            }
+            break;
         case Kind::kQuit:
             return false;
     }

@@ -19,10 +19,13 @@ class ScriptHost {
     virtual void advance(double ms) = 0;
     // Draws the screen into a PNG file; false when it could not be written.
     virtual bool shot(const std::string& path) = 0;
+    // Makes the screen `pixel_width` x `pixel_height` and lets the screens lay themselves out
+    // anew; false when the size could not be had.
+    virtual bool resize(int pixel_width, int pixel_height) = 0;
 };
 
 // Plays control-script lines against the engine: touches at content coordinates, keys, typed
-// text, waits, screenshots and dumps (one JSON line each on `out`).
+// text, waits, screenshots, dumps (one JSON line each on `out`) and changes of the screen size.
 class ScriptRunner final {
   public:
     ScriptRunner(Engine& engine, ScriptHost& host, std::ostream& out, std::ostream& err)

@@ -44,6 +44,13 @@ bool HeadlessBackend::shot(const std::string& path) {
     return s != nullptr && IMG_SavePNG(s, path.c_str()) == 0;
 }
 
+bool HeadlessBackend::resize(int pixel_width, int pixel_height) {
+    engine_->resize(pixel_width, pixel_height);
+    advance(0);
+    return engine_->config().pixel_width == pixel_width &&
+           engine_->config().pixel_height == pixel_height;
+}
+
 bool HeadlessBackend::run_script(std::istream& script, std::ostream& out, std::ostream& err) {
     if (engine_->exit_requested()) return true;
     ScriptRunner runner(*engine_, *this, out, err);

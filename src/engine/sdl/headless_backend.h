@@ -33,6 +33,8 @@ class HeadlessBackend final : public ScriptHost {
 
     void advance(double ms) override;
     bool shot(const std::string& path) override;
+    // The surface takes the new size at the next render.
+    bool resize(int pixel_width, int pixel_height) override;
 
     // Paints the current screen into the surface and returns it (owned by the backend).
     SDL_Surface* render();

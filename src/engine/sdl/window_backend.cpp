@@ -279,13 +279,9 @@ void WindowBackend::handle(const SDL_Event& e) {
                     }
                     force_draw_ = true;
                     break;
-                case SDL_WINDOWEVENT_SIZE_CHANGED: {
-                    int pw = 0, ph = 0;
-                    SDL_GetRendererOutputSize(sdl_renderer_.get(), &pw, &ph);
-                    if (pw > 0 && ph > 0) engine_->resize(pw, ph);
-                    force_draw_ = true;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    follow_window_size();
                     break;
-                }
                 case SDL_WINDOWEVENT_EXPOSED:
                     force_draw_ = true;
                     break;
@@ -296,6 +292,51 @@ void WindowBackend::handle(const SDL_Event& e) {
         default:
             break;  // The wake event needs nothing but the pump that follows.
     }
+}
+
+void WindowBackend::follow_window_size() {
+    // The renderer's output is in pixels, which differ from window units on dense screens.
+    int pw = 0, ph = 0;
+    SDL_GetRendererOutputSize(sdl_renderer_.get(), &pw, &ph);
+    if (pw > 0 && ph > 0) engine_->resize(pw, ph);
+    force_draw_ = true;
+}
+
+bool WindowBackend::resize(int pixel_width, int pixel_height) {
+    if (!ok()) return false;
+    int ww = 1, wh = 1, pw = 1, ph = 1;
+    SDL_GetWindowSize(window_.get(), &ww, &wh);
+    SDL_GetRendererOutputSize(sdl_renderer_.get(), &pw, &ph);
+    const double kx = static_cast<double>(ww) / std::max(1, pw);
+    const double ky = static_cast<double>(wh) / std::max(1, ph);
+    const int new_w = static_cast<int>(std::lround(pixel_width * kx));
+    const int new_h = static_cast<int>(std::lround(pixel_height * ky));
+    SDL_SetWindowSize(window_.get(), new_w, new_h);
+    // A window that now reaches past its display's edges goes back to the middle of it.
+    SDL_Rect usable{};
+    int wx = 0, wy = 0;
+    SDL_GetWindowPosition(window_.get(), &wx, &wy);
+    const int display = SDL_GetWindowDisplayIndex(window_.get());
+    if (display >= 0 && SDL_GetDisplayUsableBounds(display, &usable) == 0 &&
+        (wx < usable.x || wy < usable.y || wx + new_w > usable.x + usable.w ||
+         wy + new_h > usable.y + usable.h)) {
+        const auto centred =
+            static_cast<int>(SDL_WINDOWPOS_CENTERED_MASK | static_cast<unsigned>(display));
+        SDL_SetWindowPosition(window_.get(), centred, centred);
+    }
+    const auto there = [&] {
+        return engine_->config().pixel_width == pixel_width &&
+               engine_->config().pixel_height == pixel_height;
+    };
+    constexpr double kLongestWaitMs = 1000;
+    constexpr double kStepMs = 20;
+    for (double waited = 0; !there() && waited < kLongestWaitMs; waited += kStepMs) {
+        advance(kStepMs);
+        // Some window systems resize without telling; the renderer knows all the same.
+        if (!there()) follow_window_size();
+    }
+    advance(0);
+    return there();
 }
 
 void WindowBackend::frame(double now_ms) {

@@ -46,12 +46,16 @@ class WindowBackend final : public ScriptHost {
     // asked to exit, goes on as `run` does.
     void run_script(std::istream& script, std::ostream& out, std::ostream& err);
 
-    // ScriptHost: the real loop for `ms`; the window's picture into a PNG file.
+    // ScriptHost: the real loop for `ms`; the window's picture into a PNG file; the window
+    // resized as a player would, waiting (a second at most) for the window system to say so.
     void advance(double ms) override;
     bool shot(const std::string& path) override;
+    bool resize(int pixel_width, int pixel_height) override;
 
   private:
     void handle(const SDL_Event& e);
+    // The renderer's size now, handed to the engine.
+    void follow_window_size();
     void mouse_touch(TouchPhase phase, int x, int y);
     // While a text field has the focus: editing keys, clipboard keys and the key that takes
     // the keyboard away. Returns true when the key was used for editing.

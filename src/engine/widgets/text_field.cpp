@@ -41,6 +41,13 @@ void TextField::set_text(std::string_view utf8) {
     refresh();
 }
 
+void TextField::restore(const TextEditModel& state) {
+    set_text(state.text());
+    model_.set_caret(state.anchor());
+    model_.set_caret(state.caret(), true);
+    refresh();
+}
+
 namespace {
 
 // The number of characters before byte `pos` of `text`.

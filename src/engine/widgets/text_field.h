@@ -61,6 +61,9 @@ class TextField final : public Group, public TextInputTarget {
     // same character positions (clamped to the new text): for rewriting what the user is typing
     // in, such as upper-casing it. Does not call `on_change`.
     void rewrite_text(std::string_view utf8);
+    // Takes the text, caret and selection of `state` (another field's model, such as this
+    // field's before its screen was built anew). Does not call `on_change`.
+    void restore(const TextEditModel& state);
     bool shows_initial_text() const { return model_.text() == options_.initial_text; }
     const TextEditModel& model() const { return model_; }
     const TextLayout& layout() const { return layout_; }

@@ -61,7 +61,7 @@ void SettingOverlay::draw(const std::optional<std::string>& warning) {
     const float next_top = kFirstRowTop + kRowStep * static_cast<float>(shown.size());
     float content = shown.empty() ? kFirstRowTop : next_top - kRowStep + kSwitchSize;
     std::optional<std::string> warning_text;
-    const float nominal_width = kit_.screen().width * SettingsPanel::kSizeShare;
+    const float nominal_width = kit_.column().width * SettingsPanel::kSizeShare;
     const float wrap = std::floor(nominal_width * SettingsPanel::kRowWidthShare);
     const TextStyle warning_style{"", kWarningSize, false, TextAlign::kCenter, wrap};
     if (warning) {

@@ -44,6 +44,9 @@ class ThemesOverlay final : public OverlayScene {
     void extra_state(nlohmann::json& state) const override;
     // As its close button.
     void cancel_by_back() override { close_with_action(params_.gridItemAction); }
+    // The background list stays scrolled where it was through a relayout.
+    void keep_for_rebuild() override { kept_scroll_ = list_scroll(); }
+    void restore_after_rebuild() override { draw_list(kept_scroll_); }
 
   private:
     // Draws the list anew, the background list scrolled to `scroll`.
@@ -62,6 +65,7 @@ class ThemesOverlay final : public OverlayScene {
     NodeHandle list_;
     NodeHandle area_;
     std::vector<ChooserRow> rows_;
+    float kept_scroll_ = 0;
     Subscription util_events_;
 };
 

@@ -1,5 +1,6 @@
 #include "shell/menu/menu_scene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -52,11 +53,25 @@ void MenuScene::create(Group& view, const SceneParams& /*params*/) {
     view_ = &view;
     NotificationPermission::request(context_.device, utils_->log());
     place_background();
-    auto* top = view.add(std::make_unique<Group>());
+    build_top_row();
+}
+
+void MenuScene::build_top_row() {
+    if (Node* old = top_group_.get()) old->remove_self();
+    auto* top = view_->add(std::make_unique<Group>());
     top_group_ = top->handle();
     const Rect s = screen();
     top_row_ = TopRow::build(*top, *utils_, context_.assets, s.x + s.width / 2,
                              [this](const std::string& id) { on_top_row(id); });
+}
+
+void MenuScene::relayout() {
+    if (view_ == nullptr) return;
+    place_background();
+    build_top_row();
+    // The main group goes over the top row, as when the menu is shown.
+    build_main_group();
+    apply_dark_mode();
 }
 
 void MenuScene::place_background() {
@@ -102,6 +117,35 @@ void MenuScene::build_main_group() {
     buttons_ = std::move(built.buttons);
     daily_mark_ = built.daily_mark;
     ++builds_;
+    centre_vertically();
+}
+
+void MenuScene::centre_vertically() {
+    Node* top = top_group_.get();
+    Node* main = main_group_.get();
+    if (top == nullptr || main == nullptr) return;
+    top->y = 0;
+    main->y = 0;
+    if (context_.content.form() != ScreenForm::kLandscape) return;
+    float first = 0;
+    float last = 0;
+    bool any = false;
+    const auto take = [&](const Node* node) {
+        if (node == nullptr) return;
+        const Rect r = node->content_bounds();
+        first = any ? std::min(first, r.y) : r.y;
+        last = any ? std::max(last, r.bottom()) : r.bottom();
+        any = true;
+    };
+    for (const TopRow::Icon& icon : top_row_) take(icon.node.get());
+    take(logo_.get());
+    for (const MainGroup::Button& b : buttons_) take(b.node.get());
+    if (!any) return;
+    const Rect s = screen();
+    const float lift = std::floor((s.bottom() - last - (first - s.y)) / 2);
+    if (lift <= 0) return;
+    top->y = lift;
+    main->y = lift;
 }
 
 void MenuScene::reload() {

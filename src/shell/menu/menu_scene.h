@@ -36,6 +36,8 @@ class MenuScene final : public Scene, public OverlayParent {
     void create(Group& view, const SceneParams& params) override;
     void show(ScenePhase phase, const SceneParams& params) override;
     void hide(ScenePhase phase) override;
+    // The background, the top row and the main group built anew, centred on the new screen.
+    void relayout() override;
     // {"layout": "play" | "languageGrid", "gameLanguage", "uiLanguage", "logo": {text, color,
     //  x, y, width, height}, "buttons": [{id, label, color, gameTypeId?, starNumber?, x, y,
     //  width, height}], "topRow": [{id, frame}], "background": bool, "backgroundTint": colour or
@@ -51,6 +53,10 @@ class MenuScene final : public Scene, public OverlayParent {
 
   private:
     void place_background();
+    void build_top_row();
+    // On a screen wider than tall, the top row and the main group move down together so the
+    // menu stands in the middle of the height; elsewhere they stay where the layout put them.
+    void centre_vertically();
     void build_main_group();
     // Builds the main group anew between a fade out and a fade in.
     void reload();

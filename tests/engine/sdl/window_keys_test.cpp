@@ -177,6 +177,32 @@ TEST(WindowScript, AScriptPlaysInTheWindowAndItsShotIsWhatTheRendererDrew) {
     EXPECT_GT(px[2], 200) << "blue, as drawn after the tap";
 }
 
+TEST(WindowScript, AResizeLineResizesTheWindowAndTheContentAreaFollows) {
+    WindowRig rig;
+    WindowBackend::Options w;
+    w.software_renderer = true;
+    WindowBackend window(rig.engine, rig.text, rig.files, w);
+    ASSERT_TRUE(window.ok());
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("lumenta-window-resize-" + std::to_string(::getpid()) + ".png"))
+                                 .string();
+    std::istringstream script("resize 640 360\nshot " + path + "\nquit\n");
+    std::ostringstream out;
+    std::ostringstream err;
+    window.run_script(script, out, err);
+
+    EXPECT_EQ(err.str(), "");
+    EXPECT_EQ(rig.engine.config().pixel_width, 640);
+    EXPECT_EQ(rig.engine.config().pixel_height, 360);
+    EXPECT_EQ(rig.engine.content().form(), ScreenForm::kLandscape);
+    EXPECT_EQ(rig.engine.content().width, 854);
+    SurfacePtr picture(IMG_Load(path.c_str()));
+    ASSERT_NE(picture, nullptr) << IMG_GetError();
+    std::filesystem::remove(path);
+    EXPECT_EQ(picture->w, 640) << "the painter draws on the window as it is now";
+    EXPECT_EQ(picture->h, 360);
+}
+
 TEST(SdlText, CharactersTheFontLacksAreSetInAFallbackFont) {
     DiskFileSystem files;
     std::ostringstream log;
