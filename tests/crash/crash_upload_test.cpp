@@ -150,7 +150,6 @@ AppSetup next_start(const std::filesystem::path& docs, const std::string& endpoi
     return s;
 }
 
-
 TEST(CrashDrill, TheGamesCrashIsSentOnceAtTheNextStartAndThenGone) {
     TempDir work;
     const auto docs = work.path() / "docs";

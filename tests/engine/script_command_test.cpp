@@ -51,10 +51,9 @@ TEST(ScriptCommand, SkipsBlankAndCommentLinesAndNamesWhatIsWrong) {
         EXPECT_FALSE(parse_script_line(quiet, error).has_value());
         EXPECT_TRUE(error.empty()) << quiet;
     }
-    for (const char* bad :
-         {"jump 1", "wait", "wait soon", "wait -5", "tap 1", "tap 1 2 3", "drag 1 2 3",
-          "drag 1 2 3 4 -1", "key home", "key Left", "key", "tap-id", "wait nan", "resize 1280",
-          "resize 1 2 3"}) {
+    for (const char* bad : {"jump 1", "wait", "wait soon", "wait -5", "tap 1", "tap 1 2 3",
+                            "drag 1 2 3", "drag 1 2 3 4 -1", "key home", "key Left", "key",
+                            "tap-id", "wait nan", "resize 1280", "resize 1 2 3"}) {
         EXPECT_FALSE(parse_script_line(bad, error).has_value()) << bad;
         EXPECT_FALSE(error.empty()) << bad;
     }

@@ -1,19 +1,16 @@
 #pragma once
 
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "game/game_params.h"
 #include "server/definitions.h"
-#include "server/server.h"
 #include "server/settings.h"
-#include "server/store/store.h"
 #include "support/app_harness.h"
+#include "support/loopback_backend.h"
 
 namespace lumenta::testing {
 
@@ -22,27 +19,15 @@ namespace lumenta::testing {
 // look-ups and reveals. A new account is granted `reveals` reveals.
 class OnlineGame {
   public:
-    explicit OnlineGame(int reveals, RewardedVideos videos = {}) {
-        std::unique_ptr<server::Store> store;
-        EXPECT_TRUE(server::open_store("sqlite:" + (dir_.path() / "game.db").string(), store).ok());
-        server::ServerSettings settings;
-        settings.geoip_database.clear();
-        settings.geoip_database_v6.clear();
-        settings.daily_grant.reset();
-        settings.threads = 4;
-        settings.new_account_grants.clear();
-        if (reveals > 0) settings.new_account_grants.push_back({"reveal", reveals});
-        const Status s = server::Server::start({}, std::move(store), settings, server_);
-        EXPECT_TRUE(s.ok()) << s.message();
+    explicit OnlineGame(int reveals, RewardedVideos videos = {})
+        : server_(dir_.path(), settings_granting(reveals)) {
         AppSetup setup;
-        setup.settings = {"backendEndpoint=http://127.0.0.1:" + std::to_string(server_->port())};
+        setup.settings = {"backendEndpoint=" + server_.endpoint()};
         setup.rewarded_videos = std::move(videos);
         harness_ = std::make_unique<AppHarness>(std::move(setup));
     }
-    ~OnlineGame() {
-        harness_.reset();
-        if (server_) server_->stop();
-    }
+    // The game goes before its server.
+    ~OnlineGame() { harness_.reset(); }
     OnlineGame(const OnlineGame&) = delete;
     OnlineGame& operator=(const OnlineGame&) = delete;
 
@@ -65,17 +50,7 @@ class OnlineGame {
         h().run("wait 400");
     }
 
-    // Steps the virtual clock 1 ms at a time until `done` holds or 20 real seconds have
-    // passed; the server answers in real time.
-    bool run_until(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            h().run("wait 1");
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        return true;
-    }
+    bool run_until(const std::function<bool()>& done) { return testing::run_until(h(), done); }
 
     // The definition the server holds for `word` in `language`.
     static std::string definition(const std::string& language, const std::string& word) {
@@ -88,8 +63,16 @@ class OnlineGame {
     }
 
   private:
+    static server::ServerSettings settings_granting(int reveals) {
+        server::ServerSettings settings = LoopbackServer::test_settings();
+        settings.threads = 4;
+        settings.new_account_grants.clear();
+        if (reveals > 0) settings.new_account_grants.push_back({"reveal", reveals});
+        return settings;
+    }
+
     TempDir dir_;
-    std::unique_ptr<server::Server> server_;
+    LoopbackServer server_;
     std::unique_ptr<AppHarness> harness_;
 };
 

@@ -8,6 +8,7 @@
 
 #include "base/utf8.h"
 #include "online_game.h"
+#include "overlays/house_card/house_card.h"
 #include "services/event_dispatcher.h"
 #include "support/game_moves.h"
 
@@ -125,6 +126,41 @@ TEST(OnlineReveal, WithAVideoReadyTheOfferTheVideoAndItsRewardReveal) {
     EXPECT_EQ(s["board"]["lines"][0]["color"], "#999999");
     EXPECT_EQ(s["wordsOnBoard"], s["wordButtons"].size());
     EXPECT_EQ(s["account"]["reveals"], 0) << "nothing spent";
+}
+
+TEST(OnlineReveal, TheDesktopsOwnVideoCardWatchedToItsEndRevealsAWord) {
+    OnlineGame g(0);
+    ASSERT_TRUE(g.sign_in()) << g.h().log();
+    // The secondary services (and with them the ads) start with the sign-in.
+    ASSERT_TRUE(g.h().utils().rewardedAdAvailable());
+    g.play(kEnglishGame);
+    EXPECT_EQ(g.h().state()["videoIcon"], true);
+
+    g.h().tap("solveWord");
+    ASSERT_EQ(g.h().overlay()["params"]["actionId"], "showRewarded_reveal");
+    g.h().tap("showRewarded_reveal", 1000);
+    ASSERT_EQ(g.h().dump()["overlay"], HouseCard::kName);
+    EXPECT_TRUE(g.h().state()["board"]["lines"].empty()) << "not before the reward";
+
+    g.h().run("wait 8000");
+    EXPECT_TRUE(g.h().dump()["overlay"].is_null()) << "the card closed itself";
+    const json s = g.h().state();
+    ASSERT_EQ(s["board"]["lines"].size(), 1U);
+    EXPECT_EQ(s["board"]["lines"][0]["color"], "#999999");
+    EXPECT_EQ(s["wordsOnBoard"], s["wordButtons"].size()) << "a reveal finds nothing";
+}
+
+TEST(OnlineReveal, TheDesktopsOwnVideoCardClosedEarlyRevealsNothing) {
+    OnlineGame g(0);
+    ASSERT_TRUE(g.sign_in()) << g.h().log();
+    g.play(kEnglishGame);
+    g.h().tap("solveWord");
+    g.h().tap("showRewarded_reveal", 1000);
+    ASSERT_EQ(g.h().dump()["overlay"], HouseCard::kName);
+    g.h().tap(HouseCard::kCloseId, 1000);
+    g.h().run("wait 8000");
+    EXPECT_TRUE(g.h().dump()["overlay"].is_null());
+    EXPECT_TRUE(g.h().state()["board"]["lines"].empty());
 }
 
 }  // namespace

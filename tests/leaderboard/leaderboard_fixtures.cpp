@@ -5,38 +5,36 @@
 
 #include "protocol/backend_calls.h"
 #include "server/server.h"
-#include "server/store/store.h"
 
 namespace lumenta::testing {
 
 namespace calls = backend_calls;
 using nlohmann::json;
 
-LeaderboardServer::LeaderboardServer(const std::filesystem::path& dir) {
-    std::unique_ptr<server::Store> store;
-    EXPECT_TRUE(server::open_store("sqlite:" + (dir / "board.db").string(), store).ok());
-    server::ServerSettings settings;
-    settings.geoip_database.clear();
-    settings.geoip_database_v6.clear();
-    settings.daily_grant.reset();
+namespace {
+
+server::ServerSettings board_settings() {
+    server::ServerSettings settings = LoopbackServer::test_settings();
     settings.per_address_limit = {};
     settings.per_player_limit = {};
     settings.threads = 4;
     settings.leaderboard_refresh_ms = 1;
-    const Status s = server::Server::start({}, std::move(store), settings, server_);
-    EXPECT_TRUE(s.ok()) << s.message();
+    return settings;
 }
 
-LeaderboardServer::~LeaderboardServer() {
-    if (server_) server_->stop();
-}
+}  // namespace
+
+LeaderboardServer::LeaderboardServer(const std::filesystem::path& dir)
+    : server_(dir, board_settings()) {}
+
+LeaderboardServer::~LeaderboardServer() = default;
 
 std::string LeaderboardServer::endpoint() const {
-    return "http://127.0.0.1:" + std::to_string(server_->port());
+    return server_.endpoint();
 }
 
 json LeaderboardServer::post(const std::string& path, const json& body, const std::string& token) {
-    httplib::Client client("127.0.0.1", server_->port());
+    httplib::Client client("127.0.0.1", server_.server().port());
     client.set_connection_timeout(5);
     client.set_read_timeout(5);
     httplib::Headers headers;

@@ -6,30 +6,14 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <thread>
 
 #include "support/app_harness.h"
-
-namespace lumenta::server {
-class Server;
-}
+#include "support/loopback_backend.h"
 
 namespace lumenta::testing {
 
-// Steps the headless app one virtual millisecond at a time until `done` holds or 20 real
-// seconds have passed; loopback answers arrive in real time.
-inline bool run_until(AppHarness& h, const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        h.run("wait 1");
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return true;
-}
-
-// The game's server library on 127.0.0.1 with a temporary SQLite file, stopped with the object,
-// and a client of the test's own that plays other players: each signs in with its own id,
+// The game's server library on loopback (without rate limits, and with the ranks refreshed at
+// once), and a client of the test's own that plays other players: each signs in with its own id,
 // takes a name and posts scores, as the game does.
 class LeaderboardServer final {
   public:
@@ -52,7 +36,7 @@ class LeaderboardServer final {
     nlohmann::json post(const std::string& path, const nlohmann::json& body,
                         const std::string& token);
 
-    std::unique_ptr<server::Server> server_;
+    LoopbackServer server_;
 };
 
 }  // namespace lumenta::testing
