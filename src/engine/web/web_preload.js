@@ -58,10 +58,9 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   Module.lumenta = state;
   Module.canvas = state.canvas;
 
-  Module.preRun = Module.preRun || [];
-  Module.preRun.push(function () {
-    addRunDependency('lumenta-fonts');
-    // The pictures the package's loading decoded, by their path in the resource folder.
+  // The package's files and their decoded pictures are there once every other run dependency
+  // of the start has gone; only then are the fonts made, and the game starts after them.
+  const prepare = function () {
     const decoded = Module.preloadedImages || {};
     for (const path of Object.keys(decoded)) {
       const name = path.replace(/^\/?resources\//, '');
@@ -76,7 +75,8 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       } catch (e) {
         continue;
       }
-      const face = new FontFace(family(file), bytes.buffer);
+      // The bytes are a view into the whole package: the font gets a copy of its own part.
+      const face = new FontFace(family(file), bytes.slice().buffer);
       document.fonts.add(face);
       loads.push(face.load().catch(() => {}));
     }
@@ -84,5 +84,24 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       document.fonts.add(new FontFace(family(f[0]), `url(${f[0]})`, {unicodeRange: f[1]}));
     }
     Promise.all(loads).then(() => removeRunDependency('lumenta-fonts'));
+  };
+  let prepared = false;
+  let last = 0;
+  const previousMonitor = Module.monitorRunDependencies;
+  Module.monitorRunDependencies = function (left) {
+    if (previousMonitor) previousMonitor(left);
+    const dropped = left < last;
+    last = left;
+    // Down to ours alone: the package's loading (which starts after this) is done.
+    if (left === 1 && dropped && !prepared && state.waiting) {
+      prepared = true;
+      // Not from inside the count's own bookkeeping.
+      setTimeout(prepare, 0);
+    }
+  };
+  Module.preRun = Module.preRun || [];
+  Module.preRun.push(function () {
+    state.waiting = true;
+    addRunDependency('lumenta-fonts');
   });
 })();
