@@ -135,7 +135,13 @@ function differences(native, web, label) {
     if (x.kind !== 'text' && (px(x.width, y.width) > 1 || px(x.height, y.height) > 1)) {
       out.push(`${name}: size ${x.width}x${x.height} / ${y.width}x${y.height}`);
     }
-    if (x.kind === 'text') texts.push(Math.max(px(x.width, y.width), px(x.height, y.height)));
+    if (x.kind === 'text') {
+      texts.push(Math.max(px(x.width, y.width), px(x.height, y.height)));
+      if (process.env.LUMENTA_COMPARE_TEXTS) {
+        console.log(`  text "${x.text}" ${x.style || ''} width ${((y.width - x.width) * scale).toFixed(2)} px, ` +
+                    `height ${((y.height - x.height) * scale).toFixed(2)} px`);
+      }
+    }
   }
   return {lines: out, textSizes: texts};
 }
@@ -164,8 +170,7 @@ async function main() {
       const native = runNative(o, size, lines, o.out);
       const complete = native[native.length - 1];
       // The box's own button leads on to the next level.
-      const next = (complete.objects || []).find((x) => x.kind === 'text' && x.text === 'Next') ||
-                   (complete.objects || []).find((x) => /next/i.test(x.id || ''));
+      const next = (complete.objects || []).find((x) => x.id === 'play');
       const tail = next ? [`tap ${(next.x + next.width / 2).toFixed(2)} ` +
                            `${(next.y + next.height / 2).toFixed(2)}`, 'wait 2000', 'dump',
                            `shot next-${tag}.png`, 'key back', 'wait 1500', 'dump'] : [];

@@ -75,8 +75,7 @@ FontPixelMetrics FontDesignMetrics::at(int pixel_size) const {
         div_fix(static_cast<std::int64_t>(std::max(1, pixel_size)) * 64, units_per_em);
     FontPixelMetrics p;
     p.ascent = ceil_26_6(mul_fix(ascender, scale));
-    const int descent = ceil_26_6(mul_fix(descender, scale));
-    p.height = p.ascent - descent;
+    p.height = ceil_26_6(mul_fix(ascender - descender, scale));
     p.line_skip = ceil_26_6(mul_fix(ascender - descender + line_gap, scale));
     return p;
 }

@@ -7,7 +7,8 @@ namespace lumenta {
 
 // A font's vertical metrics at one pixel size, in whole pixels, rounded the way the font
 // library of the desktop backends rounds them: the ascent above the baseline, the height of one
-// line (ascent and descent) and the distance between the baselines of wrapped lines.
+// line (ascent and descent together, rounded up once) and the distance between the baselines
+// of wrapped lines.
 struct FontPixelMetrics {
     int ascent = 0;
     int height = 0;

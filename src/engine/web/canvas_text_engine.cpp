@@ -64,8 +64,9 @@ float CanvasTextEngine::line_width(const Layout& layout, const std::string& line
     if (const auto it = widths_.find(key); it != widths_.end()) return it->second;
     const double w = lumenta_web_measure(layout.font.c_str(), layout.pixel_size,
                                          layout.synthetic_bold ? 1 : 0, line.c_str());
-    // The desktop library places glyphs on whole pixels: its widths are whole.
-    const auto width = static_cast<float>(std::round(w));
+    // The desktop library's widths are whole pixels, its pen's advance cut down to the pixel
+    // (a hair of slack keeps a width of 12.9999 at 13).
+    const auto width = static_cast<float>(std::floor(w + 0.01));
     if (widths_.size() > 20000) widths_.clear();
     widths_.emplace(key, width);
     return width;
