@@ -3,6 +3,7 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "engine/web/web_js.h"
 
@@ -38,6 +39,10 @@ EMSCRIPTEN_KEEPALIVE void lumenta_on_resize(void* backend, int width, int height
 EMSCRIPTEN_KEEPALIVE const char* lumenta_on_script(void* backend, const char* line) {
     auto* b = static_cast<lumenta::BrowserBackend*>(backend);
     return b->run_script_line(line != nullptr ? line : "").c_str();
+}
+// The screen's dump (one JSON line), in any run: for drivers that find where to touch.
+EMSCRIPTEN_KEEPALIVE const char* lumenta_on_dump(void* backend) {
+    return static_cast<lumenta::BrowserBackend*>(backend)->dump_text().c_str();
 }
 // Whether work the game started is still under way (network requests): a script driver waits
 // for it to end before the next line, as the headless run does.
@@ -85,6 +90,12 @@ const std::string& BrowserBackend::run_script_line(const std::string& line) {
     script_err_.str("");
     runner_->run_line(line);
     script_answer_ = script_out_.str() + script_err_.str();
+    return script_answer_;
+}
+
+const std::string& BrowserBackend::dump_text() {
+    script_answer_ =
+        engine_->dump().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     return script_answer_;
 }
 

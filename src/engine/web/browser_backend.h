@@ -43,6 +43,8 @@ class BrowserBackend final : public ScriptHost {
     // Plays one control-script line; returns what it printed (a dump's JSON line, say) with
     // any complaint after it, kept until the next line.
     const std::string& run_script_line(const std::string& line);
+    // The screen's dump as one JSON line, kept until the next line or dump.
+    const std::string& dump_text();
     // What tells whether work the game started is still under way (network requests).
     void set_busy_check(std::function<bool()> busy) { busy_ = std::move(busy); }
     bool busy() const { return busy_ && busy_(); }

@@ -35,8 +35,4 @@ void lumenta_web_sound_play(int id);
 // The stored value made with malloc (the caller frees it), or null.
 char* lumenta_web_storage_get(const char* key);
 int lumenta_web_storage_set(const char* key, const char* value);
-
-void lumenta_web_http_post(void* client, double id, const char* url, const char* headers_json,
-                           const char* body, double timeout_ms, double max_bytes);
-void lumenta_web_http_cancel(double id);
 }

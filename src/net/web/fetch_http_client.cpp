@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/web/web_js.h"
+#include "net/web/fetch_js.h"
 #include "net/url_policy.h"
 
 extern "C" {
