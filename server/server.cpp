@@ -211,7 +211,8 @@ Status Server::start(const ListenOptions& listen, std::unique_ptr<Store> store,
     auto impl = std::make_unique<Impl>();
     impl->listen = listen;
     impl->settings = std::move(settings);
-    impl->cors = CorsPolicy(impl->settings.allowed_origins, std::string(backend_calls::kTokenHeader));
+    impl->cors =
+        CorsPolicy(impl->settings.allowed_origins, std::string(backend_calls::kTokenHeader));
     impl->store = std::move(store);
     const std::string folder = impl->settings.definitions_folder.empty()
                                    ? shipped_definitions_folder()
@@ -277,7 +278,8 @@ Status Server::start(const ListenOptions& listen, std::unique_ptr<Store> store,
     });
     http.set_post_routing_handler([self](const httplib::Request& req, httplib::Response& res) {
         if (req.method == "OPTIONS" || !req.has_header("Origin")) return;
-        for (const auto& [name, value] : self->cors.answer_headers(req.get_header_value("Origin"))) {
+        for (const auto& [name, value] :
+             self->cors.answer_headers(req.get_header_value("Origin"))) {
             res.set_header(name, value);
         }
     });

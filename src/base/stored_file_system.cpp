@@ -151,7 +151,8 @@ Status StoredFileSystem::write_atomic(const std::filesystem::path& path, std::st
     return Status::success();
 }
 
-Status StoredFileSystem::rename(const std::filesystem::path& from, const std::filesystem::path& to) {
+Status StoredFileSystem::rename(const std::filesystem::path& from,
+                                const std::filesystem::path& to) {
     const auto a = inside(from);
     const auto b = inside(to);
     if (!a || !b) return Status::io_error("cannot rename outside the saved-data folder");

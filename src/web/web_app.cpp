@@ -96,8 +96,8 @@ WebApp::WebApp(const WebConfig& config, std::ostream& log)
                                        Engine::Services{*device_, *sound_, *text_, *assets_, log});
     http_ = std::make_unique<FetchHttpClient>();
     engine_->add_pump([http = http_.get()] { http->deliver(); });
-    backend_ = std::make_unique<BrowserBackend>(*engine_, *text_,
-                                                BrowserBackend::Options{config.script});
+    backend_ =
+        std::make_unique<BrowserBackend>(*engine_, *text_, BrowserBackend::Options{config.script});
     backend_->set_busy_check([http = http_.get()] { return http->busy(); });
 
     const ScreenContext screen = engine_->screen_context();

@@ -576,13 +576,12 @@ TEST_P(ServerTest, PagesOfConfiguredOriginsAloneMayCallFromABrowser) {
         std::string method;
         int status;
     };
-    for (const Case& c : {Case{"https://play.example.org", "POST", 204},
-                          Case{"http://127.0.0.1:8000", "POST", 204},
-                          Case{"https://evil.example.org", "POST", 403},
-                          Case{"https://play.example.org.evil.org", "POST", 403},
-                          Case{"http://play.example.org", "POST", 403},
-                          Case{"null", "POST", 403},
-                          Case{"https://play.example.org", "DELETE", 403}}) {
+    for (const Case& c :
+         {Case{"https://play.example.org", "POST", 204}, Case{"http://127.0.0.1:8000", "POST", 204},
+          Case{"https://evil.example.org", "POST", 403},
+          Case{"https://play.example.org.evil.org", "POST", 403},
+          Case{"http://play.example.org", "POST", 403}, Case{"null", "POST", 403},
+          Case{"https://play.example.org", "DELETE", 403}}) {
         SCOPED_TRACE(c.origin + " " + c.method);
         auto res = preflight(c.origin, c.method);
         ASSERT_TRUE(res);
@@ -597,8 +596,8 @@ TEST_P(ServerTest, PagesOfConfiguredOriginsAloneMayCallFromABrowser) {
     }
     // The answers themselves carry the permission for a listed origin only; the call works
     // either way (the browser, not the server, keeps an answer from a page not allowed).
-    const std::string body = json{{"CustomId", "cors-1"}, {"TitleId", kTitle},
-                                  {"CreateAccount", true}}.dump();
+    const std::string body =
+        json{{"CustomId", "cors-1"}, {"TitleId", kTitle}, {"CreateAccount", true}}.dump();
     for (const std::string origin : {"https://play.example.org", "https://evil.example.org"}) {
         auto res = client.Post("/Client/LoginWithCustomID", {{"Origin", origin}}, body,
                                "application/json");
@@ -609,8 +608,8 @@ TEST_P(ServerTest, PagesOfConfiguredOriginsAloneMayCallFromABrowser) {
         EXPECT_EQ(res->get_header_value("Vary"), "Origin");
     }
     // An error answer reaches a listed page too, so that it can show what went wrong.
-    auto missing = client.Post("/Client/NoSuchCall", {{"Origin", "https://play.example.org"}},
-                               "{}", "application/json");
+    auto missing = client.Post("/Client/NoSuchCall", {{"Origin", "https://play.example.org"}}, "{}",
+                               "application/json");
     ASSERT_TRUE(missing);
     EXPECT_EQ(missing->status, 404);
     EXPECT_EQ(missing->get_header_value("Access-Control-Allow-Origin"), "https://play.example.org");
@@ -618,9 +617,9 @@ TEST_P(ServerTest, PagesOfConfiguredOriginsAloneMayCallFromABrowser) {
 
 TEST_P(ServerTest, WithNoOriginsConfiguredNoPageMayCall) {
     httplib::Client client("127.0.0.1", server_->port());
-    auto res = client.Options("/Client/LoginWithCustomID",
-                              {{"Origin", "https://play.example.org"},
-                               {"Access-Control-Request-Method", "POST"}});
+    auto res = client.Options(
+        "/Client/LoginWithCustomID",
+        {{"Origin", "https://play.example.org"}, {"Access-Control-Request-Method", "POST"}});
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 403);
     EXPECT_FALSE(res->has_header("Access-Control-Allow-Origin"));

@@ -40,7 +40,8 @@ int ceil_26_6(std::int64_t v) {
 
 }  // namespace
 
-std::optional<FontDesignMetrics> FontDesignMetrics::parse(std::string_view b) {
+std::optional<FontDesignMetrics> FontDesignMetrics::parse(std::string_view font_file) {
+    const std::string_view b = font_file;
     if (b.size() < 12) return std::nullopt;
     const std::uint32_t version = u32(b, 0);
     // TrueType outlines (0x00010000 or "true") or CFF outlines ("OTTO").

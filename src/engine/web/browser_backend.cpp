@@ -12,8 +12,7 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE int lumenta_on_frame(void* backend, double now_ms) {
     return static_cast<lumenta::BrowserBackend*>(backend)->frame(now_ms) ? 1 : 0;
 }
-EMSCRIPTEN_KEEPALIVE void lumenta_on_touch(void* backend, double id, int phase, float x,
-                                           float y) {
+EMSCRIPTEN_KEEPALIVE void lumenta_on_touch(void* backend, double id, int phase, float x, float y) {
     static_cast<lumenta::BrowserBackend*>(backend)->touch(static_cast<std::int64_t>(id), phase, x,
                                                           y);
 }
@@ -94,8 +93,7 @@ const std::string& BrowserBackend::run_script_line(const std::string& line) {
 }
 
 const std::string& BrowserBackend::dump_text() {
-    script_answer_ =
-        engine_->dump().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    script_answer_ = engine_->dump().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     return script_answer_;
 }
 
@@ -133,8 +131,8 @@ void BrowserBackend::edit_key(int key, bool shift) {
 void BrowserBackend::visibility(bool hidden) {
     if (hidden == hidden_) return;
     hidden_ = hidden;
-    engine_->system_event({hidden ? SystemEventType::kApplicationSuspend
-                                  : SystemEventType::kApplicationResume});
+    engine_->system_event(
+        {hidden ? SystemEventType::kApplicationSuspend : SystemEventType::kApplicationResume});
     force_draw_ = true;
 }
 

@@ -71,8 +71,8 @@ void CanvasPainter::image(const DrawImage& img) {
     lumenta_web_image(id, img.has_source ? static_cast<float>(img.source.x) : 0,
                       img.has_source ? static_cast<float>(img.source.y) : 0, sw,
                       img.has_source ? static_cast<float>(img.source.height) : 0, img.target.x,
-                      img.target.y, img.target.width, img.target.height, channel(t.r),
-                      channel(t.g), channel(t.b), t.a);
+                      img.target.y, img.target.width, img.target.height, channel(t.r), channel(t.g),
+                      channel(t.b), t.a);
 }
 
 void CanvasPainter::text(const DrawText& text) {
@@ -87,10 +87,9 @@ void CanvasPainter::text(const DrawText& text) {
     if (text.style.align == TextAlign::kRight) left += text.box_width - width;
     const Color& c = text.color;
     for (const CanvasTextEngine::Line& line : l.lines) {
-        lumenta_web_text(l.font.c_str(), l.pixel_size, l.synthetic_bold ? 1 : 0,
-                         line.text.c_str(), left + line.x * kx, text.top + line.y * ky,
-                         static_cast<float>(l.ascent), kx, ky, channel(c.r), channel(c.g),
-                         channel(c.b), c.a);
+        lumenta_web_text(l.font.c_str(), l.pixel_size, l.synthetic_bold ? 1 : 0, line.text.c_str(),
+                         left + line.x * kx, text.top + line.y * ky, static_cast<float>(l.ascent),
+                         kx, ky, channel(c.r), channel(c.g), channel(c.b), c.a);
     }
 }
 

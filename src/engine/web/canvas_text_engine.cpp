@@ -91,13 +91,11 @@ std::vector<std::string> CanvasTextEngine::break_lines(const Layout& layout,
                 if (end == std::string::npos) end = para.size();
                 const std::string word = para.substr(i, end - i);
                 const std::string candidate = line.empty() ? word : line + " " + word;
-                if (line_width(layout, candidate) <= wrap_px) {
-                    line = candidate;
-                } else if (!line.empty()) {
+                if (!line.empty() && line_width(layout, candidate) > wrap_px) {
                     out.push_back(line);
                     line = word;
                 } else {
-                    line = word;
+                    line = candidate;
                 }
                 while (line_width(layout, line) > wrap_px && utf8::length(line) > 1) {
                     // Cut the longest head that fits.
@@ -105,7 +103,8 @@ std::vector<std::string> CanvasTextEngine::break_lines(const Layout& layout,
                     std::size_t pos = 0;
                     while (pos < line.size()) {
                         const std::size_t n = std::max<std::size_t>(1, utf8::char_size(line, pos));
-                        if (!head.empty() && line_width(layout, head + line.substr(pos, n)) > wrap_px) {
+                        if (!head.empty() &&
+                            line_width(layout, head + line.substr(pos, n)) > wrap_px) {
                             break;
                         }
                         head += line.substr(pos, n);
@@ -157,8 +156,9 @@ const CanvasTextEngine::Layout& CanvasTextEngine::layout(const TextStyle& style,
             widths.push_back(line_width(l, s));
             widest = std::max(widest, widths.back());
         }
-        if (wrap > 0) widest = lines.size() > 1 ? static_cast<float>(wrap)
-                                                : std::min(static_cast<float>(wrap), widest);
+        if (wrap > 0)
+            widest = lines.size() > 1 ? static_cast<float>(wrap)
+                                      : std::min(static_cast<float>(wrap), widest);
         l.width = widest;
         const int row = std::max(pm.height, pm.line_skip);
         l.height = static_cast<float>(row + pm.line_skip * (static_cast<int>(lines.size()) - 1));

@@ -4,15 +4,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include "net/web/fetch_js.h"
 #include "net/url_policy.h"
+#include "net/web/fetch_js.h"
 
 extern "C" {
 // The browser's answer to one request; `body` is UTF-8 text.
 EMSCRIPTEN_KEEPALIVE void lumenta_on_http_done(void* client, double id, int status, int error,
                                                const char* body) {
-    static_cast<lumenta::FetchHttpClient*>(client)->finished(
-        static_cast<std::uint64_t>(id), status, error, body != nullptr ? body : "");
+    static_cast<lumenta::FetchHttpClient*>(client)->finished(static_cast<std::uint64_t>(id), status,
+                                                             error, body != nullptr ? body : "");
 }
 }
 

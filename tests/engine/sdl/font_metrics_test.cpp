@@ -42,8 +42,7 @@ TEST(FontMetrics, TheShippedFontsMeasureAsTheDesktopFontLibraryMeasuresThem) {
 }
 
 TEST(FontMetrics, FilesThatAreNotFontsOrAreCutShortGiveNothing) {
-    const std::string real =
-        read_file(std::string(LUMENTA_RESOURCE_DIR) + "/fonts/ui-regular.ttf");
+    const std::string real = read_file(std::string(LUMENTA_RESOURCE_DIR) + "/fonts/ui-regular.ttf");
     ASSERT_TRUE(FontDesignMetrics::parse(real).has_value());
     // A table directory that points past the end, a cut file, another format, nothing.
     std::string lying = real.substr(0, 12 + 16 * 4);
