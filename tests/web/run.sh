@@ -7,13 +7,13 @@
 set -euo pipefail
 native=$1
 out=$2
-cd "$(dirname "$0")/../.."
 for tool in emcc chromium node npm; do
   if ! command -v "$tool" >/dev/null; then
     echo "web check skipped: $tool is missing (scripts/install-deps.sh installs it)"
     exit 77
   fi
 done
+cd "$(dirname "$0")/../.."
 ./scripts/build-web.sh >"$out.build.log" 2>&1 || { tail -30 "$out.build.log"; exit 1; }
 tests/web/install.sh
 rm -rf "$out"
