@@ -9,8 +9,10 @@
 
 // The entry points of the JavaScript half; `backend` is the pointer handed to it at setup.
 extern "C" {
-EMSCRIPTEN_KEEPALIVE int lumenta_on_frame(void* backend, double now_ms) {
-    return static_cast<lumenta::BrowserBackend*>(backend)->frame(now_ms) ? 1 : 0;
+EMSCRIPTEN_KEEPALIVE int lumenta_on_frame(void* backend, double now_ms, int force) {
+    auto* b = static_cast<lumenta::BrowserBackend*>(backend);
+    if (force != 0) b->repaint();
+    return b->frame(now_ms) ? 1 : 0;
 }
 EMSCRIPTEN_KEEPALIVE void lumenta_on_touch(void* backend, double id, int phase, float x, float y) {
     static_cast<lumenta::BrowserBackend*>(backend)->touch(static_cast<std::int64_t>(id), phase, x,

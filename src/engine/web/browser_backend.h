@@ -39,6 +39,8 @@ class BrowserBackend final : public ScriptHost {
     void start();
     // One animation frame at `now_ms` of the page's clock.
     bool frame(double now_ms);
+    // The next frame paints even when nothing of the game changed (a picture has arrived).
+    void repaint() { force_draw_ = true; }
 
     // Plays one control-script line; returns what it printed (a dump's JSON line, say) with
     // any complaint after it, kept until the next line.

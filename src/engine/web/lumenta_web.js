@@ -124,7 +124,9 @@ mergeInto(LibraryManager.library, {
     const L = Module.lumenta;
     const tick = (now) => {
       const t0 = performance.now();
-      const painted = _lumenta_on_frame(L.backend, now);
+      const force = L.repaint ? 1 : 0;
+      L.repaint = false;
+      const painted = _lumenta_on_frame(L.backend, now, force);
       if (painted) {
         const t1 = performance.now();
         if (L.firstFrameAt === 0) {
@@ -240,11 +242,25 @@ mergeInto(LibraryManager.library, {
     ctx.stroke();
   },
 
-  // A picture of the resource folder by path; -1 when the preloading step has none of it.
+  // A picture of the resource folder by path; -1 when there is none. A picture the package
+  // leaves out (a theme's background) is fetched from beside the page the first time it is
+  // asked for; it shows from the frame after it has arrived.
   lumenta_web_image_id: function (path) {
     const L = Module.lumenta;
-    const id = L.imageIds.get(UTF8ToString(path));
-    return id === undefined ? -1 : id;
+    const name = UTF8ToString(path);
+    const known = L.imageIds.get(name);
+    if (known !== undefined) return known;
+    if (!/^images\/[A-Za-z0-9_]+_background\.png$/.test(name)) return -1;
+    const id = L.images.length;
+    L.images.push(null);
+    L.imageIds.set(name, id);
+    const picture = new Image();
+    picture.onload = () => {
+      L.images[id] = picture;
+      L.repaint = true;
+    };
+    picture.src = name;
+    return id;
   },
 
   // Draws picture `id` (or its part sx, sy, sw, sh when sw > 0) into the target, tinted.
