@@ -110,6 +110,22 @@ async function main() {
       return Object.keys(v.files || {});
     });
     check(stored.length > 0, `the saved data is one local-storage value (${stored.join(', ')})`);
+    // Typing with the keyboard into a field of the contact form, through the page's hidden
+    // text field (the one that brings up a phone's keyboard).
+    for (const l of ['key back', 'wait 800', 'tap-id help', 'wait 1000']) {
+      await page.line(again.page, l);
+    }
+    const form = JSON.parse(await page.line(again.page, 'dump'));
+    const field = form.objects.find((x) => x.id === 'messageField');
+    if (field) {
+      await page.line(again.page, `tap ${field.x + field.width / 2} ${field.y + field.height / 2}`);
+      await page.line(again.page, 'wait 300');
+      await again.page.keyboard.type('héllo wörld');
+      await again.page.keyboard.press('Backspace');
+      await page.line(again.page, 'wait 300');
+    }
+    const typed = JSON.parse(await page.line(again.page, 'dump'));
+    check(typed.objects.some((x) => x.text === 'héllo wörl'), 'typed text reaches the form\'s field');
     await again.page.close();
     // A page of an origin the server does not list gets no answer it may read.
     const other = await browser.newPage();

@@ -58,9 +58,16 @@ BrowserBackend::BrowserBackend(Engine& engine, CanvasTextEngine& text, Options o
     : engine_(&engine), options_(options), painter_(text) {
     lumenta_web_setup(this);
     engine.resize(lumenta_web_canvas_size(0), lumenta_web_canvas_size(1));
+    engine.text_focus().set_platform_listener([this](bool editing, Rect r) {
+        const ContentArea& a = engine_->content();
+        lumenta_web_text_input(editing ? 1 : 0, a.to_pixel_x(r.x), a.to_pixel_y(r.y),
+                               r.width * a.scale, r.height * a.scale);
+    });
 }
 
-BrowserBackend::~BrowserBackend() = default;
+BrowserBackend::~BrowserBackend() {
+    engine_->text_focus().set_platform_listener({});
+}
 
 void BrowserBackend::start() {
     engine_->system_event({SystemEventType::kApplicationStart});

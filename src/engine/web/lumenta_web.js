@@ -66,6 +66,8 @@ mergeInto(LibraryManager.library, {
         } else if (withCommand && e.key === 'a') {
           _lumenta_on_edit_key(L.backend, 10, 0);
         } else if (!withCommand && e.key.length > 0 && Array.from(e.key).length === 1) {
+          // The hidden field below takes typed characters itself (and an input method's).
+          if (document.activeElement === L.textInput) return;
           const text = allocateUTF8(e.key);
           _lumenta_on_text(L.backend, text);
           _free(text);
@@ -139,6 +141,48 @@ mergeInto(LibraryManager.library, {
       requestAnimationFrame(tick);
     };
     requestAnimationFrame(tick);
+  },
+
+  // The platform's text input follows the game's text field: a hidden field of the page over
+  // the game's one takes the focus while it is edited, so that a phone shows its keyboard and
+  // an input method works; what is typed into it goes to the game and the field stays empty.
+  lumenta_web_text_input: function (editing, x, y, w, h) {
+    const L = Module.lumenta;
+    if (!L.textInput) {
+      const input = document.createElement('textarea');
+      input.setAttribute('autocapitalize', 'off');
+      input.setAttribute('autocomplete', 'off');
+      input.setAttribute('spellcheck', 'false');
+      input.style.cssText = 'position:fixed;opacity:0;resize:none;border:0;padding:0;' +
+                            'font-size:16px;background:transparent;color:transparent;';
+      input.addEventListener('input', () => {
+        if (input.value === '') return;
+        const text = allocateUTF8(input.value.replace(/\n/g, ''));
+        input.value = '';
+        _lumenta_on_text(L.backend, text);
+        _free(text);
+      });
+      // The player closed the keyboard (or moved away): the game's field lets go too.
+      input.addEventListener('blur', () => {
+        if (L.textEditing) _lumenta_on_edit_key(L.backend, 0, 0);
+      });
+      document.body.appendChild(input);
+      L.textInput = input;
+    }
+    const input = L.textInput;
+    L.textEditing = editing !== 0;
+    if (!L.textEditing) {
+      input.blur();
+      return;
+    }
+    const r = L.canvas.getBoundingClientRect();
+    const kx = r.width / Math.max(1, L.canvas.width);
+    const ky = r.height / Math.max(1, L.canvas.height);
+    input.style.left = (r.left + x * kx) + 'px';
+    input.style.top = (r.top + y * ky) + 'px';
+    input.style.width = Math.max(1, w * kx) + 'px';
+    input.style.height = Math.max(1, h * ky) + 'px';
+    if (document.activeElement !== input) input.focus({preventScroll: true});
   },
 
   // The canvas's size in pixels: fixed by the configuration, or the window's at the screen's

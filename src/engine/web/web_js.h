@@ -28,6 +28,8 @@ void lumenta_web_text(const char* font, int px, int bold, const char* text, floa
 void lumenta_web_push_clip(float x, float y, float w, float h);
 void lumenta_web_pop_clip();
 int lumenta_web_shot(const char* name);
+// The page's hidden text field over the game's field being edited (pixels), or away.
+void lumenta_web_text_input(int editing, float x, float y, float w, float h);
 
 int lumenta_web_sound_load(const char* path);
 void lumenta_web_sound_play(int id);
