@@ -10,6 +10,9 @@ packages=(
   libcpp-httplib-dev libssl-dev libsqlite3-dev libpq-dev libgeoip-dev geoip-database
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth python3
+  # The browser build (scripts/build-web.sh) and its check in headless Chromium, driven by
+  # puppeteer-core from npm (tests/web/install.sh).
+  emscripten nodejs npm chromium
 )
 if [ "${LUMENTA_TEST_DEPS:-0}" = 1 ]; then
   # Spelling dictionaries the vocabulary check reads; clang with libFuzzer and the sanitizer

@@ -9,6 +9,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 LUMENTA_TEST_DEPS=1 ./scripts/install-deps.sh
+# The driver of the browser check (puppeteer-core, against Debian's chromium).
+if command -v npm >/dev/null; then tests/web/install.sh; fi
 
 build_dir=build-test
 sanitize=OFF

@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "protocol/backend_calls.h"
+#include "server/cors.h"
 
 namespace lumenta::server {
 namespace {
@@ -130,6 +131,7 @@ class Server::Impl {
   public:
     ListenOptions listen;
     ServerSettings settings;
+    CorsPolicy cors{{}, ""};
     std::unique_ptr<Store> store;
     Definitions definitions;
     Definitions::LoadReport definitions_report;
@@ -209,6 +211,8 @@ Status Server::start(const ListenOptions& listen, std::unique_ptr<Store> store,
     auto impl = std::make_unique<Impl>();
     impl->listen = listen;
     impl->settings = std::move(settings);
+    impl->cors =
+        CorsPolicy(impl->settings.allowed_origins, std::string(backend_calls::kTokenHeader));
     impl->store = std::move(store);
     const std::string folder = impl->settings.definitions_folder.empty()
                                    ? shipped_definitions_folder()
@@ -263,6 +267,21 @@ Status Server::start(const ListenOptions& listen, std::unique_ptr<Store> store,
         [self](const httplib::Request& req, const httplib::Response&) { self->end_request(req); });
     http.Post(".*", [self](const httplib::Request& req, httplib::Response& res) {
         self->serve(req, res);
+    });
+    // Web pages of the configured origins may call from a browser: the browser's preflight
+    // is answered here, and every answer carries the permission for such a page.
+    http.Options(".*", [self](const httplib::Request& req, httplib::Response& res) {
+        const auto [status, headers] = self->cors.preflight(
+            req.get_header_value("Origin"), req.get_header_value("Access-Control-Request-Method"));
+        res.status = status;
+        for (const auto& [name, value] : headers) res.set_header(name, value);
+    });
+    http.set_post_routing_handler([self](const httplib::Request& req, httplib::Response& res) {
+        if (req.method == "OPTIONS" || !req.has_header("Origin")) return;
+        for (const auto& [name, value] :
+             self->cors.answer_headers(req.get_header_value("Origin"))) {
+            res.set_header(name, value);
+        }
     });
     // Whatever the library answers by itself (unknown paths and methods, bodies too large,
     // malformed requests) gets the same envelope as the backend's own failures.

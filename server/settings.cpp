@@ -115,6 +115,14 @@ Status parse_settings(std::string_view json_text, ServerSettings& out) {
             s = read_limit(v, key, out.per_address_limit);
         } else if (key == "per_player_limit") {
             s = read_limit(v, key, out.per_player_limit);
+        } else if (key == "allowed_origins") {
+            s = read_texts(v, key, out.allowed_origins);
+            for (const std::string& o : out.allowed_origins) {
+                if (o == "*" || o == "null" || o.find("://") == std::string::npos ||
+                    o.back() == '/') {
+                    return bad(key, "must list origins such as \"https://play.example.org\"");
+                }
+            }
         } else if (key == "trusted_proxies") {
             s = read_texts(v, key, out.trusted_proxies);
         } else if (key == "geoip_database") {

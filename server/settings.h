@@ -47,6 +47,9 @@ struct ServerSettings {
     int threads = 64;
     // How often the leaderboards read what other processes on the same database wrote.
     int leaderboard_refresh_ms = 500;
+    // The origins of the web pages that may call the server from a browser (scheme, host and
+    // port, e.g. "https://play.example.org"); none by default.
+    std::vector<std::string> allowed_origins;
     // One line per request on stderr (method, path, status, time; never bodies or tokens).
     bool access_log = false;
 };

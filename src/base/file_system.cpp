@@ -52,7 +52,13 @@ namespace {
 // A name for a temporary file beside `path` that no other writer is using: 16 random hex digits.
 fs::path random_temp_path(const fs::path& path) {
     std::uint64_t bits = 0;
-    if (::getrandom(&bits, sizeof bits, 0) != static_cast<ssize_t>(sizeof bits)) {
+#ifdef __EMSCRIPTEN__
+    // The browser build's C library has the entropy call only under its portable name.
+    const bool random_ok = ::getentropy(&bits, sizeof bits) == 0;
+#else
+    const bool random_ok = ::getrandom(&bits, sizeof bits, 0) == static_cast<ssize_t>(sizeof bits);
+#endif
+    if (!random_ok) {
         // No entropy at hand: the process id and the clock still tell writers apart, and
         // O_EXCL refuses a name that is taken anyway.
         bits =

@@ -72,6 +72,7 @@ ALLOWED = {
     "editor": {"base", "services", "engine", "puzzle", "puzzle_view", "helpers_core", "helpers",
                "editor"},
     "shell": None,  # the composition root sees everything
+    "web": None,  # so does the browser build's
 }
 
 SDL_FILES = re.compile(r"^(engine/sdl/.*|shell/app\.cpp|shell/main\.cpp)$")

@@ -563,6 +563,74 @@ TEST_P(ServerTest, DisplayNamesAreTrimmedAndChecked) {
         400);
 }
 
+TEST_P(ServerTest, PagesOfConfiguredOriginsAloneMayCallFromABrowser) {
+    ServerSettings settings = test_settings();
+    settings.allowed_origins = {"https://play.example.org", "http://127.0.0.1:8000"};
+    start(std::move(settings));
+    httplib::Client client("127.0.0.1", server_->port());
+    client.set_read_timeout(20);
+    const auto preflight = [&](const std::string& origin, const std::string& method) {
+        return client.Options("/Client/LoginWithCustomID",
+                              {{"Origin", origin},
+                               {"Access-Control-Request-Method", method},
+                               {"Access-Control-Request-Headers", "content-type"}});
+    };
+    // The browser's question before a page's POST: only a listed origin asking for POST is
+    // told yes, with the token header among those it may send.
+    struct Case {
+        std::string origin;
+        std::string method;
+        int status;
+    };
+    for (const Case& c :
+         {Case{"https://play.example.org", "POST", 204}, Case{"http://127.0.0.1:8000", "POST", 204},
+          Case{"https://evil.example.org", "POST", 403},
+          Case{"https://play.example.org.evil.org", "POST", 403},
+          Case{"http://play.example.org", "POST", 403}, Case{"null", "POST", 403},
+          Case{"https://play.example.org", "DELETE", 403}}) {
+        SCOPED_TRACE(c.origin + " " + c.method);
+        auto res = preflight(c.origin, c.method);
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, c.status);
+        EXPECT_EQ(res->get_header_value("Access-Control-Allow-Origin"),
+                  c.status == 204 ? c.origin : "");
+        if (c.status == 204) {
+            EXPECT_EQ(res->get_header_value("Access-Control-Allow-Methods"), "POST");
+            EXPECT_NE(res->get_header_value("Access-Control-Allow-Headers").find("X-Authorization"),
+                      std::string::npos);
+        }
+    }
+    // The answers themselves carry the permission for a listed origin only; the call works
+    // either way (the browser, not the server, keeps an answer from a page not allowed).
+    const std::string body =
+        json{{"CustomId", "cors-1"}, {"TitleId", kTitle}, {"CreateAccount", true}}.dump();
+    for (const std::string origin : {"https://play.example.org", "https://evil.example.org"}) {
+        auto res = client.Post("/Client/LoginWithCustomID", {{"Origin", origin}}, body,
+                               "application/json");
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, 200);
+        EXPECT_EQ(res->get_header_value("Access-Control-Allow-Origin"),
+                  origin == "https://play.example.org" ? origin : "");
+        EXPECT_EQ(res->get_header_value("Vary"), "Origin");
+    }
+    // An error answer reaches a listed page too, so that it can show what went wrong.
+    auto missing = client.Post("/Client/NoSuchCall", {{"Origin", "https://play.example.org"}}, "{}",
+                               "application/json");
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->status, 404);
+    EXPECT_EQ(missing->get_header_value("Access-Control-Allow-Origin"), "https://play.example.org");
+}
+
+TEST_P(ServerTest, WithNoOriginsConfiguredNoPageMayCall) {
+    httplib::Client client("127.0.0.1", server_->port());
+    auto res = client.Options(
+        "/Client/LoginWithCustomID",
+        {{"Origin", "https://play.example.org"}, {"Access-Control-Request-Method", "POST"}});
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 403);
+    EXPECT_FALSE(res->has_header("Access-Control-Allow-Origin"));
+}
+
 TEST_P(ServerTest, MalformedRequestsGetTheRightStatusAndTheServerKeepsServing) {
     const Player p = login("fuzzy");
     struct Case {

@@ -13,6 +13,7 @@ TEST(Settings, AFileOverridesTheDefaultsItNames) {
         "daily_grant": null,
         "per_player_limit": {"per_second": 2, "burst": 5},
         "trusted_proxies": ["10.0.0.1"],
+        "allowed_origins": ["https://play.example.org"],
         "max_score": 500
     })",
                                s)
@@ -22,6 +23,7 @@ TEST(Settings, AFileOverridesTheDefaultsItNames) {
     EXPECT_FALSE(s.daily_grant.has_value());
     EXPECT_EQ(s.per_player_limit.burst, 5);
     EXPECT_EQ(s.trusted_proxies, (std::vector<std::string>{"10.0.0.1"}));
+    EXPECT_EQ(s.allowed_origins, (std::vector<std::string>{"https://play.example.org"}));
     EXPECT_EQ(s.max_score, 500);
     EXPECT_EQ(s.leaderboards, ServerSettings{}.leaderboards) << "unnamed keys keep their default";
 }
@@ -47,6 +49,11 @@ TEST(Settings, UnknownKeysAndWrongTypesAreRefusedByName) {
         {R"({"daily_grant": {"name": "reveal", "count": 1, "extra": 2}})", "daily_grant.extra"},
         {R"({"per_address_limit": {"per_second": -2}})", "per_address_limit.per_second"},
         {R"({"threads": 0})", "threads"},
+        // Every origin at once, or a page with no origin, is never a configured origin.
+        {R"({"allowed_origins": ["*"]})", "allowed_origins"},
+        {R"({"allowed_origins": ["null"]})", "allowed_origins"},
+        {R"({"allowed_origins": ["play.example.org"]})", "allowed_origins"},
+        {R"({"allowed_origins": ["https://play.example.org/"]})", "allowed_origins"},
         {R"([1])", "JSON object"},
     };
     for (const auto& [text, key] : cases) {
