@@ -179,7 +179,7 @@ async function main() {
 
       const opened = await page.open(browser, server.address().port, w, h,
                                      {script: 1, seed: o.seed, dark: 0, lang: 'en', offline: 1,
-                                      backend: kNoBackend});
+                                      backend: kNoBackend}, true);
       const web = await runWeb(opened, all, o.out);
       const result = {dumps: nativeAll.length, differences: [], textSizeWorstPx: 0,
                       firstFrameMs: opened.firstFrameMs, scenes: nativeAll.map((d) =>
@@ -195,6 +195,7 @@ async function main() {
       const errors = opened.messages.filter((m) => /error/i.test(m));
       if (errors.length > 0) result.pageErrors = errors;
       await opened.page.close();
+      await opened.context.close();
       report.sizes[size] = result;
       report.mismatches += result.differences.length;
       console.log(`${size}: ${nativeAll.length} dumps, ${result.differences.length} differences ` +

@@ -42,9 +42,11 @@ function chromiumPath() {
 }
 
 // Opens the page at `width`x`height` pixels with the query `params`; resolves once the first
-// frame is painted.
-async function open(browser, port, width, height, params) {
-  const page = await browser.newPage();
+// frame is painted. With `fresh` the page gets a browser context of its own, so it starts with
+// empty local storage as a native run starts with an empty documents folder.
+async function open(browser, port, width, height, params, fresh = false) {
+  const context = fresh ? await browser.createIncognitoBrowserContext() : null;
+  const page = await (context || browser).newPage();
   await page.setViewport({width: width, height: height, deviceScaleFactor: 1});
   const messages = [];
   page.on('console', (m) => messages.push(m.text()));
@@ -55,7 +57,8 @@ async function open(browser, port, width, height, params) {
   await page.waitForFunction(() => window.Module && Module.lumenta && Module.lumenta.ready,
                              {timeout: 60000});
   const firstFrameMs = await page.evaluate(() => Module.lumenta.firstFrameAt);
-  return {page: page, messages: messages, firstFrameMs: firstFrameMs, loadMs: Date.now() - started};
+  return {page: page, context: context, messages: messages, firstFrameMs: firstFrameMs,
+          loadMs: Date.now() - started};
 }
 
 // Plays one script line in the page and returns what it printed. Network work the game started

@@ -34,7 +34,7 @@ EMSCRIPTEN_KEEPALIVE void lumenta_on_visibility(void* backend, int hidden) {
     static_cast<lumenta::BrowserBackend*>(backend)->visibility(hidden != 0);
 }
 EMSCRIPTEN_KEEPALIVE void lumenta_on_resize(void* backend, int width, int height) {
-    static_cast<lumenta::BrowserBackend*>(backend)->resize(width, height);
+    static_cast<lumenta::BrowserBackend*>(backend)->page_resized(width, height);
 }
 // Plays one control-script line and returns its output, valid until the next call.
 EMSCRIPTEN_KEEPALIVE const char* lumenta_on_script(void* backend, const char* line) {
@@ -145,10 +145,17 @@ void BrowserBackend::visibility(bool hidden) {
     force_draw_ = true;
 }
 
-void BrowserBackend::resize(int width, int height) {
+void BrowserBackend::page_resized(int width, int height) {
     if (width <= 0 || height <= 0) return;
     engine_->resize(width, height);
     force_draw_ = true;
+}
+
+bool BrowserBackend::resize(int pixel_width, int pixel_height) {
+    if (pixel_width <= 0 || pixel_height <= 0) return false;
+    lumenta_web_set_size(pixel_width, pixel_height);
+    page_resized(pixel_width, pixel_height);
+    return true;
 }
 
 void BrowserBackend::advance(double ms) {

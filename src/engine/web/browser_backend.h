@@ -60,11 +60,14 @@ class BrowserBackend final : public ScriptHost {
     void edit_key(int key, bool shift);
     bool editing() { return engine_->text_focus().active(); }
     void visibility(bool hidden);
-    void resize(int width, int height);
+    // The page gave the canvas a new size.
+    void page_resized(int width, int height);
 
-    // ScriptHost: virtual time; a screenshot is kept by the page under its name.
+    // ScriptHost: virtual time; a screenshot is kept by the page under its name; a new size
+    // fixes the canvas at it.
     void advance(double ms) override;
     bool shot(const std::string& path) override;
+    bool resize(int pixel_width, int pixel_height) override;
 
   private:
     Engine* engine_;

@@ -207,6 +207,15 @@ mergeInto(LibraryManager.library, {
     return which === 0 ? w : h;
   },
 
+  // Gives the canvas a fixed size in pixels from now on (a script's resize line).
+  lumenta_web_set_size__deps: ['lumenta_web_canvas_size'],
+  lumenta_web_set_size: function (w, h) {
+    const c = Module.lumenta.config;
+    c.width = w;
+    c.height = h;
+    _lumenta_web_canvas_size(0);
+  },
+
   // The page's configuration as JSON text (the C++ half parses it with its bounds).
   lumenta_web_config: function () {
     return allocateUTF8(JSON.stringify(Module.lumenta.config));

@@ -8,6 +8,8 @@ extern "C" {
 void lumenta_web_setup(void* backend);
 void lumenta_web_run();
 int lumenta_web_canvas_size(int which);
+// Fixes the canvas at `w` x `h` pixels.
+void lumenta_web_set_size(int w, int h);
 // JSON text made with malloc; the caller frees it.
 char* lumenta_web_config();
 int lumenta_web_dark_mode();
