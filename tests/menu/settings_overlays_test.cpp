@@ -75,6 +75,19 @@ TEST(SettingOverlay, SwitchesAreSavedAtOnceAndAWarningFollowsTurningOneOn) {
     EXPECT_EQ(app.dump()["overlay"], "setting") << "a switch does not close the overlay";
 }
 
+TEST(SettingOverlay, AWarningShownStaysThroughANewScreenSize) {
+    MenuApp app;
+    app.tap("setting2");
+    app.tap("englishDefinitions", 100);
+    const auto warning = app.utils().returnLocalString("warningEnglishDefinitions");
+    ASSERT_EQ(app.overlay()["warning"], warning);
+    app.run("resize 1280 720");
+    EXPECT_EQ(app.overlay()["warning"], warning);
+    EXPECT_EQ(row(app.overlay(), "englishDefinitions")["on"], true);
+    app.run("resize 720 1280");
+    EXPECT_EQ(app.overlay()["warning"], warning);
+}
+
 TEST(SettingOverlay, OnAFreshInstallThePrivacySwitchesShowWhatTheGameDoes) {
     MenuApp app;
     app.tap("setting2");

@@ -46,6 +46,7 @@ void SettingOverlay::draw(const std::optional<std::string>& warning) {
     drawn_.clear();
     hidden_.clear();
     warning_text_.reset();
+    warning_key_ = warning;
 
     const SwitchRules::Lookup lookup = [this](std::string_view key) { return saved(key); };
     std::vector<std::size_t> shown;

@@ -60,6 +60,9 @@ class SettingOverlay final : public OverlayScene {
     void extra_state(nlohmann::json& state) const override;
     // On a sub-page as its back arrow, else as its close button.
     void cancel_by_back() override;
+    // A warning shown stays through a relayout.
+    void keep_for_rebuild() override { kept_warning_ = warning_key_; }
+    void restore_after_rebuild() override { draw(kept_warning_); }
 
   private:
     struct DrawnRow {
@@ -86,6 +89,9 @@ class SettingOverlay final : public OverlayScene {
     std::vector<DrawnRow> drawn_;
     std::vector<std::string> hidden_;
     std::optional<std::string> warning_text_;
+    // The text key of the warning shown, and the one a relayout keeps.
+    std::optional<std::string> warning_key_;
+    std::optional<std::string> kept_warning_;
 };
 
 }  // namespace lumenta
