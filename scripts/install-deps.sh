@@ -12,8 +12,11 @@ packages=(
   xvfb xauth python3
   # The browser build (scripts/build-web.sh) and its check in headless Chromium, driven by
   # puppeteer-core from npm (tests/web/install.sh).
-  emscripten nodejs npm chromium
+  emscripten nodejs chromium
 )
+# A node that brings its own npm (some installations of node do, and then conflict with the
+# distribution's npm package) needs no npm package.
+command -v npm >/dev/null || packages+=(npm)
 if [ "${LUMENTA_TEST_DEPS:-0}" = 1 ]; then
   # Spelling dictionaries the vocabulary check reads; clang with libFuzzer and the sanitizer
   # runtimes (libclang-rt) for scripts/fuzz-smoke.sh; clang-format and clang-tidy (with
