@@ -27,7 +27,9 @@ namespace n = game_names;
 
 constexpr float kLevelCompleteBoxHeight = 150;
 constexpr float kWordListErrorBoxHeight = 200;
-constexpr float kPointsTextSize = 30;
+constexpr float kPointsTextSize = 24;
+// Room around the figure inside its pill.
+constexpr float kPointsPadding = 8;
 constexpr double kPointsShownMs = 500;
 constexpr double kPointsFadeMs = 400;
 // A selection that spelt nothing: its line shakes sideways, dying down, then fades.
@@ -422,15 +424,25 @@ void GameScene::show_points(int points, const BoardLine& line) {
     style.size = kPointsTextSize;
     style.bold = true;
     style.align = TextAlign::kCenter;
-    auto* text =
-        view_->add(std::make_unique<Text>(screen_.text, "+" + std::to_string(points), style));
-    text->x = layout_.board_left + (a.x + b.x) / 2;
+    // A pill in the line's colour under the figure, so it reads over the letters it crosses.
+    auto* badge = view_->add(std::make_unique<Group>());
+    badge->x = layout_.board_left + (a.x + b.x) / 2;
     // Just above the line, so the word stays readable under it.
-    text->y = layout_.board_top + (a.y + b.y) / 2 - layout_.tile_size * 0.8F;
-    text->fill = utils_.isDarkMode() ? Color{1, 1, 1, 1} : Color{0.05F, 0.05F, 0.05F, 1};
-    text->stroke = utils_.isDarkMode() ? Color{0, 0, 0, 1} : Color{1, 1, 1, 1};
-    text->stroke_width = 2;
-    floating_points_ = text->handle();
+    badge->y = layout_.board_top + (a.y + b.y) / 2 - layout_.tile_size * 0.8F;
+    const Color fill = line_fill(line);
+    auto* pill = badge->add(std::make_unique<Rectangle>(0, 0, 0));
+    auto* text =
+        badge->add(std::make_unique<Text>(screen_.text, "+" + std::to_string(points), style));
+    text->fill = readable_on(fill);
+    const float height = text->height() + kPointsPadding;
+    pill->size_w = text->width() + 2 * kPointsPadding;
+    pill->size_h = height;
+    pill->corner_radius = height / 2;
+    pill->fill = Color{fill.r, fill.g, fill.b, 1};
+    pill->stroke = utils_.isDarkMode() ? Color{0, 0, 0, 0.6F} : Color{1, 1, 1, 0.9F};
+    pill->stroke_width = 2;
+    floating_points_ = badge->handle();
+    floating_points_text_ = text->handle();
     // Shown for a moment, then it fades out and goes.
     const NodeHandle handle = floating_points_;
     screen_.scheduler.after(
@@ -657,7 +669,7 @@ nlohmann::json GameScene::dump_state() const {
         {"resumed", resumed_},
         {"floatingPoints",
          floating_points_.get() != nullptr
-             ? nlohmann::json(static_cast<const Text*>(floating_points_.get())->text())
+             ? nlohmann::json(static_cast<const Text*>(floating_points_text_.get())->text())
              : nlohmann::json()},
         {"wordButtons", std::move(buttons)},
         {"level", utils_.getUserLevel(session_.language())},

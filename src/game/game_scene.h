@@ -162,6 +162,7 @@ class GameScene final : public Scene, public OverlayParent {
     std::unique_ptr<WordLookup> lookup_;
     std::unique_ptr<Reveals> reveals_;
     NodeHandle floating_points_;
+    NodeHandle floating_points_text_;
     NodeHandle first_run_hint_;
     NodeHandle miss_line_;
     Subscription miss_shake_;
