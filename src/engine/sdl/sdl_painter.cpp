@@ -213,14 +213,19 @@ void SdlPainter::paint(const DrawList& list) {
             std::erase_if(dirty_, [](const SDL_Rect& d) { return SDL_RectEmpty(&d); });
             dirty_ok = area < kDirtyShare * static_cast<double>(width) * height;
         }
+        // A retained output is the last frame itself; otherwise the painter's copy of it is.
+        SDL_Texture* target = retained_ ? nullptr : frame_target_.get();
+        changed_.clear();
         if (dirty_ok) {
-            SDL_SetRenderTarget(sdl_, frame_target_.get());
+            SDL_SetRenderTarget(sdl_, target);
             for (const SDL_Rect& d : dirty_) {
                 paint_dirty(list, d);
                 SDL_UnionRect(&last_dirty_, &d, &last_dirty_);
             }
+            changed_ = dirty_;
         } else {
-            SDL_SetRenderTarget(sdl_, frame_target_.get());
+            SDL_SetRenderTarget(sdl_, target);
+            changed_.push_back({0, 0, width, height});
             SDL_RenderSetClipRect(sdl_, nullptr);
             SDL_RenderCopy(sdl_, base_.get(), nullptr, nullptr);
             replay_clips(list, k);
@@ -231,12 +236,13 @@ void SdlPainter::paint(const DrawList& list) {
         clips_.clear();
         SDL_SetRenderTarget(sdl_, nullptr);
         SDL_RenderSetClipRect(sdl_, nullptr);
-        SDL_RenderCopy(sdl_, frame_target_.get(), nullptr, nullptr);
+        if (!retained_) SDL_RenderCopy(sdl_, frame_target_.get(), nullptr, nullptr);
         frame_valid_ = true;
         frame_base_key_ = base_key_;
         frame_base_count_ = k;
     } else {
         frame_valid_ = false;
+        changed_.assign(1, {0, 0, width, height});
         SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(sdl_, byte(bg.r), byte(bg.g), byte(bg.b), 255);
         std::size_t from = 0;
@@ -319,6 +325,14 @@ void SdlPainter::paint_dirty(const DrawList& list, SDL_Rect dirty) {
 }
 
 bool SdlPainter::prepare_frame(int width, int height) {
+    if (retained_) {
+        // The output is the frame; only its size is to be checked.
+        if (frame_width_ != width || frame_height_ != height) frame_valid_ = false;
+        frame_target_.reset();
+        frame_width_ = width;
+        frame_height_ = height;
+        return base_width_ == width && base_height_ == height;
+    }
     if (frame_target_ && base_width_ == width && base_height_ == height && frame_width_ == width &&
         frame_height_ == height)
         return true;

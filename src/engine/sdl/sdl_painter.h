@@ -40,6 +40,22 @@ class SdlPainter final : public Painter {
 
     void paint(const DrawList& list) override;
 
+    // Tells the painter that its output keeps its pixels from one frame to the next (a
+    // window's own surface): a frame that differs from the last in a few places is then
+    // painted there straight onto the output, with no screen-sized copy in between, and
+    // `changed` names the places to show. Off by default: a window renderer's back buffer is
+    // undefined after a present, so the painter keeps the last frame in a texture of its own.
+    void set_retained_output(bool retained) {
+        retained_ = retained;
+        frame_valid_ = false;
+    }
+    // Forgets what the output holds (it was drawn over or replaced): the next frame is
+    // painted whole.
+    void invalidate_output() { frame_valid_ = false; }
+    // The rectangles of the output the last paint changed; the whole output when it was
+    // painted all over. What a present of just those must show.
+    const std::vector<SDL_Rect>& changed() const { return changed_; }
+
     // Bytes of text textures kept at most (each counts width x height x 4).
     static constexpr std::size_t kTextBudget = 16U << 20U;
 
@@ -135,6 +151,8 @@ class SdlPainter final : public Painter {
     std::vector<std::vector<SDL_Rect>> last_bands_;
     std::vector<SDL_Rect> dirty_;
     SDL_Rect last_dirty_{0, 0, 0, 0};
+    bool retained_ = false;
+    std::vector<SDL_Rect> changed_;
 
   public:
     // The pixels the last paint repainted over the last frame (empty when it painted all).
