@@ -23,7 +23,9 @@ void SplashScene::place_logo(const char* name, float y, bool dark) {
     if (!size) return;
     auto* logo = view_->add(std::make_unique<Image>(path, static_cast<float>(size->first),
                                                     static_cast<float>(size->second)));
-    logo->scale_x = logo->scale_y = w / 900.0F;
+    // The files are made at the size a 720-unit-wide screen shows them, so there they are
+    // drawn pixel for pixel.
+    logo->scale_x = logo->scale_y = w / 720.0F;
     logo->x = w / 2;
     logo->y = y;
 }
