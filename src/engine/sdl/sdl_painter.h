@@ -76,6 +76,10 @@ class SdlPainter final : public Painter {
 
     void rect(const DrawRect& r);
     void line(const DrawLine& l);
+    // A straight line drawn from coverage computed here, band by band: software renderers
+    // set up, clip and blend each triangle of a mesh apart, which costs a drag frame most of
+    // its time.
+    void raster_line(const DrawLine& l);
     void image(const DrawImage& i);
     void text(const DrawText& t);
     CachedTexture& text_entry(const DrawText& t);
@@ -116,6 +120,12 @@ class SdlPainter final : public Painter {
     // The clips in force, innermost last, already intersected with the ones around them.
     std::vector<SDL_Rect> clips_;
     TexturePtr edge_;
+    // The renderer paints without a GPU; lines are then rasterised by the painter.
+    bool software_ = false;
+    TexturePtr stroke_;
+    int stroke_width_ = 0;
+    int stroke_height_ = 0;
+    std::vector<SDL_Rect> line_bands_;
     std::size_t text_bytes_ = 0;
 
     // The cached start: the background and commands [0, base_count_) painted into `base_`,

@@ -33,6 +33,11 @@ WindowCanvas::~WindowCanvas() {
 bool WindowCanvas::make_surface_painter() {
     painter_.reset();
     renderer_.reset();
+    // The system's own window buffer takes the changed rectangles as they are; SDL would
+    // otherwise put the surface behind a GPU texture, which uploads and draws all of it on
+    // every present (and, with no GPU, rasterises that in software as well). Set by the
+    // environment, the hint wins.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     surface_ = SDL_GetWindowSurface(window_);
     surface_lost_ = false;
     if (surface_ == nullptr) {
