@@ -174,6 +174,8 @@ void BM_DragFrame(benchmark::State& state) {
         }
     }
     state.counters["cmds"] = static_cast<double>(engine.draw_list().commands.size());
+    // 1 when the window is painted through a GPU renderer, 0 in its own surface.
+    if (window) state.counters["gpu"] = window->canvas->software() ? 0 : 1;
     state.counters["median_ms"] = ms[ms.size() / 2];
     const auto frames = static_cast<double>(ms.size());
     if (window) {

@@ -1,8 +1,32 @@
 #include "engine/sdl/window_canvas.h"
 
+#include <cstring>
+#include <initializer_list>
 #include <utility>
 
 namespace lumenta {
+namespace {
+
+// Whether `renderer` draws through OpenGL rasterised on the CPU (as with no GPU, or a virtual
+// display): its presents copy the whole frame, which costs far more than what changed.
+bool rasterised_on_cpu(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+    if ((info.flags & SDL_RENDERER_SOFTWARE) != 0) return true;
+    if (info.name == nullptr || std::strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (get == nullptr) return false;
+    const auto* name = reinterpret_cast<const char*>(get(kGlRenderer));
+    if (name == nullptr) return false;
+    for (const char* cpu : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"}) {
+        if (std::strstr(name, cpu) != nullptr) return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 WindowCanvas::WindowCanvas(SDL_Window* window, bool software, SdlTextEngine& text,
                            FileSystem& files, std::filesystem::path resources, std::ostream& log)
@@ -15,11 +39,12 @@ WindowCanvas::WindowCanvas(SDL_Window* window, bool software, SdlTextEngine& tex
     if (!software_) {
         renderer_.reset(SDL_CreateRenderer(window_, -1,
                                            SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
-        if (renderer_) {
+        if (renderer_ && !rasterised_on_cpu(renderer_.get())) {
             painter_ = std::make_unique<SdlPainter>(renderer_.get(), *text_, *files_, resources_,
                                                     *log_);
             return;
         }
+        renderer_.reset();
         software_ = true;
     }
     make_surface_painter();

@@ -20,7 +20,8 @@ namespace lumenta {
 // window's own surface, which keeps its pixels from frame to frame, and a present sends the
 // display only the rectangles the frame changed: during a drag that is a few bands around the
 // line instead of the whole screen, which at phone sizes is most of a software frame's cost.
-// A window whose accelerated renderer cannot be made is painted in software.
+// A window whose accelerated renderer cannot be made, or is OpenGL rasterised on the CPU, is
+// painted in software: its own surface then costs a fraction of a full present.
 class WindowCanvas final {
   public:
     // REQUIRES: `window` and everything given outlive the canvas.
