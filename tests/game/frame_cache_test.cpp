@@ -19,7 +19,8 @@ using testing::AppHarness;
 
 // The engine's draw list painted by a new painter that has nothing cached.
 SurfacePtr paint_fresh(AppHarness& h, int width, int height) {
-    SurfacePtr fresh(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+    SurfacePtr fresh(
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
     RendererPtr renderer(SDL_CreateSoftwareRenderer(fresh.get()));
     if (!renderer) return nullptr;
     HeadlessBackend& b = h.app().headless();

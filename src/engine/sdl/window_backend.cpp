@@ -26,8 +26,8 @@ WindowBackend::WindowBackend(Engine& engine, SdlTextEngine& text, FileSystem& fi
         log << "lumenta: cannot open a window: " << SDL_GetError() << '\n';
         return;
     }
-    canvas_ = std::make_unique<WindowCanvas>(window_.get(), options_.software_renderer, text,
-                                             files, engine.config().resources, log);
+    canvas_ = std::make_unique<WindowCanvas>(window_.get(), options_.software_renderer, text, files,
+                                             engine.config().resources, log);
     if (!canvas_->ok()) return;
     int pw = 0, ph = 0;
     output_size(pw, ph);

@@ -37,11 +37,11 @@ WindowCanvas::WindowCanvas(SDL_Window* window, bool software, SdlTextEngine& tex
       resources_(std::move(resources)),
       log_(&log) {
     if (!software_) {
-        renderer_.reset(SDL_CreateRenderer(window_, -1,
-                                           SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+        renderer_.reset(
+            SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
         if (renderer_ && !rasterised_on_cpu(renderer_.get())) {
-            painter_ = std::make_unique<SdlPainter>(renderer_.get(), *text_, *files_, resources_,
-                                                    *log_);
+            painter_ =
+                std::make_unique<SdlPainter>(renderer_.get(), *text_, *files_, resources_, *log_);
             return;
         }
         renderer_.reset();
@@ -76,8 +76,7 @@ bool WindowCanvas::make_surface_painter() {
         *log_ << "lumenta: cannot create a renderer: " << SDL_GetError() << '\n';
         return false;
     }
-    painter_ =
-        std::make_unique<SdlPainter>(renderer_.get(), *text_, *files_, resources_, *log_);
+    painter_ = std::make_unique<SdlPainter>(renderer_.get(), *text_, *files_, resources_, *log_);
     painter_->set_retained_output(true);
     return true;
 }
@@ -87,8 +86,7 @@ bool WindowCanvas::follow_window() {
     // The window hands out a new surface after a resize; the old one goes with that call, so
     // nothing may be painted into it any more.
     SDL_Surface* now = surface_lost_ ? nullptr : SDL_GetWindowSurface(window_);
-    if (now != nullptr && now == surface_ && now->w == surface_width_ &&
-        now->h == surface_height_)
+    if (now != nullptr && now == surface_ && now->w == surface_width_ && now->h == surface_height_)
         return false;
     return make_surface_painter();
 }
@@ -108,8 +106,8 @@ void WindowCanvas::present(bool whole) {
     if (whole) {
         failed = SDL_UpdateWindowSurface(window_);
     } else if (!changed.empty()) {
-        failed = SDL_UpdateWindowSurfaceRects(window_, changed.data(),
-                                              static_cast<int>(changed.size()));
+        failed =
+            SDL_UpdateWindowSurfaceRects(window_, changed.data(), static_cast<int>(changed.size()));
     }
     // A surface the window no longer takes is replaced before the next frame.
     if (failed != 0) surface_lost_ = true;

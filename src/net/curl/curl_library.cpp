@@ -48,9 +48,8 @@ std::unique_ptr<const CurlLibrary> CurlLibrary::open() {
     void* handle = nullptr;
     // The names of the library with its current interface (4) on each system, then the
     // development link.
-    for (const char* name : {"libcurl.so.4", "libcurl-gnutls.so.4", "libcurl.so",
-                             "libcurl.4.dylib", "libcurl.dylib", "libcurl-x64.dll", "libcurl.dll",
-                             "libcurl-4.dll"}) {
+    for (const char* name : {"libcurl.so.4", "libcurl-gnutls.so.4", "libcurl.so", "libcurl.4.dylib",
+                             "libcurl.dylib", "libcurl-x64.dll", "libcurl.dll", "libcurl-4.dll"}) {
         handle = open_shared(name);
         if (handle != nullptr) break;
     }

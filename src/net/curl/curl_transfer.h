@@ -22,8 +22,10 @@ class CurlTransfer final {
     // A ready transfer, or the refusal or failure to deliver in its place. REQUIRES:
     // url.allowed(). Headers whose name is not an HTTP token or whose value holds CR, LF or
     // NUL are refused, since they would inject lines into the request. `lib` outlives it.
-    static std::variant<std::unique_ptr<CurlTransfer>, HttpResponse> create(
-        const CurlLibrary& lib, RequestId id, HttpRequest request, CheckedUrl url);
+    static std::variant<std::unique_ptr<CurlTransfer>, HttpResponse> create(const CurlLibrary& lib,
+                                                                            RequestId id,
+                                                                            HttpRequest request,
+                                                                            CheckedUrl url);
 
     CurlTransfer(const CurlTransfer&) = delete;
     CurlTransfer& operator=(const CurlTransfer&) = delete;

@@ -85,7 +85,8 @@ void CurlWorker::run() {
             std::this_thread::sleep_for(kErrorPause);
         }
     }
-    for (const auto& transfer : active_) lib_->multi_remove_handle(multi_.get(), transfer->handle());
+    for (const auto& transfer : active_)
+        lib_->multi_remove_handle(multi_.get(), transfer->handle());
     active_.clear();
 }
 
