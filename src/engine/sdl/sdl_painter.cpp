@@ -660,16 +660,21 @@ void SdlPainter::raster_line(const DrawLine& line) {
                 const float along = px * ux + py * uy;
                 const float across = std::fabs(px * uy - py * ux);
                 float cov = 0;
-                if (line.round_caps) {
-                    const float t = std::clamp(along, 0.0F, len);
-                    const float ex = px - ux * t, ey = py - uy * t;
-                    cov = (half - std::sqrt(ex * ex + ey * ey)) / kSoft + 0.5F;
-                } else {
+                if (across >= half + kSoft) {
+                    cov = 0;  // beyond the edge's fade, as most of a band is
+                } else if (!line.round_caps) {
                     cov = std::min((half - across) / kSoft + 0.5F,
                                    std::min(along, len - along) / kSoft + 0.5F);
+                } else if (along >= 0 && along <= len) {
+                    cov = (half - across) / kSoft + 0.5F;
+                } else {
+                    // Beyond an end: the distance to that end's centre.
+                    const float t = along < 0 ? 0 : len;
+                    const float ex = px - ux * t, ey = py - uy * t;
+                    cov = (half - std::sqrt(ex * ex + ey * ey)) / kSoft + 0.5F;
                 }
                 cov = std::clamp(cov, 0.0F, 1.0F);
-                row[x] = (static_cast<Uint32>(std::lround(cov * alpha)) << 24) | rgb;
+                row[x] = (static_cast<Uint32>(cov * alpha + 0.5F) << 24) | rgb;
             }
         }
         SDL_UnlockTexture(stroke_.get());
