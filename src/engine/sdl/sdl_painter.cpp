@@ -674,7 +674,7 @@ void SdlPainter::raster_line(const DrawLine& line) {
                     cov = (half - std::sqrt(ex * ex + ey * ey)) / kSoft + 0.5F;
                 }
                 cov = std::clamp(cov, 0.0F, 1.0F);
-                row[x] = (static_cast<Uint32>(cov * alpha + 0.5F) << 24) | rgb;
+                row[x] = (static_cast<Uint32>(cov * alpha) << 24) | rgb;
             }
         }
         SDL_UnlockTexture(stroke_.get());
