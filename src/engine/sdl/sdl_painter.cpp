@@ -12,7 +12,6 @@
 namespace lumenta {
 namespace {
 
-constexpr std::uint64_t kKeepFrames = 120;
 // A cached start that still matches is kept while the frame changes no more than this many
 // commands after it; past that, the start is painted anew up to the first change.
 constexpr std::size_t kRecacheAfter = 8;
@@ -401,9 +400,9 @@ void SdlPainter::paint_command(const DrawCommand& command) {
 }
 
 void SdlPainter::evict() {
-    if (frame_ % 30 == 0) {
+    if (frame_ % std::min<std::uint64_t>(30, keep_frames_) == 0) {
         const auto stale = [this](const auto& entry) {
-            return entry.second.used + kKeepFrames < frame_;
+            return entry.second.used + keep_frames_ < frame_;
         };
         std::erase_if(shapes_, stale);
         for (auto it = texts_.begin(); it != texts_.end();) {

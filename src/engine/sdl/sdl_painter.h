@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -55,6 +56,13 @@ class SdlPainter final : public Painter {
     // The rectangles of the output the last paint changed; the whole output when it was
     // painted all over. What a present of just those must show.
     const std::vector<SDL_Rect>& changed() const { return changed_; }
+
+    // How many frames a shape or text no frame drew is kept: by default four seconds of
+    // frames at 30 a second. A painter that paints only now and then (the screenshots of a
+    // headless run) keeps fewer, since there 120 frames may span minutes of new texts.
+    void set_keep_frames(std::uint64_t frames) {
+        keep_frames_ = std::max<std::uint64_t>(1, frames);
+    }
 
     // Bytes of text textures kept at most (each counts width x height x 4).
     static constexpr std::size_t kTextBudget = 16U << 20U;
@@ -113,6 +121,7 @@ class SdlPainter final : public Painter {
     std::filesystem::path resources_;
     std::ostream* log_;
     std::uint64_t frame_ = 0;
+    std::uint64_t keep_frames_ = 120;
     std::map<ShapeKey, CachedTexture> shapes_;
     std::map<std::tuple<std::string, std::string, int, int, int, int>, CachedTexture> texts_;
     // Pictures stay for the painter's life; a file that failed maps to null and is not retried.
