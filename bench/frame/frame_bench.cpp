@@ -19,6 +19,7 @@
 
 #include "engine/sdl/headless_backend.h"
 #include "engine/sdl/sdl_painter.h"
+#include "engine/sdl/window_canvas.h"
 #include "game/game_params.h"
 #include "support/app_harness.h"
 
@@ -60,28 +61,27 @@ struct DraggingGame {
     }
 };
 
-// A window of its own with its own painter of the game's draw list.
+// A window of its own, painted and presented the way the game's window is, from the game's
+// draw list.
 struct Window {
     SDL_Window* window = nullptr;
-    RendererPtr renderer;
-    std::unique_ptr<SdlPainter> painter;
+    std::unique_ptr<WindowCanvas> canvas;
+    SdlPainter* painter = nullptr;
 
     Window(DraggingGame& game, int w, int h, bool software) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+        // No vsync: the benchmark measures what a frame costs, not the display's rate.
+        SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
         window = SDL_CreateWindow("frame_bench", 0, 0, w, h, 0);
         if (window == nullptr) return;
-        // No vsync: the benchmark measures what a frame costs, not the display's rate.
-        renderer.reset(SDL_CreateRenderer(
-            window, -1, software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED));
-        if (!renderer) return;
         HeadlessBackend& b = game.h.app().headless();
-        painter =
-            std::make_unique<SdlPainter>(renderer.get(), b.text_engine(), b.files(),
-                                         game.h.engine().config().resources, game.h.engine().log());
+        canvas = std::make_unique<WindowCanvas>(window, software, b.text_engine(), b.files(),
+                                                game.h.engine().config().resources,
+                                                game.h.engine().log());
+        if (canvas->ok()) painter = &canvas->painter();
     }
     ~Window() {
-        painter.reset();
-        renderer.reset();
+        canvas.reset();
         if (window != nullptr) SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
@@ -121,7 +121,7 @@ void BM_DragFrame(benchmark::State& state) {
             window->painter->paint(list);
             paint_ms += since(t);
             t = Clock::now();
-            SDL_RenderPresent(window->renderer.get());
+            window->canvas->present(false);
             present_ms += since(t);
         } else {
             const auto t = Clock::now();
@@ -140,7 +140,7 @@ void BM_DragFrame(benchmark::State& state) {
     }
     const double cpu = cpu_seconds() - cpu0;
     std::sort(ms.begin(), ms.end());
-    const SdlPainter* painter = window ? window->painter.get() : game.h.app().headless().painter();
+    const SdlPainter* painter = window ? window->painter : game.h.app().headless().painter();
     if (painter != nullptr) {
         state.counters["cached_cmds"] = static_cast<double>(painter->cached_commands());
         const SDL_Rect dirty = painter->last_dirty();
@@ -174,6 +174,8 @@ void BM_DragFrame(benchmark::State& state) {
         }
     }
     state.counters["cmds"] = static_cast<double>(engine.draw_list().commands.size());
+    // 1 when the window is painted through a GPU renderer, 0 in its own surface.
+    if (window) state.counters["gpu"] = window->canvas->software() ? 0 : 1;
     state.counters["median_ms"] = ms[ms.size() / 2];
     const auto frames = static_cast<double>(ms.size());
     if (window) {

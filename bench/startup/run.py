@@ -6,7 +6,9 @@ runs both programs N times to their first presented frame and reports the median
 the median peak memory (max RSS), and the ratio game / bare. Then it leaves the game idle on its
 splash and on an empty scene for a few seconds and reports the CPU it used.
 
-Usage: bench/startup/run.py BUILD_DIR [--runs N]
+Usage: bench/startup/run.py BUILD_DIR [--runs N] [--before OTHER_BUILD_DIR]
+With --before, the other build's game is timed in the same run, its runs taking turns with this
+build's, and each mode also shows its time, ratio to bare and this build's time over it.
 Needs xvfb-run for the windowed modes (skipped when missing).
 """
 import argparse
@@ -39,6 +41,7 @@ def main():
     ap.add_argument("build")
     ap.add_argument("--runs", type=int, default=15)
     ap.add_argument("--idle", type=float, default=5.0)
+    ap.add_argument("--before", help="an older build to time in the same run")
     args = ap.parse_args()
     game = os.path.join(args.build, "lumenta")
     bare = os.path.join(args.build, "bench", "startup", "bare_sdl")
@@ -51,12 +54,31 @@ def main():
         wrap = [xvfb, "-a", "-s", "-screen 0 1280x1024x24"]
         modes.insert(0, ("window (default renderer)", wrap, []))
         modes.insert(1, ("window (software renderer)", wrap, ["--software"]))
-    print(f"{'mode':32} {'bare ms':>9} {'game ms':>9} {'ratio':>6} {'bare MB':>8} {'game MB':>8} {'ratio':>6}")
+    before = os.path.join(args.before, "lumenta") if args.before else None
+    extra = f" {'before ms':>10} {'ratio':>6} {'after/before':>12}" if before else ""
+    print(f"{'mode':32} {'bare ms':>9} {'game ms':>9} {'ratio':>6} {'bare MB':>8} {'game MB':>8} "
+          f"{'ratio':>6}{extra}")
     for name, wrap, flags in modes:
+        game_cmd = wrap + [game, "--frames", "1", "--docs", docs] + flags
         b_wall, b_rss = measure(wrap + [bare] + flags, env, args.runs)
-        g_wall, g_rss = measure(wrap + [game, "--frames", "1", "--docs", docs] + flags, env, args.runs)
-        print(f"{name:32} {b_wall*1000:9.1f} {g_wall*1000:9.1f} {g_wall/b_wall:6.2f} "
-              f"{b_rss/1024:8.1f} {g_rss/1024:8.1f} {g_rss/b_rss:6.2f}")
+        if before:
+            # Runs of the two builds take turns, so that a busy moment of the machine falls on
+            # both alike.
+            before_cmd = wrap + [before, "--frames", "1", "--docs", docs] + flags
+            g, o = [], []
+            for _ in range(args.runs):
+                g.append(measure(game_cmd, env, 1))
+                o.append(measure(before_cmd, env, 1))
+            g_wall = statistics.median(w for w, _ in g)
+            g_rss = statistics.median(r for _, r in g)
+            o_wall = statistics.median(w for w, _ in o)
+        else:
+            g_wall, g_rss = measure(game_cmd, env, args.runs)
+        row = (f"{name:32} {b_wall*1000:9.1f} {g_wall*1000:9.1f} {g_wall/b_wall:6.2f} "
+               f"{b_rss/1024:8.1f} {g_rss/1024:8.1f} {g_rss/b_rss:6.2f}")
+        if before:
+            row += f" {o_wall*1000:10.1f} {o_wall/b_wall:6.2f} {g_wall/o_wall:12.2f}"
+        print(row)
     if xvfb:
         wrap = [xvfb, "-a", "-s", "-screen 0 1280x1024x24"]
         # xvfb-run starts a shell and the server; measure the game process itself.

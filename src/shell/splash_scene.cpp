@@ -23,7 +23,9 @@ void SplashScene::place_logo(const char* name, float y, bool dark) {
     if (!size) return;
     auto* logo = view_->add(std::make_unique<Image>(path, static_cast<float>(size->first),
                                                     static_cast<float>(size->second)));
-    logo->scale_x = logo->scale_y = w / 900.0F;
+    // The files are made at the size a screen 720 pixels wide shows them, the "@2x" ones at
+    // twice that.
+    logo->scale_x = logo->scale_y = w / 720.0F;
     logo->x = w / 2;
     logo->y = y;
 }

@@ -49,6 +49,43 @@ TEST(AssetCatalog, NaturalSizeReadsThePngHeaderAndRefusesWhatIsNotOne) {
     EXPECT_NE(log.str().find("missing.png"), std::string::npos);
 }
 
+// On dense screens a picture's "@2x" file is drawn only where the plain one would be enlarged;
+// each file is asked once.
+TEST(AssetCatalog, ResolvesToTheHighDensityFileOnlyWhereThePlainOneIsTooSmall) {
+    MemoryFileSystem files;
+    std::ostringstream log;
+    AssetCatalog assets(files, "/res", log);
+    files.put("/res/images/logo.png", png_head(448, 176));
+    files.put("/res/images/logo@2x.png", png_head(896, 352));
+    files.put("/res/images/plain.png", png_head(64, 64));
+    struct Case {
+        bool use_2x;
+        const char* path;
+        float shown;
+        const char* file;
+    };
+    const Case cases[] = {
+        {false, "images/logo.png", 896, "images/logo.png"},
+        {true, "images/logo.png", 448, "images/logo.png"},
+        {true, "images/logo.png", 448.4F, "images/logo.png"},
+        {true, "images/logo.png", 300, "images/logo.png"},
+        {true, "images/logo.png", 672, "images/logo@2x.png"},
+        {true, "images/plain.png", 128, "images/plain.png"},  // no "@2x" file
+        {true, "images/missing.png", 10, "images/missing.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " at " + std::to_string(c.shown));
+        assets.set_use_2x(c.use_2x);
+        EXPECT_EQ(assets.resolve(c.path, c.shown), c.file);
+    }
+    const std::size_t reads = files.reads("/res/images/logo.png");
+    for (int frame = 0; frame < 5; ++frame) {
+        EXPECT_EQ(assets.resolve("images/logo.png", 672), "images/logo@2x.png");
+        EXPECT_EQ(assets.resolve("images/logo.png", 400), "images/logo.png");
+    }
+    EXPECT_EQ(files.reads("/res/images/logo.png"), reads);
+}
+
 TEST(AssetCatalog, SheetsPreferTheirHighDensityDescriptorAndAreKept) {
     MemoryFileSystem files;
     std::ostringstream log;

@@ -59,6 +59,8 @@ TEST(IsLoopbackHost, AcceptsOnlyNamesOfThisMachine) {
 }
 
 TEST(CheckedUrl, JudgesTheHostThatATransferWouldUse) {
+    const auto lib = CurlLibrary::open();
+    ASSERT_TRUE(lib);
     struct Case {
         std::string url;
         UrlVerdict verdict;
@@ -98,7 +100,7 @@ TEST(CheckedUrl, JudgesTheHostThatATransferWouldUse) {
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.url);
-        const CheckedUrl checked = CheckedUrl::check(c.url);
+        const CheckedUrl checked = CheckedUrl::check(*lib, c.url);
         EXPECT_EQ(checked.verdict(), c.verdict);
         if (c.host != nullptr) {
             EXPECT_EQ(checked.host(), c.host);
@@ -109,7 +111,9 @@ TEST(CheckedUrl, JudgesTheHostThatATransferWouldUse) {
 }
 
 TEST(CheckedUrl, RefusalNamesNeitherUrlNorQuery) {
-    const CheckedUrl checked = CheckedUrl::check("http://api.example.com/x?token=s3cr3t");
+    const auto lib = CurlLibrary::open();
+    ASSERT_TRUE(lib);
+    const CheckedUrl checked = CheckedUrl::check(*lib, "http://api.example.com/x?token=s3cr3t");
     ASSERT_EQ(checked.verdict(), UrlVerdict::kInsecure);
     EXPECT_EQ(checked.refusal().find("s3cr3t"), std::string::npos);
     EXPECT_EQ(checked.refusal().find("api.example.com"), std::string::npos);

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Draws the three splash logos: the backend service, the platform layer and the studio.
 
-Each logo is a mark on the left and a two-line word mark on the right, laid out for a
-900-unit-wide splash (560 x 220 px at 1x, 1120 x 440 px in the "@2x" file). The plain
+Each logo is a mark on the left and a two-line word mark on the right, designed on a
+560 x 220 grid and written at the size the 720-unit-wide splash shows it: 448 x 176 px at 1x,
+896 x 352 px in the "@2x" file for dense screens, so no pixel is decoded only to be scaled
+away. The plain
 files have dark words for the light stage; the "_dark" files carry light words for the
 dark stage. Marks are the same in both.
 """
@@ -13,7 +15,8 @@ import os
 
 import common as c
 
-W, H = 560, 220           # 1x canvas
+W, H = 560, 220           # the design grid
+SHOWN = 0.8               # the 1x file's size on that grid (448 x 176)
 SS = 4                    # drawn at 4x, then reduced to 2x and 1x
 INK_LIGHT_STAGE = "#26303B"
 INK_DARK_STAGE = "#EEF1F5"
@@ -158,12 +161,13 @@ LOGOS = [
 def render(mark, word, sub, ink, sub_ink, scale):
     """One logo at `scale` times the 1x size (drawn supersampled, then reduced)."""
     k = scale * SS
-    canvas = c.Canvas(W * k, H * k)
+    canvas = c.Canvas(round(W * k), round(H * k))
     mark_size = 150 * k
     word_px = 70 * k
     sub_px = 23 * k
-    word_mask, (wdx, wdy) = c.text_mask(word, c.FONT_LOGO, word_px)
-    sub_mask, (sdx, sdy) = c.text_mask(sub, c.FONT_UI_SEMIBOLD, sub_px, tracking=sub_px * 0.42)
+    word_mask, (wdx, wdy) = c.text_mask(word, c.FONT_LOGO, round(word_px))
+    sub_mask, (sdx, sdy) = c.text_mask(sub, c.FONT_UI_SEMIBOLD, round(sub_px),
+                                       tracking=sub_px * 0.42)
     gap = 28 * k
     text_w = max(word_mask.width, sub_mask.width)
     total = mark_size + gap + text_w
@@ -186,7 +190,7 @@ def main():
     for stem, mark, word, sub in LOGOS:
         for suffix, ink, sub_ink in (("", INK_LIGHT_STAGE, SUB_LIGHT_STAGE),
                                      ("_dark", INK_DARK_STAGE, SUB_DARK_STAGE)):
-            for scale, tag in ((1, ""), (2, "@2x")):
+            for scale, tag in ((SHOWN, ""), (2 * SHOWN, "@2x")):
                 img = render(mark, word, sub, ink, sub_ink, scale)
                 c.save_png(img, os.path.join(c.IMAGES, f"{stem}{suffix}{tag}.png"),
                            quantize=True)

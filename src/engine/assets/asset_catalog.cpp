@@ -36,6 +36,20 @@ std::string AssetCatalog::resolve(const std::string& path) const {
     return resolved_.emplace(path, std::move(hi)).first->second;
 }
 
+std::string AssetCatalog::resolve(const std::string& path, float shown_width) const {
+    if (!use_2x_) return path;
+    auto it = plain_widths_.find(path);
+    if (it == plain_widths_.end()) {
+        std::string head;
+        std::optional<std::pair<int, int>> size;
+        if (files_->read_prefix(resources_ / path, 24, head).ok()) size = png_size(head);
+        it = plain_widths_.emplace(path, size ? size->first : 0).first;
+    }
+    // Half a pixel of slack for the layout's rounding.
+    if (it->second > 0 && static_cast<float>(it->second) + 0.5F >= shown_width) return path;
+    return resolve(path);
+}
+
 std::optional<std::pair<int, int>> AssetCatalog::natural_size(const std::string& path) {
     if (const auto it = sizes_.find(path); it != sizes_.end()) return it->second;
     std::string head;

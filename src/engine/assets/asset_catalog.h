@@ -25,7 +25,10 @@ class AssetCatalog final {
 
     // Whether names resolve to their "@2x" variants (content scale 1.5 or more).
     void set_use_2x(bool use_2x) {
-        if (use_2x != use_2x_) resolved_.clear();
+        if (use_2x != use_2x_) {
+            resolved_.clear();
+            plain_widths_.clear();
+        }
         use_2x_ = use_2x;
     }
     bool use_2x() const { return use_2x_; }
@@ -35,6 +38,10 @@ class AssetCatalog final {
     // The file actually used for `path` ("images/a.png" or "images/a@2x.png"). The answer is
     // kept, so the draw pass asks the file system once per picture, not once per frame.
     std::string resolve(const std::string& path) const;
+    // The file to draw for `path` shown `shown_width` pixels wide: the "@2x" variant only when
+    // names resolve to them and the plain picture would have to be enlarged, so a picture
+    // shown at or below its own size is decoded at that size. Each file is asked once.
+    std::string resolve(const std::string& path, float shown_width) const;
 
     // The size in pixels of the plain (not "@2x") picture, which is its size in content units;
     // nothing when it cannot be read or is not a PNG.
@@ -50,6 +57,8 @@ class AssetCatalog final {
     std::ostream* log_;
     bool use_2x_ = false;
     mutable std::map<std::string, std::string, std::less<>> resolved_;
+    // The plain pictures' widths in pixels, 0 when unknown.
+    mutable std::map<std::string, int, std::less<>> plain_widths_;
     std::map<std::string, std::optional<std::pair<int, int>>> sizes_;
     std::map<std::string, std::shared_ptr<const SpriteSheet>> sheets_;
 };

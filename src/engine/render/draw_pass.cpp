@@ -112,9 +112,9 @@ class Pass final {
     void image(const Image& img, const Transform& t) {
         const float w = img.size_w * img.scale_x, h = img.size_h * img.scale_y;
         DrawImage d;
-        d.file = assets_->resolve(img.path);
         d.target = {t.ox + (img.x - img.anchor_x * w) * t.sx,
                     t.oy + (img.y - img.anchor_y * h) * t.sy, w * t.sx, h * t.sy};
+        d.file = assets_->resolve(img.path, std::fabs(d.target.width));
         d.tint = faded(img.fill, t.alpha);
         out_->push_back(std::move(d));
     }

@@ -33,6 +33,7 @@ SDL_Surface* HeadlessBackend::render() {
         if (!sdl_renderer_) return nullptr;
         painter_ = std::make_unique<SdlPainter>(sdl_renderer_.get(), *text_, *files_,
                                                 engine_->config().resources, engine_->log());
+        painter_->set_keep_frames(kKeepFrames);
     }
     engine_->draw_if_changed(*painter_, true);
     SDL_RenderPresent(sdl_renderer_.get());

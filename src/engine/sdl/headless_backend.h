@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <istream>
 #include <memory>
 #include <ostream>
@@ -46,6 +47,10 @@ class HeadlessBackend final : public ScriptHost {
     const SdlPainter* painter() const { return painter_.get(); }
 
   private:
+    // Renders come with screenshots, minutes apart in a long run: the painter keeps what the
+    // last few drew rather than what 120 renders drew.
+    static constexpr std::uint64_t kKeepFrames = 8;
+
     Engine* engine_;
     SdlTextEngine* text_;
     FileSystem* files_;

@@ -12,7 +12,6 @@
 namespace lumenta {
 namespace {
 
-constexpr std::uint64_t kKeepFrames = 120;
 // A cached start that still matches is kept while the frame changes no more than this many
 // commands after it; past that, the start is painted anew up to the first change.
 constexpr std::size_t kRecacheAfter = 8;
@@ -85,6 +84,8 @@ TexturePtr texture_from(SDL_Renderer* r, SDL_Surface* s) {
 SdlPainter::SdlPainter(SDL_Renderer* sdl, SdlTextEngine& text, FileSystem& files,
                        std::filesystem::path resources, std::ostream& log)
     : sdl_(sdl), text_(&text), files_(&files), resources_(std::move(resources)), log_(&log) {
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(sdl_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     // A strip that is opaque in the middle and fades at both ends: stretched across a line's
     // width it gives the line soft, anti-aliased edges.
     SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, 1, 16, 32, SDL_PIXELFORMAT_ARGB8888));
@@ -213,14 +214,19 @@ void SdlPainter::paint(const DrawList& list) {
             std::erase_if(dirty_, [](const SDL_Rect& d) { return SDL_RectEmpty(&d); });
             dirty_ok = area < kDirtyShare * static_cast<double>(width) * height;
         }
+        // A retained output is the last frame itself; otherwise the painter's copy of it is.
+        SDL_Texture* target = retained_ ? nullptr : frame_target_.get();
+        changed_.clear();
         if (dirty_ok) {
-            SDL_SetRenderTarget(sdl_, frame_target_.get());
+            SDL_SetRenderTarget(sdl_, target);
             for (const SDL_Rect& d : dirty_) {
                 paint_dirty(list, d);
                 SDL_UnionRect(&last_dirty_, &d, &last_dirty_);
             }
+            changed_ = dirty_;
         } else {
-            SDL_SetRenderTarget(sdl_, frame_target_.get());
+            SDL_SetRenderTarget(sdl_, target);
+            changed_.push_back({0, 0, width, height});
             SDL_RenderSetClipRect(sdl_, nullptr);
             SDL_RenderCopy(sdl_, base_.get(), nullptr, nullptr);
             replay_clips(list, k);
@@ -231,12 +237,13 @@ void SdlPainter::paint(const DrawList& list) {
         clips_.clear();
         SDL_SetRenderTarget(sdl_, nullptr);
         SDL_RenderSetClipRect(sdl_, nullptr);
-        SDL_RenderCopy(sdl_, frame_target_.get(), nullptr, nullptr);
+        if (!retained_) SDL_RenderCopy(sdl_, frame_target_.get(), nullptr, nullptr);
         frame_valid_ = true;
         frame_base_key_ = base_key_;
         frame_base_count_ = k;
     } else {
         frame_valid_ = false;
+        changed_.assign(1, {0, 0, width, height});
         SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(sdl_, byte(bg.r), byte(bg.g), byte(bg.b), 255);
         std::size_t from = 0;
@@ -280,7 +287,9 @@ void SdlPainter::line_bands(const DrawLine& line, std::vector<SDL_Rect>& out) {
     for (std::size_t s = 0; s + 1 < line.points.size() || s == 0; ++s) {
         const Point a = line.points[s];
         const Point b = s + 1 < line.points.size() ? line.points[s + 1] : a;
-        const float top = std::min(a.y, b.y) - half, bottom = std::max(a.y, b.y) + half;
+        // Whole rows, so that the bands of a segment tile its pixels without overlapping.
+        const float top = std::floor(std::min(a.y, b.y) - half);
+        const float bottom = std::ceil(std::max(a.y, b.y) + half);
         for (float y0 = top; y0 < bottom; y0 += kBand) {
             const float y1 = std::min(bottom, y0 + kBand);
             // The segment's part with heights in [y0 - half, y1 + half].
@@ -319,6 +328,14 @@ void SdlPainter::paint_dirty(const DrawList& list, SDL_Rect dirty) {
 }
 
 bool SdlPainter::prepare_frame(int width, int height) {
+    if (retained_) {
+        // The output is the frame; only its size is to be checked.
+        if (frame_width_ != width || frame_height_ != height) frame_valid_ = false;
+        frame_target_.reset();
+        frame_width_ = width;
+        frame_height_ = height;
+        return base_width_ == width && base_height_ == height;
+    }
     if (frame_target_ && base_width_ == width && base_height_ == height && frame_width_ == width &&
         frame_height_ == height)
         return true;
@@ -383,9 +400,9 @@ void SdlPainter::paint_command(const DrawCommand& command) {
 }
 
 void SdlPainter::evict() {
-    if (frame_ % 30 == 0) {
+    if (frame_ % std::min<std::uint64_t>(30, keep_frames_) == 0) {
         const auto stale = [this](const auto& entry) {
-            return entry.second.used + kKeepFrames < frame_;
+            return entry.second.used + keep_frames_ < frame_;
         };
         std::erase_if(shapes_, stale);
         for (auto it = texts_.begin(); it != texts_.end();) {
@@ -510,6 +527,10 @@ void SdlPainter::rect(const DrawRect& r) {
 
 void SdlPainter::line(const DrawLine& line) {
     if (line.points.size() < 2 || line.width <= 0) return;
+    if (software_ && line.points.size() == 2) {
+        raster_line(line);
+        return;
+    }
     const Color& c = line.color;
     const float half = line.width / 2;
     const SDL_Color col{byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
@@ -564,9 +585,99 @@ void SdlPainter::line(const DrawLine& line) {
         cap(p, 1, 0);
         cap(p, -1, 0);
     }
+    if (!clips_.empty()) {
+        // Under a clip (a dirty band), only the triangles that meet it: renderers without a
+        // GPU set each triangle up, clip and blend it apart, so the many small ones of the
+        // far cap would cost as much as the pixels that change.
+        const SDL_Rect& clip = clips_.back();
+        const float l = static_cast<float>(clip.x), t = static_cast<float>(clip.y);
+        const float r = l + static_cast<float>(clip.w), b = t + static_cast<float>(clip.h);
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i + 2 < idx.size(); i += 3) {
+            const SDL_FPoint& p0 = v[static_cast<std::size_t>(idx[i])].position;
+            const SDL_FPoint& p1 = v[static_cast<std::size_t>(idx[i + 1])].position;
+            const SDL_FPoint& p2 = v[static_cast<std::size_t>(idx[i + 2])].position;
+            if (std::max({p0.x, p1.x, p2.x}) < l - 1 || std::min({p0.x, p1.x, p2.x}) > r + 1 ||
+                std::max({p0.y, p1.y, p2.y}) < t - 1 || std::min({p0.y, p1.y, p2.y}) > b + 1)
+                continue;
+            std::copy_n(idx.begin() + static_cast<std::ptrdiff_t>(i), 3,
+                        idx.begin() + static_cast<std::ptrdiff_t>(kept));
+            kept += 3;
+        }
+        idx.resize(kept);
+    }
     if (!idx.empty()) {
         SDL_RenderGeometry(sdl_, edge_.get(), v.data(), static_cast<int>(v.size()), idx.data(),
                            static_cast<int>(idx.size()));
+    }
+}
+
+void SdlPainter::raster_line(const DrawLine& line) {
+    // Each band of the line (see line_bands) is rasterised into a small picture with the
+    // line's colour and its coverage as alpha, then blended in one copy. A pixel's value
+    // depends on its position alone, so a band cut by a dirty rectangle gets the same pixels
+    // as a whole paint. The edges fade over kSoft pixels; round caps are half discs.
+    constexpr float kSoft = 1.5F;
+    const Point a = line.points[0], b = line.points[1];
+    const float half = line.width / 2;
+    const float dx = b.x - a.x, dy = b.y - a.y;
+    const float len = std::sqrt(dx * dx + dy * dy);
+    if (len < 0.01F && !line.round_caps) return;
+    const float ux = len < 0.01F ? 1 : dx / len, uy = len < 0.01F ? 0 : dy / len;
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(sdl_, &width, &height);
+    SDL_Rect area{0, 0, width, height};
+    if (!clips_.empty() && !SDL_IntersectRect(&area, &clips_.back(), &area)) return;
+    const Uint32 rgb = (static_cast<Uint32>(byte(line.color.r)) << 16) |
+                       (static_cast<Uint32>(byte(line.color.g)) << 8) | byte(line.color.b);
+    const float alpha = std::clamp(line.color.a, 0.0F, 1.0F) * 255.0F;
+    line_bands_.clear();
+    line_bands(line, line_bands_);
+    for (const SDL_Rect& band : line_bands_) {
+        SDL_Rect r;
+        if (!SDL_IntersectRect(&band, &area, &r)) continue;
+        if (!stroke_ || stroke_width_ < r.w || stroke_height_ < r.h) {
+            stroke_.reset();
+            stroke_width_ = std::max(stroke_width_, r.w);
+            stroke_height_ = std::max(stroke_height_, r.h);
+            stroke_.reset(SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888,
+                                            SDL_TEXTUREACCESS_STREAMING, stroke_width_,
+                                            stroke_height_));
+            if (!stroke_) return;
+            SDL_SetTextureBlendMode(stroke_.get(), SDL_BLENDMODE_BLEND);
+        }
+        const SDL_Rect part{0, 0, r.w, r.h};
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(stroke_.get(), &part, &pixels, &pitch) != 0) return;
+        for (int y = 0; y < r.h; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) +
+                                                  static_cast<std::ptrdiff_t>(y) * pitch);
+            const float py = static_cast<float>(r.y + y) + 0.5F - a.y;
+            for (int x = 0; x < r.w; ++x) {
+                const float px = static_cast<float>(r.x + x) + 0.5F - a.x;
+                const float along = px * ux + py * uy;
+                const float across = std::fabs(px * uy - py * ux);
+                float cov = 0;
+                if (across >= half + kSoft) {
+                    cov = 0;  // beyond the edge's fade, as most of a band is
+                } else if (!line.round_caps) {
+                    cov = std::min((half - across) / kSoft + 0.5F,
+                                   std::min(along, len - along) / kSoft + 0.5F);
+                } else if (along >= 0 && along <= len) {
+                    cov = (half - across) / kSoft + 0.5F;
+                } else {
+                    // Beyond an end: the distance to that end's centre.
+                    const float t = along < 0 ? 0 : len;
+                    const float ex = px - ux * t, ey = py - uy * t;
+                    cov = (half - std::sqrt(ex * ex + ey * ey)) / kSoft + 0.5F;
+                }
+                cov = std::clamp(cov, 0.0F, 1.0F);
+                row[x] = (static_cast<Uint32>(cov * alpha) << 24) | rgb;
+            }
+        }
+        SDL_UnlockTexture(stroke_.get());
+        SDL_RenderCopy(sdl_, stroke_.get(), &part, &r);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -40,6 +41,29 @@ class SdlPainter final : public Painter {
 
     void paint(const DrawList& list) override;
 
+    // Tells the painter that its output keeps its pixels from one frame to the next (a
+    // window's own surface): a frame that differs from the last in a few places is then
+    // painted there straight onto the output, with no screen-sized copy in between, and
+    // `changed` names the places to show. Off by default: a window renderer's back buffer is
+    // undefined after a present, so the painter keeps the last frame in a texture of its own.
+    void set_retained_output(bool retained) {
+        retained_ = retained;
+        frame_valid_ = false;
+    }
+    // Forgets what the output holds (it was drawn over or replaced): the next frame is
+    // painted whole.
+    void invalidate_output() { frame_valid_ = false; }
+    // The rectangles of the output the last paint changed; the whole output when it was
+    // painted all over. What a present of just those must show.
+    const std::vector<SDL_Rect>& changed() const { return changed_; }
+
+    // How many frames a shape or text no frame drew is kept: by default four seconds of
+    // frames at 30 a second. A painter that paints only now and then (the screenshots of a
+    // headless run) keeps fewer, since there 120 frames may span minutes of new texts.
+    void set_keep_frames(std::uint64_t frames) {
+        keep_frames_ = std::max<std::uint64_t>(1, frames);
+    }
+
     // Bytes of text textures kept at most (each counts width x height x 4).
     static constexpr std::size_t kTextBudget = 16U << 20U;
 
@@ -60,6 +84,10 @@ class SdlPainter final : public Painter {
 
     void rect(const DrawRect& r);
     void line(const DrawLine& l);
+    // A straight line drawn from coverage computed here, band by band: software renderers
+    // set up, clip and blend each triangle of a mesh apart, which costs a drag frame most of
+    // its time.
+    void raster_line(const DrawLine& l);
     void image(const DrawImage& i);
     void text(const DrawText& t);
     CachedTexture& text_entry(const DrawText& t);
@@ -93,6 +121,7 @@ class SdlPainter final : public Painter {
     std::filesystem::path resources_;
     std::ostream* log_;
     std::uint64_t frame_ = 0;
+    std::uint64_t keep_frames_ = 120;
     std::map<ShapeKey, CachedTexture> shapes_;
     std::map<std::tuple<std::string, std::string, int, int, int, int>, CachedTexture> texts_;
     // Pictures stay for the painter's life; a file that failed maps to null and is not retried.
@@ -100,6 +129,12 @@ class SdlPainter final : public Painter {
     // The clips in force, innermost last, already intersected with the ones around them.
     std::vector<SDL_Rect> clips_;
     TexturePtr edge_;
+    // The renderer paints without a GPU; lines are then rasterised by the painter.
+    bool software_ = false;
+    TexturePtr stroke_;
+    int stroke_width_ = 0;
+    int stroke_height_ = 0;
+    std::vector<SDL_Rect> line_bands_;
     std::size_t text_bytes_ = 0;
 
     // The cached start: the background and commands [0, base_count_) painted into `base_`,
@@ -135,6 +170,8 @@ class SdlPainter final : public Painter {
     std::vector<std::vector<SDL_Rect>> last_bands_;
     std::vector<SDL_Rect> dirty_;
     SDL_Rect last_dirty_{0, 0, 0, 0};
+    bool retained_ = false;
+    std::vector<SDL_Rect> changed_;
 
   public:
     // The pixels the last paint repainted over the last frame (empty when it painted all).

@@ -56,21 +56,12 @@ WindowBackend::WindowBackend(Engine& engine, SdlTextEngine& text, FileSystem& fi
         log << "lumenta: cannot open a window: " << SDL_GetError() << '\n';
         return;
     }
-    const Uint32 flags = options_.software_renderer
-                             ? SDL_RENDERER_SOFTWARE
-                             : SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC;
-    sdl_renderer_.reset(SDL_CreateRenderer(window_.get(), -1, flags));
-    if (!sdl_renderer_)
-        sdl_renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
-    if (!sdl_renderer_) {
-        log << "lumenta: cannot create a renderer: " << SDL_GetError() << '\n';
-        return;
-    }
+    canvas_ = std::make_unique<WindowCanvas>(window_.get(), options_.software_renderer, text, files,
+                                             engine.config().resources, log);
+    if (!canvas_->ok()) return;
     int pw = 0, ph = 0;
-    SDL_GetRendererOutputSize(sdl_renderer_.get(), &pw, &ph);
+    output_size(pw, ph);
     engine.resize(pw, ph);
-    painter_ = std::make_unique<SdlPainter>(sdl_renderer_.get(), text, files,
-                                            engine.config().resources, log);
     wake_event_ = SDL_RegisterEvents(1);
     engine.set_waker([this] { wake(); });
     // Text input runs only while a field is edited, so no input-method window shows otherwise.
@@ -83,8 +74,7 @@ WindowBackend::WindowBackend(Engine& engine, SdlTextEngine& text, FileSystem& fi
 WindowBackend::~WindowBackend() {
     engine_->set_waker({});
     engine_->text_focus().set_platform_listener({});
-    painter_.reset();
-    sdl_renderer_.reset();
+    canvas_.reset();
     window_.reset();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
@@ -100,7 +90,7 @@ void WindowBackend::mouse_touch(TouchPhase phase, int x, int y) {
     // Window coordinates to pixels (they differ on high-density screens).
     int ww = 1, wh = 1, pw = 1, ph = 1;
     SDL_GetWindowSize(window_.get(), &ww, &wh);
-    SDL_GetRendererOutputSize(sdl_renderer_.get(), &pw, &ph);
+    output_size(pw, ph);
     const ContentArea& a = engine_->content();
     const float cx = a.to_content_x(static_cast<float>(x) * static_cast<float>(pw) /
                                     static_cast<float>(std::max(1, ww)));
@@ -122,7 +112,7 @@ void WindowBackend::set_text_input(bool editing, Rect r) {
     // The input-method window goes just below the field, in window coordinates.
     int ww = 1, wh = 1, pw = 1, ph = 1;
     SDL_GetWindowSize(window_.get(), &ww, &wh);
-    SDL_GetRendererOutputSize(sdl_renderer_.get(), &pw, &ph);
+    output_size(pw, ph);
     const ContentArea& a = engine_->content();
     const float kx = static_cast<float>(ww) / static_cast<float>(std::max(1, pw));
     const float ky = static_cast<float>(wh) / static_cast<float>(std::max(1, ph));
@@ -295,9 +285,11 @@ void WindowBackend::handle(const SDL_Event& e) {
 }
 
 void WindowBackend::follow_window_size() {
-    // The renderer's output is in pixels, which differ from window units on dense screens.
+    // A software canvas takes the window's new surface first. The output is in pixels, which
+    // differ from window units on dense screens.
+    canvas_->follow_window();
     int pw = 0, ph = 0;
-    SDL_GetRendererOutputSize(sdl_renderer_.get(), &pw, &ph);
+    output_size(pw, ph);
     if (pw > 0 && ph > 0) engine_->resize(pw, ph);
     force_draw_ = true;
 }
@@ -306,7 +298,7 @@ bool WindowBackend::resize(int pixel_width, int pixel_height) {
     if (!ok()) return false;
     int ww = 1, wh = 1, pw = 1, ph = 1;
     SDL_GetWindowSize(window_.get(), &ww, &wh);
-    SDL_GetRendererOutputSize(sdl_renderer_.get(), &pw, &ph);
+    output_size(pw, ph);
     const double kx = static_cast<double>(ww) / std::max(1, pw);
     const double ky = static_cast<double>(wh) / std::max(1, ph);
     const int new_w = static_cast<int>(std::lround(pixel_width * kx));
@@ -348,14 +340,26 @@ void WindowBackend::frame(double now_ms) {
         return;
     }
     frame_pending_ = false;
-    if (!engine_->frame(now_ms, minimised_ ? nullptr : painter_.get(), force_draw_)) return;
-    SDL_RenderPresent(sdl_renderer_.get());
+    if (canvas_->follow_window()) {
+        // A new window surface: the screen is laid out for its size and painted whole.
+        int pw = 0, ph = 0;
+        output_size(pw, ph);
+        if (pw > 0 && ph > 0) engine_->resize(pw, ph);
+        force_draw_ = true;
+    }
+    if (!canvas_->ok()) return;
+    if (!engine_->frame(now_ms, minimised_ ? nullptr : &canvas_->painter(), force_draw_)) return;
+    canvas_->present(force_draw_);
     next_frame_ms_ = now_ms + kFrameIntervalMs;
     force_draw_ = false;
     ++frames_presented_;
     if (options_.exit_after_frames > 0 && frames_presented_ >= options_.exit_after_frames) {
         engine_->request_exit();
     }
+}
+
+void WindowBackend::output_size(int& width, int& height) const {
+    canvas_->output_size(width, height);
 }
 
 double WindowBackend::now_ms() const {
@@ -414,15 +418,21 @@ bool WindowBackend::shot(const std::string& path) {
     // Paint now and read the picture back before presenting it: after a present the back
     // buffer's content is undefined.
     engine_->step(now_ms());
-    engine_->draw_if_changed(*painter_, true);
+    if (canvas_->follow_window()) {
+        int pw = 0, ph = 0;
+        output_size(pw, ph);
+        if (pw > 0 && ph > 0) engine_->resize(pw, ph);
+    }
+    if (!canvas_->ok()) return false;
+    engine_->draw_if_changed(canvas_->painter(), true);
     int w = 0;
     int h = 0;
-    if (SDL_GetRendererOutputSize(sdl_renderer_.get(), &w, &h) != 0) return false;
+    output_size(w, h);
+    if (w <= 0 || h <= 0) return false;
     SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!surface) return false;
-    const bool read = SDL_RenderReadPixels(sdl_renderer_.get(), nullptr, SDL_PIXELFORMAT_ARGB8888,
-                                           surface->pixels, surface->pitch) == 0;
-    SDL_RenderPresent(sdl_renderer_.get());
+    const bool read = canvas_->read(surface.get());
+    canvas_->present(true);
     return read && IMG_SavePNG(surface.get(), path.c_str()) == 0;
 }
 

@@ -12,6 +12,7 @@
 #include "engine/sdl/sdl_handles.h"
 #include "engine/sdl/sdl_painter.h"
 #include "engine/sdl/sdl_text_engine.h"
+#include "engine/sdl/window_canvas.h"
 
 namespace lumenta {
 
@@ -39,7 +40,7 @@ class WindowBackend final : public ScriptHost {
     WindowBackend& operator=(const WindowBackend&) = delete;
 
     // False when no window could be opened (the reason went to the engine's log).
-    bool ok() const { return window_ != nullptr && painter_ != nullptr; }
+    bool ok() const { return window_ != nullptr && canvas_ != nullptr && canvas_->ok(); }
     // Runs until the game asks to exit or the window is closed.
     void run();
     // Starts the app, plays `script` line by line, then, unless the script quit or the game
@@ -68,6 +69,8 @@ class WindowBackend final : public ScriptHost {
     void frame(double now_ms);
     // Thread-safe: posts the event that wakes the loop.
     void wake();
+    // The size in pixels the window is painted at.
+    void output_size(int& width, int& height) const;
     // Milliseconds since the loop started.
     double now_ms() const;
     // Sleeps until the next event, the clock's next work or `deadline_ms`, whichever comes
@@ -79,8 +82,7 @@ class WindowBackend final : public ScriptHost {
     Engine* engine_;
     Options options_;
     WindowPtr window_;
-    RendererPtr sdl_renderer_;
-    std::unique_ptr<SdlPainter> painter_;
+    std::unique_ptr<WindowCanvas> canvas_;
     Uint32 wake_event_ = 0;
     std::uint64_t start_ticks_ = 0;
     bool force_draw_ = true;

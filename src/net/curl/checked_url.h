@@ -13,7 +13,8 @@ namespace lumenta {
 // the policy above. Move-only.
 class CheckedUrl final {
   public:
-    static CheckedUrl check(std::string_view url);
+    // REQUIRES: `lib` outlives the result.
+    static CheckedUrl check(const CurlLibrary& lib, std::string_view url);
 
     UrlVerdict verdict() const { return verdict_; }
     bool allowed() const { return verdict_ == UrlVerdict::kAllowed; }

@@ -4,24 +4,32 @@
 
 #include <memory>
 
+#include "net/curl/curl_library.h"
+
 namespace lumenta {
 
-// Move-only owners of libcurl handles; each frees only a non-null handle. libcurl spells its
-// easy and multi handles as plain `void`, so every kind has its own deleter.
+// Move-only owners of libcurl handles; each frees only a non-null handle, with the function of
+// the library that made it. libcurl spells its easy and multi handles as plain `void`, so
+// every kind has its own deleter.
 struct CurlEasyDeleter {
-    void operator()(CURL* p) const { curl_easy_cleanup(p); }
+    const CurlLibrary* lib = nullptr;
+    void operator()(CURL* p) const { lib->easy_cleanup(p); }
 };
 struct CurlMultiDeleter {
-    void operator()(CURLM* p) const { curl_multi_cleanup(p); }
+    const CurlLibrary* lib = nullptr;
+    void operator()(CURLM* p) const { lib->multi_cleanup(p); }
 };
 struct CurlSlistDeleter {
-    void operator()(curl_slist* p) const { curl_slist_free_all(p); }
+    const CurlLibrary* lib = nullptr;
+    void operator()(curl_slist* p) const { lib->slist_free_all(p); }
 };
 struct CurlUrlDeleter {
-    void operator()(CURLU* p) const { curl_url_cleanup(p); }
+    const CurlLibrary* lib = nullptr;
+    void operator()(CURLU* p) const { lib->url_cleanup(p); }
 };
 struct CurlStringDeleter {
-    void operator()(char* p) const { curl_free(p); }
+    const CurlLibrary* lib = nullptr;
+    void operator()(char* p) const { lib->free_string(p); }
 };
 
 using CurlEasyPtr = std::unique_ptr<CURL, CurlEasyDeleter>;
@@ -34,9 +42,10 @@ using CurlStringPtr = std::unique_ptr<char, CurlStringDeleter>;
 // owner of curl handles may keep one; it must outlive those handles.
 class CurlGlobal final {
   public:
-    CurlGlobal() : ok_(curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK) {}
+    explicit CurlGlobal(const CurlLibrary& lib)
+        : lib_(&lib), ok_(lib.global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK) {}
     ~CurlGlobal() {
-        if (ok_) curl_global_cleanup();
+        if (ok_) lib_->global_cleanup();
     }
     CurlGlobal(const CurlGlobal&) = delete;
     CurlGlobal& operator=(const CurlGlobal&) = delete;
@@ -45,6 +54,7 @@ class CurlGlobal final {
     bool ok() const { return ok_; }
 
   private:
+    const CurlLibrary* lib_;
     bool ok_;
 };
 

@@ -40,34 +40,40 @@ HttpError error_of(CURLcode result) {
 
 }  // namespace
 
-std::variant<std::unique_ptr<CurlTransfer>, HttpResponse> CurlTransfer::create(RequestId id,
-                                                                               HttpRequest request,
-                                                                               CheckedUrl url) {
+std::variant<std::unique_ptr<CurlTransfer>, HttpResponse> CurlTransfer::create(
+    const CurlLibrary& lib, RequestId id, HttpRequest request, CheckedUrl url) {
     for (const auto& [name, value] : request.headers) {
         if (!is_token(name) || !is_safe_value(value)) {
             return HttpResponse::failure(HttpError::kRefused, "request header not allowed");
         }
     }
     std::unique_ptr<CurlTransfer> transfer(
-        new CurlTransfer(id, std::move(request), std::move(url)));
+        new CurlTransfer(lib, id, std::move(request), std::move(url)));
     if (!transfer->configure()) {
         return HttpResponse::failure(HttpError::kNetwork, "could not set up the transfer");
     }
     return transfer;
 }
 
-CurlTransfer::CurlTransfer(RequestId id, HttpRequest request, CheckedUrl url)
-    : id_(id), request_(std::move(request)), url_(std::move(url)), easy_(curl_easy_init()) {}
+CurlTransfer::CurlTransfer(const CurlLibrary& lib, RequestId id, HttpRequest request,
+                           CheckedUrl url)
+    : lib_(&lib),
+      id_(id),
+      request_(std::move(request)),
+      url_(std::move(url)),
+      easy_(lib.easy_init(), CurlEasyDeleter{&lib}),
+      headers_(nullptr, CurlSlistDeleter{&lib}) {}
 
 bool CurlTransfer::configure() {
     CURL* easy = easy_.get();
+    const auto setopt = lib_->easy_setopt;
     if (easy == nullptr || url_.handle() == nullptr) return false;
 
     // "Name:" would delete a header of libcurl's own and "Name;" is how libcurl sends an empty
     // value. An empty Expect stops libcurl waiting for "100 Continue" before larger bodies.
     curl_slist* list = nullptr;
-    const auto append = [&list](const std::string& line) {
-        curl_slist* next = curl_slist_append(list, line.c_str());
+    const auto append = [this, &list](const std::string& line) {
+        curl_slist* next = lib_->slist_append(list, line.c_str());
         if (next == nullptr) return false;
         list = next;
         return true;
@@ -87,32 +93,32 @@ bool CurlTransfer::configure() {
     const auto body_size = static_cast<curl_off_t>(request_.body.size());
     const auto max_answer = static_cast<curl_off_t>(request_.max_answer_bytes);
 
-    ok = curl_easy_setopt(easy, CURLOPT_CURLU, url_.handle()) == CURLE_OK &&
-         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
-         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK &&
-         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
-         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
-         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
-         curl_easy_setopt(easy, CURLOPT_VERBOSE, 0L) == CURLE_OK &&
-         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeout_ms) == CURLE_OK &&
-         curl_easy_setopt(easy, CURLOPT_POST, 1L) == CURLE_OK &&
-         curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, body_size) == CURLE_OK &&
-         curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request_.body.data()) == CURLE_OK &&
-         curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers_.get()) == CURLE_OK &&
-         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &CurlTransfer::on_data) == CURLE_OK &&
-         curl_easy_setopt(easy, CURLOPT_WRITEDATA, this) == CURLE_OK &&
-         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, error_) == CURLE_OK &&
+    ok = setopt(easy, CURLOPT_CURLU, url_.handle()) == CURLE_OK &&
+         setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+         setopt(easy, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK &&
+         setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
+         setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
+         setopt(easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
+         setopt(easy, CURLOPT_VERBOSE, 0L) == CURLE_OK &&
+         setopt(easy, CURLOPT_TIMEOUT_MS, timeout_ms) == CURLE_OK &&
+         setopt(easy, CURLOPT_POST, 1L) == CURLE_OK &&
+         setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, body_size) == CURLE_OK &&
+         setopt(easy, CURLOPT_POSTFIELDS, request_.body.data()) == CURLE_OK &&
+         setopt(easy, CURLOPT_HTTPHEADER, headers_.get()) == CURLE_OK &&
+         setopt(easy, CURLOPT_WRITEFUNCTION, &CurlTransfer::on_data) == CURLE_OK &&
+         setopt(easy, CURLOPT_WRITEDATA, this) == CURLE_OK &&
+         setopt(easy, CURLOPT_ERRORBUFFER, error_) == CURLE_OK &&
          // Refuses at once an answer whose announced length is too large; on_data catches the
          // rest (no length, or a length that lies).
-         curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, max_answer) == CURLE_OK;
+         setopt(easy, CURLOPT_MAXFILESIZE_LARGE, max_answer) == CURLE_OK;
 #if LIBCURL_VERSION_NUM >= 0x075700
     // Without this, ending a transfer that is still resolving its host (time-out, cancel,
     // shutdown) waits for the system resolver, which can take many seconds; with it the
     // resolver thread is left to finish and free itself.
-    ok = ok && curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L) == CURLE_OK;
+    ok = ok && setopt(easy, CURLOPT_QUICK_EXIT, 1L) == CURLE_OK;
 #endif
     // A proxy from the environment must not see traffic meant for this machine.
-    if (ok && url_.loopback()) ok = curl_easy_setopt(easy, CURLOPT_PROXY, "") == CURLE_OK;
+    if (ok && url_.loopback()) ok = setopt(easy, CURLOPT_PROXY, "") == CURLE_OK;
     return ok;
 }
 
@@ -140,11 +146,11 @@ HttpResponse CurlTransfer::finish(CURLcode result) {
             "answer larger than " + std::to_string(request_.max_answer_bytes) + " bytes");
     }
     if (result != CURLE_OK) {
-        std::string message = error_[0] != '\0' ? std::string(error_) : curl_easy_strerror(result);
+        std::string message = error_[0] != '\0' ? std::string(error_) : lib_->easy_strerror(result);
         return HttpResponse::failure(error_of(result), std::move(message));
     }
     long status = 0;
-    curl_easy_getinfo(easy_.get(), CURLINFO_RESPONSE_CODE, &status);
+    lib_->easy_getinfo(easy_.get(), CURLINFO_RESPONSE_CODE, &status);
     return HttpResponse::answer(static_cast<int>(status), std::move(received_));
 }
 

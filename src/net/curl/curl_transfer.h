@@ -21,8 +21,9 @@ class CurlTransfer final {
   public:
     // A ready transfer, or the refusal or failure to deliver in its place. REQUIRES:
     // url.allowed(). Headers whose name is not an HTTP token or whose value holds CR, LF or
-    // NUL are refused, since they would inject lines into the request.
-    static std::variant<std::unique_ptr<CurlTransfer>, HttpResponse> create(RequestId id,
+    // NUL are refused, since they would inject lines into the request. `lib` outlives it.
+    static std::variant<std::unique_ptr<CurlTransfer>, HttpResponse> create(const CurlLibrary& lib,
+                                                                            RequestId id,
                                                                             HttpRequest request,
                                                                             CheckedUrl url);
 
@@ -36,10 +37,11 @@ class CurlTransfer final {
     HttpResponse finish(CURLcode result);
 
   private:
-    CurlTransfer(RequestId id, HttpRequest request, CheckedUrl url);
+    CurlTransfer(const CurlLibrary& lib, RequestId id, HttpRequest request, CheckedUrl url);
     bool configure();
     static std::size_t on_data(char* data, std::size_t size, std::size_t count, void* self);
 
+    const CurlLibrary* lib_;
     RequestId id_;
     HttpRequest request_;
     CheckedUrl url_;

@@ -15,8 +15,10 @@ constexpr auto kErrorPause = std::chrono::milliseconds(50);
 
 }  // namespace
 
-CurlWorker::CurlWorker(std::function<void()> on_finished)
-    : on_finished_(std::move(on_finished)), multi_(curl_multi_init()) {
+CurlWorker::CurlWorker(const CurlLibrary& lib, std::function<void()> on_finished)
+    : lib_(&lib),
+      on_finished_(std::move(on_finished)),
+      multi_(lib.multi_init(), CurlMultiDeleter{&lib}) {
     if (multi_) thread_ = std::thread([this] { run(); });
 }
 
@@ -26,7 +28,7 @@ CurlWorker::~CurlWorker() {
         stop_ = true;
     }
     if (thread_.joinable()) {
-        curl_multi_wakeup(multi_.get());
+        lib_->multi_wakeup(multi_.get());
         thread_.join();
     }
 }
@@ -43,7 +45,7 @@ void CurlWorker::submit(std::unique_ptr<CurlTransfer> transfer) {
         std::lock_guard lock(mutex_);
         incoming_.push_back(std::move(transfer));
     }
-    curl_multi_wakeup(multi_.get());
+    lib_->multi_wakeup(multi_.get());
 }
 
 void CurlWorker::abort(RequestId id) {
@@ -52,7 +54,7 @@ void CurlWorker::abort(RequestId id) {
         std::lock_guard lock(mutex_);
         aborts_.push_back(id);
     }
-    curl_multi_wakeup(multi_.get());
+    lib_->multi_wakeup(multi_.get());
 }
 
 CurlWorker::Finished CurlWorker::take_finished() {
@@ -73,17 +75,18 @@ void CurlWorker::run() {
         start_and_stop_transfers(std::move(incoming), aborts);
 
         int running = 0;
-        const CURLMcode performed = curl_multi_perform(multi_.get(), &running);
+        const CURLMcode performed = lib_->multi_perform(multi_.get(), &running);
         collect_done();
         const CURLMcode polled =
-            performed == CURLM_OK ? curl_multi_poll(multi_.get(), nullptr, 0, kIdleWaitMs, nullptr)
+            performed == CURLM_OK ? lib_->multi_poll(multi_.get(), nullptr, 0, kIdleWaitMs, nullptr)
                                   : performed;
         if (polled != CURLM_OK) {
-            fail_all_active(curl_multi_strerror(polled));
+            fail_all_active(lib_->multi_strerror(polled));
             std::this_thread::sleep_for(kErrorPause);
         }
     }
-    for (const auto& transfer : active_) curl_multi_remove_handle(multi_.get(), transfer->handle());
+    for (const auto& transfer : active_)
+        lib_->multi_remove_handle(multi_.get(), transfer->handle());
     active_.clear();
 }
 
@@ -91,7 +94,7 @@ void CurlWorker::start_and_stop_transfers(std::vector<std::unique_ptr<CurlTransf
                                           const std::vector<RequestId>& aborts) {
     Finished failed;
     for (auto& transfer : incoming) {
-        if (curl_multi_add_handle(multi_.get(), transfer->handle()) == CURLM_OK) {
+        if (lib_->multi_add_handle(multi_.get(), transfer->handle()) == CURLM_OK) {
             active_.push_back(std::move(transfer));
         } else {
             failed.emplace_back(
@@ -103,7 +106,7 @@ void CurlWorker::start_and_stop_transfers(std::vector<std::unique_ptr<CurlTransf
         const auto it = std::find_if(active_.begin(), active_.end(),
                                      [id](const auto& transfer) { return transfer->id() == id; });
         if (it == active_.end()) continue;
-        curl_multi_remove_handle(multi_.get(), (*it)->handle());
+        lib_->multi_remove_handle(multi_.get(), (*it)->handle());
         active_.erase(it);
     }
     if (!failed.empty()) publish(std::move(failed));
@@ -112,7 +115,7 @@ void CurlWorker::start_and_stop_transfers(std::vector<std::unique_ptr<CurlTransf
 void CurlWorker::collect_done() {
     Finished done;
     int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi_.get(), &left)) {
+    while (CURLMsg* message = lib_->multi_info_read(multi_.get(), &left)) {
         if (message->msg != CURLMSG_DONE) continue;
         // The message belongs to the handle and dies with its removal; copy it first.
         CURL* easy = message->easy_handle;
@@ -121,7 +124,7 @@ void CurlWorker::collect_done() {
             return transfer->handle() == easy;
         });
         if (it == active_.end()) continue;
-        curl_multi_remove_handle(multi_.get(), easy);
+        lib_->multi_remove_handle(multi_.get(), easy);
         done.emplace_back((*it)->id(), (*it)->finish(result));
         active_.erase(it);
     }
@@ -131,7 +134,7 @@ void CurlWorker::collect_done() {
 void CurlWorker::fail_all_active(const char* message) {
     Finished failed;
     for (const auto& transfer : active_) {
-        curl_multi_remove_handle(multi_.get(), transfer->handle());
+        lib_->multi_remove_handle(multi_.get(), transfer->handle());
         failed.emplace_back(transfer->id(), HttpResponse::failure(HttpError::kNetwork, message));
     }
     active_.clear();

@@ -24,7 +24,8 @@ class CurlWorker final {
   public:
     using Finished = std::vector<std::pair<RequestId, HttpResponse>>;
 
-    explicit CurlWorker(std::function<void()> on_finished);
+    // REQUIRES: `lib` outlives the worker.
+    CurlWorker(const CurlLibrary& lib, std::function<void()> on_finished);
     // Stops and joins the thread; transfers not yet finished are dropped without an outcome.
     ~CurlWorker();
     CurlWorker(const CurlWorker&) = delete;
@@ -45,6 +46,7 @@ class CurlWorker final {
     void fail_all_active(const char* message);
     void publish(Finished finished);
 
+    const CurlLibrary* lib_;
     std::function<void()> on_finished_;
     CurlMultiPtr multi_;
 
