@@ -57,10 +57,7 @@ GameScene::GameScene(Deps deps)
       board_(deps.board),
       generator_(deps.generator),
       vocabulary_(deps.vocabulary),
-      videos_(std::move(deps.videos)),
       slots_(deps.files, std::move(deps.documents)) {
-    if (!videos_.available) videos_.available = [this] { return utils_.rewardedAdAvailable(); };
-    if (!videos_.show) videos_.show = [this](std::string_view tag) { utils_.showRewarded(tag); };
     // Loaded once, when the scene is first made.
     word_found_sound_ = screen_.sound.load(std::string(n::kWordFoundSound));
     puzzle_finish_sound_ = screen_.sound.load(std::string(n::kPuzzleFinishSound));
@@ -97,9 +94,8 @@ void GameScene::build_strip() {
         [this] { reveals_->touch(); });
     // The reveals draw on the strip they are given and keep no state of their own, so they are
     // made again with it.
-    reveals_ =
-        std::make_unique<Reveals>(Reveals::Deps{utils_, screen_, board_, *strip_, utils_.random(),
-                                                videos_, wordList_, [this] { on_revealed(); }});
+    reveals_ = std::make_unique<Reveals>(Reveals::Deps{
+        utils_, screen_, board_, *strip_, utils_.random(), wordList_, [this] { on_revealed(); }});
 }
 
 void GameScene::relayout() {

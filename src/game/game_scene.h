@@ -50,9 +50,6 @@ class GameScene final : public Scene, public OverlayParent {
         // Where the puzzle in progress is kept.
         FileSystem& files;
         std::filesystem::path documents;
-        // Rewarded videos for reveals; an empty function stands for the hub's own
-        // (`rewardedAdAvailable`, `showRewarded`).
-        RewardedVideos videos = {};
     };
     explicit GameScene(Deps deps);
     ~GameScene() override;
@@ -132,7 +129,6 @@ class GameScene final : public Scene, public OverlayParent {
     BoardView& board_;
     Generator& generator_;
     Vocabulary& vocabulary_;
-    RewardedVideos videos_;
     Group* view_ = nullptr;
 
     // State kept for the whole run.

@@ -18,7 +18,7 @@ std::int64_t Reveals::stock() const {
 void Reveals::enter() {
     const std::int64_t number = stock();
     deps_.strip.set_reveal_count("x " + std::to_string(number));
-    deps_.strip.show_video(number < 1 && deps_.videos.available && deps_.videos.available());
+    deps_.strip.show_video(number < 1 && deps_.utils.rewardedAdAvailable());
 }
 
 void Reveals::touch() {
@@ -32,7 +32,7 @@ void Reveals::touch() {
         deps_.utils.backEndUseConsumable(game_names::kRevealItem);
         return;
     }
-    if (deps_.videos.available && deps_.videos.available()) {
+    if (deps_.utils.rewardedAdAvailable()) {
         boxes.show(overlay_names::kLevelEnd, GameMessages::reveal_offer(deps_.utils));
         return;
     }
@@ -51,7 +51,7 @@ void Reveals::on_util(const AppEvent& event) {
 }
 
 void Reveals::showRewarded() {
-    if (deps_.videos.show) deps_.videos.show(game_names::kShowRewardedRevealAction);
+    deps_.utils.showRewarded(game_names::kShowRewardedRevealAction);
 }
 
 bool Reveals::reveal() {

@@ -7,7 +7,6 @@
 
 #include "base/random.h"
 #include "engine/app/screen_context.h"
-#include "game/rewarded_videos.h"
 #include "game/top_strip.h"
 #include "helpers/globals.h"
 #include "puzzle/board_view.h"
@@ -32,7 +31,6 @@ class Reveals final {
         BoardView& board;
         TopStrip& strip;
         Random& random;
-        RewardedVideos videos;
         // The scene's list of words (the record's, in order); read at each reveal.
         const std::vector<std::string>& wordList;
         // Called after a word was marked (its line is the board's last).

@@ -53,7 +53,6 @@ App::App(const CommandLine& options, std::ostream& out, std::ostream& err, Overr
     documents_ =
         options.docs.empty() ? default_documents_dir() : std::filesystem::path(options.docs);
     files_ = overrides.files ? std::move(overrides.files) : std::make_unique<DiskFileSystem>();
-    rewarded_videos_ = std::move(overrides.rewarded_videos);
     if (const Status s = files_->make_dirs(documents_); !s.ok()) {
         err << "lumenta: cannot use the documents directory: " << s.message() << '\n';
         return;
@@ -275,8 +274,7 @@ void App::register_scenes() {
     });
     scenes.register_scene(scene_names::kGame, [this, screen] {
         return std::make_unique<GameScene>(GameScene::Deps{*utils_, screen, *board_, *generator_,
-                                                           *vocabulary_, *files_, documents_,
-                                                           rewarded_videos_});
+                                                           *vocabulary_, *files_, documents_});
     });
     // The puzzle editor shares the game's board; only `--editor` leads to it.
     scenes.register_scene(EditorScene::kName, [this, screen] {

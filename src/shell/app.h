@@ -14,7 +14,6 @@
 #include "engine/audio/sound_player.h"
 #include "engine/device/device.h"
 #include "engine/script/script_runner.h"
-#include "game/rewarded_videos.h"
 #include "helpers/app_settings.h"
 #include "helpers/globals.h"
 #include "net/http_client.h"
@@ -48,8 +47,6 @@ struct AppOverrides {
     // Whether the crash reporter installs the process's crash handlers. The game's own
     // program does; a test process that makes many apps keeps its own handlers.
     bool crash_handlers = false;
-    // Rewarded videos for the game's reveals instead of the hub's (a test double).
-    RewardedVideos rewarded_videos;
 };
 
 // The composition root: it owns every service and every screen for the whole run, wires them
@@ -129,7 +126,6 @@ class App final {
     std::unique_ptr<BoardView> board_;
     std::unique_ptr<Startup> startup_;
     std::unique_ptr<HeadlessBackend> headless_;
-    RewardedVideos rewarded_videos_;
 };
 
 }  // namespace lumenta

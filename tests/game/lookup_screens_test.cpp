@@ -12,6 +12,7 @@
 namespace lumenta {
 namespace {
 
+using testing::FakeVideoNetwork;
 using testing::OnlineGame;
 using testing::TempDir;
 
@@ -96,7 +97,9 @@ TEST(LookupScreens, DrawsTheVideoOfferOfAPlayerWithoutReveals) {
     const std::filesystem::path dir = screens_dir(temp);
     for (const bool dark : {false, true}) {
         SCOPED_TRACE(dark ? "dark" : "light");
-        OnlineGame g(0, RewardedVideos{[] { return true; }, [](std::string_view) {}});
+        FakeVideoNetwork videos;
+        videos.available = true;
+        OnlineGame g(0, &videos);
         g.h().device().dark = dark;
         ASSERT_TRUE(g.sign_in()) << g.h().log();
         g.play({"fr", GameType::kClassic, 0, std::nullopt});

@@ -9,22 +9,46 @@
 #include "game/game_params.h"
 #include "server/definitions.h"
 #include "server/settings.h"
+#include "services/platform/fake_platform_services.h"
 #include "support/app_harness.h"
 #include "support/loopback_backend.h"
 
 namespace lumenta::testing {
+
+// An ad network of the test's own in place of the desktop's video card: whether it has a
+// video ready, what it was asked to show, and a reward it can hand out as a network would.
+struct FakeVideoNetwork {
+    bool available = false;
+    FakeAdAdapter::Record record;
+    FakeAdAdapter* adapter = nullptr;
+
+    // The network's notice that the player watched a video to its end.
+    void reward() const {
+        if (adapter != nullptr && adapter->dispatcher) {
+            adapter->dispatcher({"house", std::string(ad_text::kRewardedVideo),
+                                 std::string(ad_text::kPhaseReward)});
+        }
+    }
+};
 
 // The whole app signed in to a server of the test's own on 127.0.0.1 (the server library
 // with a temporary SQLite file and the definitions that ship with it), for the game's
 // look-ups and reveals. A new account is granted `reveals` reveals.
 class OnlineGame {
   public:
-    explicit OnlineGame(int reveals, RewardedVideos videos = {})
+    // With `videos`, that network stands in for the desktop's own video card.
+    explicit OnlineGame(int reveals, FakeVideoNetwork* videos = nullptr)
         : server_(dir_.path(), settings_granting(reveals)) {
         AppSetup setup;
         setup.settings = {"backendEndpoint=" + server_.endpoint()};
-        setup.rewarded_videos = std::move(videos);
         harness_ = std::make_unique<AppHarness>(std::move(setup));
+        if (videos != nullptr) {
+            harness_->utils().register_ad_adapter("house", [videos] {
+                auto adapter = std::make_unique<FakeAdAdapter>(videos->record, videos->available);
+                videos->adapter = adapter.get();
+                return adapter;
+            });
+        }
     }
     // The game goes before its server.
     ~OnlineGame() { harness_.reset(); }

@@ -16,6 +16,7 @@ namespace lumenta {
 namespace {
 
 using nlohmann::json;
+using testing::FakeVideoNetwork;
 using testing::OnlineGame;
 
 const GameParams kEnglishGame{"en", GameType::kClassic, 0, std::nullopt};
@@ -78,7 +79,8 @@ TEST(OnlineReveal, ARevealSpendsAUseOnTheServerAndTheWordStillCountsOnlyWhenDrag
 
 TEST(OnlineReveal, WithNoRevealAndNoVideoTheBoxSaysSo) {
     // The desktop's own video card is always ready; here no network has one.
-    OnlineGame g(0, RewardedVideos{[] { return false; }, [](std::string_view) {}});
+    FakeVideoNetwork videos;
+    OnlineGame g(0, &videos);
     ASSERT_TRUE(g.sign_in()) << g.h().log();
     g.play(kEnglishGame);
     EXPECT_EQ(g.h().state()["revealCount"], "x 0");
@@ -98,10 +100,9 @@ TEST(OnlineReveal, WithNoRevealAndNoVideoTheBoxSaysSo) {
 }
 
 TEST(OnlineReveal, WithAVideoReadyTheOfferTheVideoAndItsRewardReveal) {
-    std::vector<std::string> shown;
-    RewardedVideos videos{[] { return true; },
-                          [&shown](std::string_view tag) { shown.emplace_back(tag); }};
-    OnlineGame g(0, videos);
+    FakeVideoNetwork videos;
+    videos.available = true;
+    OnlineGame g(0, &videos);
     ASSERT_TRUE(g.sign_in()) << g.h().log();
     g.play(kEnglishGame);
     EXPECT_EQ(g.h().state()["videoIcon"], true) << "decided on entry";
@@ -118,9 +119,10 @@ TEST(OnlineReveal, WithAVideoReadyTheOfferTheVideoAndItsRewardReveal) {
     EXPECT_EQ(box["boxHeight"], 200);
 
     g.h().tap("showRewarded_reveal");
-    EXPECT_EQ(shown, std::vector<std::string>{"showRewarded_reveal"});
+    EXPECT_EQ(videos.record.shows, std::vector<std::string>{"rewardedVideo"});
     EXPECT_TRUE(g.h().state()["board"]["lines"].empty()) << "not before the reward";
-    g.h().utils().eventDispatcher().dispatch(RewardEarnedEvent{"showRewarded_reveal"});
+    // The network's reward reaches the game as the hub's "ads" event with the kept type.
+    videos.reward();
     const json s = g.h().state();
     ASSERT_EQ(s["board"]["lines"].size(), 1U);
     EXPECT_EQ(s["board"]["lines"][0]["color"], "#999999");

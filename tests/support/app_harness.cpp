@@ -84,7 +84,6 @@ AppHarness::AppHarness(AppSetup setup) {
     overrides.embedded_backend = setup.embedded_backend;
     overrides.crash_reporter = &crash_reporter_;
     overrides.outside = setup.outside;
-    overrides.rewarded_videos = std::move(setup.rewarded_videos);
     if (setup.fake_http) {
         auto http = std::make_unique<FakeHttpClient>();
         http_ = http.get();

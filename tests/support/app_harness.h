@@ -59,8 +59,6 @@ struct AppSetup {
     bool simulator = false;
     // Outside platform services (fakes); none by default, as on the desktop.
     OutsideServices outside{};
-    // Rewarded videos for the game's reveals; empty functions leave the hub's.
-    RewardedVideos rewarded_videos;
 };
 
 // Runs the whole app headless on the virtual clock, as `lumenta --headless` does, and drives it
