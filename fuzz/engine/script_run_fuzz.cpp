@@ -1,6 +1,6 @@
 // Control scripts are executed, not only parsed: any bytes read as a script run against a live
-// engine (touches, drags, waits, typed text, the back key, dumps) must end without a crash, an
-// endless loop or undefined behaviour, with numbers of any size.
+// engine (touches, drags, waits, typed text, keys, new screen sizes, dumps) must end without a
+// crash, an endless loop or undefined behaviour, with numbers of any size.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -15,12 +15,17 @@
 
 namespace {
 
-// Lets time pass on the engine's clock; screenshots are never written.
+// Lets time pass on the engine's clock and gives the screen new sizes; screenshots are never
+// written.
 class Host final : public lumenta::ScriptHost {
   public:
     explicit Host(lumenta::Engine& engine) : engine_(&engine) {}
     void advance(double ms) override { engine_->step(engine_->scheduler().now() + ms); }
     bool shot(const std::string&) override { return false; }
+    bool resize(int pixel_width, int pixel_height) override {
+        engine_->resize(pixel_width, pixel_height);
+        return true;
+    }
 
   private:
     lumenta::Engine* engine_;

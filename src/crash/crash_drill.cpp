@@ -1,6 +1,7 @@
 #include "crash/crash_drill.h"
 
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -9,8 +10,12 @@ namespace {
 
 // Reads of volatile values keep the compiler from seeing through the write, the recursion and
 // the throw.
+// The address is in the first page, which is never mapped, but is not null: the undefined
+// behaviour checker of a sanitizer build lets the store through to the real fault.
 void write_through_null() {
-    int* volatile target = nullptr;
+    constexpr std::uintptr_t kUnmapped = 16;
+    // NOLINTNEXTLINE(performance-no-int-to-ptr,cppcoreguidelines-pro-type-reinterpret-cast)
+    int* volatile target = reinterpret_cast<int*>(kUnmapped);
     *target = 1;
 }
 

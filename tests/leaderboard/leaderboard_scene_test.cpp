@@ -47,7 +47,7 @@ TEST(LeaderboardScene, AsksOnceForTheBoardAroundThePlayerAndDrawsItsRows) {
         const bool own = i == 1;
         EXPECT_EQ(names[i]->style().bold, own);
         EXPECT_EQ(names[i]->style().size, own ? 16 : 15);
-        EXPECT_EQ(names[i]->fill, own ? LeaderboardView::kOwnColor : Color(0, 0, 0, 1));
+        EXPECT_EQ(names[i]->fill, (own ? LeaderboardView::kOwnColor : Color{0, 0, 0, 1}));
     }
     // Rows stand 25 apart from the area's top, in the three columns of the titles.
     const Rect first = app.find("row1")->content_bounds();
@@ -204,7 +204,7 @@ TEST(LeaderboardScene, ALongBoardIsScrolledToThePlayersRow) {
     EXPECT_LE(mine.y + mine.height, area.y + area.height);
     EXPECT_FALSE(app.find("row1")->effectively_visible()) << "the top rows scrolled away";
     // Dark mode: other rows in white.
-    EXPECT_EQ(app.texts("name").at(0)->fill, Color(1, 1, 1, 1));
+    EXPECT_EQ(app.texts("name").at(0)->fill, (Color{1, 1, 1, 1}));
     EXPECT_EQ(app.texts("name").at(41)->fill, LeaderboardView::kOwnColor);
 }
 
