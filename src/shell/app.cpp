@@ -16,15 +16,13 @@
 #include "engine/sdl/mixer_sound_player.h"
 #include "engine/sdl/sdl_text_engine.h"
 #include "engine/sdl/window_backend.h"
-#include "game/game_scene.h"
-#include "leaderboard/event_leaderboard_scene.h"
+#include "game/game_params.h"
+#include "helpers/scene_names.h"
 #include "net/curl/curl_http_client.h"
-#include "overlays/overlay_registry.h"
 #include "protocol/crash_report_call.h"
 #include "shell/build_info.h"
 #include "shell/embedded_backend.h"
-#include "shell/menu/menu_scene.h"
-#include "shell/splash_scene.h"
+#include "shell/game_screens.h"
 
 namespace lumenta {
 namespace {
@@ -259,23 +257,9 @@ SceneParams App::direct_scene_params(const CommandLine& options) {
 void App::register_scenes() {
     SceneManager& scenes = engine_->scenes();
     const ScreenContext screen = engine_->screen_context();
-    scenes.register_scene(scene_names::kSplash, [this, screen] {
-        return std::make_unique<SplashScene>(*utils_, screen);
-    });
-    scenes.register_scene(scene_names::kMenu,
-                          [this, screen] { return std::make_unique<MenuScene>(*utils_, screen); });
-    // The themes overlay asks for the player's inventory and shows it once it is there.
-    Globals* utils = utils_.get();
-    register_overlays(screen, *utils_,
-                      InventorySource{[utils] { utils->backEndGetUserIventory(); },
-                                      [utils] { return utils->account_inventory(); }});
-    scenes.register_scene(scene_names::kEventLeaderboard, [this, screen] {
-        return std::make_unique<EventLeaderboardScene>(*utils_, screen);
-    });
-    scenes.register_scene(scene_names::kGame, [this, screen] {
-        return std::make_unique<GameScene>(GameScene::Deps{*utils_, screen, *board_, *generator_,
-                                                           *vocabulary_, *files_, documents_});
-    });
+    register_game_screens(
+        scenes, screen,
+        GameScreenDeps{*utils_, *board_, *generator_, *vocabulary_, *files_, documents_});
     // The puzzle editor shares the game's board; only `--editor` leads to it.
     scenes.register_scene(EditorScene::kName, [this, screen] {
         return std::make_unique<EditorScene>(

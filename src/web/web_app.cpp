@@ -7,12 +7,8 @@
 #include "base/bounded_json.h"
 #include "engine/web/browser_device.h"
 #include "engine/web/browser_sound_player.h"
-#include "game/game_scene.h"
-#include "leaderboard/event_leaderboard_scene.h"
-#include "overlays/overlay_registry.h"
 #include "shell/build_info.h"
-#include "shell/menu/menu_scene.h"
-#include "shell/splash_scene.h"
+#include "shell/game_screens.h"
 
 namespace lumenta {
 namespace {
@@ -60,7 +56,6 @@ WebConfig WebConfig::parse(std::string_view json) {
 
 WebApp::WebApp(const WebConfig& config, std::ostream& log)
     : config_(config),
-      log_(&log),
       resources_(BuildInfo::source_resource_dir()),
       documents_("/documents"),
       storage_(config.storage_key) {
@@ -130,24 +125,9 @@ WebApp::~WebApp() {
 }
 
 void WebApp::register_scenes() {
-    SceneManager& scenes = engine_->scenes();
-    const ScreenContext screen = engine_->screen_context();
-    scenes.register_scene(scene_names::kSplash, [this, screen] {
-        return std::make_unique<SplashScene>(*utils_, screen);
-    });
-    scenes.register_scene(scene_names::kMenu,
-                          [this, screen] { return std::make_unique<MenuScene>(*utils_, screen); });
-    Globals* utils = utils_.get();
-    register_overlays(screen, *utils_,
-                      InventorySource{[utils] { utils->backEndGetUserIventory(); },
-                                      [utils] { return utils->account_inventory(); }});
-    scenes.register_scene(scene_names::kEventLeaderboard, [this, screen] {
-        return std::make_unique<EventLeaderboardScene>(*utils_, screen);
-    });
-    scenes.register_scene(scene_names::kGame, [this, screen] {
-        return std::make_unique<GameScene>(GameScene::Deps{*utils_, screen, *board_, *generator_,
-                                                           *vocabulary_, *files_, documents_});
-    });
+    register_game_screens(
+        engine_->scenes(), engine_->screen_context(),
+        GameScreenDeps{*utils_, *board_, *generator_, *vocabulary_, *files_, documents_});
 }
 
 void WebApp::start() {

@@ -58,7 +58,6 @@ class WebApp final {
     void register_scenes();
 
     WebConfig config_;
-    std::ostream* log_;
     bool ok_ = false;
     std::filesystem::path resources_;
     std::filesystem::path documents_;
