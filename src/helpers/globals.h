@@ -25,8 +25,8 @@
 #include "services/event_subscription.h"
 #include "services/platform/ad_adapter.h"
 #include "services/platform/event_fields.h"
-#include "services/platform/platform_services.h"
 #include "services/platform/platform_leaderboards.h"
+#include "services/platform/platform_services.h"
 #include "services/platform_detection.h"
 #include "services/saved_value.h"
 
