@@ -3,6 +3,8 @@
 # preloaded resources (lumenta.data), with the fallback fonts beside them. Serve the folder
 # with any static web server, e.g. `python3 -m http.server --bind 127.0.0.1 8000 -d build-web`.
 #   BUILD_WEB_DIR  the output folder (default build-web)
+#   BUILD_WEB_OPT  the optimisation flag (default -O3); the browser check builds with -O1 in a
+#                  folder of its own, which compiles and links in about half the time
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${BUILD_WEB_DIR:-build-web}
@@ -11,7 +13,9 @@ command -v emcc >/dev/null || { echo "build-web: emcc is missing (scripts/instal
 for dir in /usr/share/nodejs /usr/lib/nodejs; do
   [ -d "$dir" ] && export NODE_PATH="${NODE_PATH:+$NODE_PATH:}$dir"
 done
+opt=${BUILD_WEB_OPT:--O3}
 emcmake cmake -S . -B "$out/cmake" -DCMAKE_BUILD_TYPE=Release -DLUMENTA_WERROR=ON \
+  -DCMAKE_CXX_FLAGS_RELEASE="$opt -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="$opt -DNDEBUG" \
   -DLUMENTA_BUILD_TESTS=OFF -DLUMENTA_BUILD_BENCH=OFF >/dev/null
 # The package's resources: all of them but the licences, the fallback fonts and the themes'
 # backgrounds other than the default one, which the page fetches only when it needs them.

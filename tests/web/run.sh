@@ -17,10 +17,14 @@ for tool in emcc chromium node npm; do
   fi
 done
 cd "$(dirname "$0")/../.."
-./scripts/build-web.sh >"$out.build.log" 2>&1 || { tail -30 "$out.build.log"; exit 1; }
+# A quicker build of its own (the page behaves the same; the figures come from the release
+# build, tests/web/figures.js --web build-web).
+web=build-web-check
+BUILD_WEB_DIR=$web BUILD_WEB_OPT=-O1 ./scripts/build-web.sh >"$out.build.log" 2>&1 ||
+  { tail -30 "$out.build.log"; exit 1; }
 tests/web/install.sh
 rm -rf "$out"
 status=0
-node tests/web/compare.js --native "$native" --web build-web --out "$out" || status=1
-node tests/web/online.js --web build-web --server "$server" || status=1
+node tests/web/compare.js --native "$native" --web "$web" --out "$out" || status=1
+node tests/web/online.js --web "$web" --server "$server" || status=1
 exit $status
