@@ -3,8 +3,7 @@
 # preloaded resources (lumenta.data), with the fallback fonts beside them. Serve the folder
 # with any static web server, e.g. `python3 -m http.server --bind 127.0.0.1 8000 -d build-web`.
 #   BUILD_WEB_DIR  the output folder (default build-web)
-#   BUILD_WEB_OPT  the optimisation flag (default -O3); the browser check builds with -O1 in a
-#                  folder of its own, which compiles and links in about half the time
+#   BUILD_WEB_OPT  the optimisation flag (default -O3)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${BUILD_WEB_DIR:-build-web}

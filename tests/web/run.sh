@@ -17,10 +17,8 @@ for tool in emcc chromium node npm; do
   fi
 done
 cd "$(dirname "$0")/../.."
-# A quicker build of its own (the page behaves the same; the figures come from the release
-# build, tests/web/figures.js --web build-web).
-web=build-web-check
-BUILD_WEB_DIR=$web BUILD_WEB_OPT=-O1 ./scripts/build-web.sh >"$out.build.log" 2>&1 ||
+web=build-web
+BUILD_WEB_DIR=$web ./scripts/build-web.sh >"$out.build.log" 2>&1 ||
   { tail -30 "$out.build.log"; exit 1; }
 tests/web/install.sh
 rm -rf "$out"
