@@ -21,16 +21,11 @@ namespace {
 using testing::AppHarness;
 using testing::AppSetup;
 using testing::find_word;
+using testing::start_in_game;
 using testing::words_of;
 
 nlohmann::json state(AppHarness& h) {
     return h.dump()["state"];
-}
-
-void start_in_game(AppHarness& h, GameParams params) {
-    h.app().startup().set_first_scene("game", std::move(params));
-    h.start();
-    h.run("wait 100");
 }
 
 nlohmann::json cell(Cell c) {
@@ -39,18 +34,7 @@ nlohmann::json cell(Cell c) {
 
 // Where `word` lies, first letter to last.
 WordMark place_of(const nlohmann::json& s, const std::string& word) {
-    WordSearch search(s["rawPuzzle"].get<std::string>());
-    for (const std::string& spelling : {word, utf8::reverse(word)}) {
-        WordRecord rec{spelling, false};
-        std::optional<WordMark> m = search.searchRows(spelling, rec);
-        if (!m) m = search.searchColumns(spelling, rec);
-        if (!m) m = search.searchDiagonalsLeft(spelling, rec);
-        if (!m) m = search.searchDiagonalsRight(spelling, rec);
-        if (m) {
-            if (spelling != word) std::swap(m->start, m->end);
-            return *m;
-        }
-    }
+    if (const std::optional<WordMark> m = testing::place_of_word(s, word)) return *m;
     ADD_FAILURE() << word << " is not on the board";
     return {};
 }

@@ -21,29 +21,15 @@ namespace {
 
 using testing::AppHarness;
 using testing::find_word;
+using testing::start_in_game;
 using testing::words_of;
-
-void start_in_game(AppHarness& h, GameParams params) {
-    h.app().startup().set_first_scene("game", std::move(params));
-    h.start();
-    h.run("wait 100");
-}
 
 // The first and last cells of `word` on the board of a game dump.
 std::optional<std::pair<Cell, Cell>> cells_of(const nlohmann::json& state,
                                               const std::string& word) {
-    WordSearch search(state["rawPuzzle"].get<std::string>());
-    for (const std::string& spelling : {word, utf8::reverse(word)}) {
-        WordRecord rec{spelling, false};
-        std::optional<WordMark> m = search.searchRows(spelling, rec);
-        if (!m) m = search.searchColumns(spelling, rec);
-        if (!m) m = search.searchDiagonalsLeft(spelling, rec);
-        if (!m) m = search.searchDiagonalsRight(spelling, rec);
-        if (!m) continue;
-        if (spelling != word) std::swap(m->start, m->end);
-        return std::make_pair(m->start, m->end);
-    }
-    return std::nullopt;
+    const std::optional<WordMark> m = testing::place_of_word(state, word);
+    if (!m) return std::nullopt;
+    return std::make_pair(m->start, m->end);
 }
 
 // The centre of a cell in content units, by the layout in a game dump.

@@ -16,17 +16,12 @@ namespace {
 
 using testing::AppHarness;
 using testing::find_word;
+using testing::start_in_game;
 using testing::TempDir;
 using testing::words_of;
 
 nlohmann::json state(AppHarness& h) {
     return h.dump()["state"];
-}
-
-void start_in_game(AppHarness& h, GameParams params) {
-    h.app().startup().set_first_scene("game", std::move(params));
-    h.start();
-    h.run("wait 100");
 }
 
 std::string read_file(const std::filesystem::path& path) {

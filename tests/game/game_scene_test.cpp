@@ -20,14 +20,8 @@ namespace {
 
 using testing::AppHarness;
 using testing::find_word;
+using testing::start_in_game;
 using testing::words_of;
-
-// Starts the app straight in the game scene with `params`.
-void start_in_game(AppHarness& h, GameParams params) {
-    h.app().startup().set_first_scene("game", std::move(params));
-    h.start();
-    h.run("wait 100");
-}
 
 nlohmann::json state(AppHarness& h) {
     return h.dump()["state"];

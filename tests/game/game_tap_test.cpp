@@ -33,18 +33,7 @@ void tap(AppHarness& h, Cell c) {
 
 // Where `word` lies, first letter to last.
 WordMark place_of(const nlohmann::json& s, const std::string& word) {
-    WordSearch search(s["rawPuzzle"].get<std::string>());
-    for (const std::string& spelling : {word, utf8::reverse(word)}) {
-        WordRecord rec{spelling, false};
-        std::optional<WordMark> m = search.searchRows(spelling, rec);
-        if (!m) m = search.searchColumns(spelling, rec);
-        if (!m) m = search.searchDiagonalsLeft(spelling, rec);
-        if (!m) m = search.searchDiagonalsRight(spelling, rec);
-        if (m) {
-            if (spelling != word) std::swap(m->start, m->end);
-            return *m;
-        }
-    }
+    if (const std::optional<WordMark> m = testing::place_of_word(s, word)) return *m;
     ADD_FAILURE() << word << " is not on the board";
     return {};
 }

@@ -3,26 +3,38 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
+#include <utility>
 
 #include "base/utf8.h"
 #include "puzzle/word_search.h"
 
 namespace lumenta::testing {
 
-bool find_word(AppHarness& h, const std::string& word) {
-    const auto s = h.dump()["state"];
-    WordSearch search(s["rawPuzzle"].get<std::string>());
-    std::optional<WordMark> mark;
-    // A word spelt backwards lies forwards from its last letter to its first.
+void start_in_game(AppHarness& h, GameParams params) {
+    h.app().startup().set_first_scene("game", std::move(params));
+    h.start();
+    h.run("wait 100");
+}
+
+std::optional<WordMark> place_of_word(const nlohmann::json& state, const std::string& word) {
+    WordSearch search(state["rawPuzzle"].get<std::string>());
     for (const std::string& spelling : {word, utf8::reverse(word)}) {
         WordRecord rec{spelling, false};
-        mark = search.searchRows(spelling, rec);
+        std::optional<WordMark> mark = search.searchRows(spelling, rec);
         if (!mark) mark = search.searchColumns(spelling, rec);
         if (!mark) mark = search.searchDiagonalsLeft(spelling, rec);
         if (!mark) mark = search.searchDiagonalsRight(spelling, rec);
-        if (mark && spelling != word) std::swap(mark->start, mark->end);
-        if (mark) break;
+        if (mark) {
+            if (spelling != word) std::swap(mark->start, mark->end);
+            return mark;
+        }
     }
+    return std::nullopt;
+}
+
+bool find_word(AppHarness& h, const std::string& word) {
+    const auto s = h.dump()["state"];
+    const std::optional<WordMark> mark = place_of_word(s, word);
     if (!mark) return false;
     const double ts = s["tileSize"].get<double>();
     const double left = s["boardLeft"].get<double>(), top = s["boardTop"].get<double>();
