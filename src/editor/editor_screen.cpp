@@ -414,10 +414,26 @@ void Editor::print_puzzle() {
     options.grid_font = deps_.resources / "fonts" / "board.ttf";
     options.text_font = deps_.resources / "fonts" / "ui-regular.ttf";
     options.key = true;
-    (void)session_.print(name != nullptr ? name->text() : "", [&options](const PuzzleRecord& r) {
-        return print_puzzles_pdf(std::span<const PuzzleRecord>(&r, 1), options);
-    });
+    (void)session_.print(name != nullptr ? name->text() : "",
+                         [this, &options](const PuzzleRecord& r) -> std::optional<std::string> {
+                             const PrintPuzzlesPdfFn print = print_entry();
+                             if (print == nullptr) return std::nullopt;
+                             std::optional<std::string> pdf;
+                             print(kPrintModuleAbi, std::span<const PuzzleRecord>(&r, 1),
+                                   options, pdf);
+                             return pdf;
+                         });
     show_notice();
+}
+
+PrintPuzzlesPdfFn Editor::print_entry() {
+    if (!print_module_.is_open()) {
+        if (const Status s = LoadableModule::open(kPrintModule, print_module_); !s.ok()) {
+            deps_.utils.log() << "editor: printing is not available: " << s.message() << '\n';
+            return nullptr;
+        }
+    }
+    return print_module_.function<PrintPuzzlesPdfFn>(kPrintModuleEntry);
 }
 
 nlohmann::json Editor::dump_state() const {

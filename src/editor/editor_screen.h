@@ -7,7 +7,8 @@
 
 #include "base/file_system.h"
 #include "editor/editor_session.h"
-#include "editor/puzzle_print.h"
+#include "base/loadable_module.h"
+#include "editor/print_module.h"
 #include "engine/app/screen_context.h"
 #include "engine/display/group.h"
 #include "engine/widgets/push_button.h"
@@ -92,6 +93,8 @@ class Editor final {
                        float w, float h, const std::string& text, float size);
     void show_results();
     void show_notice();
+    // The printing module's entry, opened at the first print; null when it cannot be.
+    PrintPuzzlesPdfFn print_entry();
     // Where the board goes: its tile size and the left edge of the verification's lines, in
     // design units.
     struct BoardPlace {
@@ -103,6 +106,7 @@ class Editor final {
     float design_bottom() const;
 
     Deps deps_;
+    LoadableModule print_module_;
     PuzzleFiles puzzles_;
     EditorSession session_;
     NodeHandle root_;

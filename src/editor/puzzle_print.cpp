@@ -319,14 +319,6 @@ class PageWriter final {
 
 }  // namespace
 
-std::optional<PageSize> parse_page_size(std::string_view name) {
-    std::string lower;
-    for (const char c : name) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    if (lower == "a4") return PageSize::kA4;
-    if (lower == "letter") return PageSize::kLetter;
-    return std::nullopt;
-}
-
 std::optional<std::string> print_puzzles_pdf(std::span<const PuzzleRecord> puzzles,
                                              const PrintOptions& options) {
     if (puzzles.empty()) return std::nullopt;

@@ -133,14 +133,17 @@ App::App(const CommandLine& options, std::ostream& out, std::ostream& err, Overr
         overrides.crash_reporter != nullptr ? overrides.crash_reporter : crash_reporter_.get();
     hub.outside = overrides.outside;
     utils_ = std::make_unique<Globals>(std::move(hub));
-    // With no backend address configured, the game brings its own: the server library on a
-    // loopback port, started on a thread of its own before the start-up's backend step, which
-    // waits for its address without holding up the first frame.
+    // With no backend address configured, the game brings its own: the server module on a
+    // loopback port, started on a thread of its own once the first frame is out (see
+    // start_embedded_backend); the start-up's backend step waits for its address.
     if (overrides.embedded_backend && settings_.get(Globals::kBackendEndpointSetting).empty()) {
         embedded_ = std::make_unique<EmbeddedBackend>(
-            EmbeddedBackend::Options{documents_, settings_.get(Globals::kBackendTitleSetting)},
+            EmbeddedBackend::Options{documents_, settings_.get(Globals::kBackendTitleSetting), {}},
             [engine = engine_.get()] { engine->wake(); });
-        engine_->add_pump([this] { collect_embedded_backend(); });
+        engine_->add_pump([this] {
+            start_embedded_backend();
+            collect_embedded_backend();
+        });
     }
     engine_->add_pump([this] { settle_network(); });
     arm_crash_upload();
@@ -218,6 +221,19 @@ void App::arm_crash_drill() {
         if (e.key == "back" && e.phase == KeyEvent::Phase::kDown) crash_on_purpose(drill);
         return utils->onKeyEvent(e);
     });
+}
+
+void App::start_embedded_backend() {
+    if (embedded_->started()) return;
+    // Opening the module loads the server's libraries and its database: none of that may share
+    // the first frame's time. A window starts it once that frame is painted (or after a second,
+    // for a window that paints nothing yet); a headless run, which paints only when asked, as
+    // soon as its clock moves.
+    constexpr double kUnpaintedWindowMs = 1000;
+    const double now = engine_->scheduler().now();
+    if (options_.headless ? now > 0 : (engine_->painted_once() || now >= kUnpaintedWindowMs)) {
+        embedded_->start();
+    }
 }
 
 void App::collect_embedded_backend() {

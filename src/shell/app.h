@@ -90,6 +90,7 @@ class App final {
     // With --crash-drill: the back key crashes the game on purpose.
     void arm_crash_drill();
     // Hands the outcome of the game's own server's start to the hub, once.
+    void start_embedded_backend();
     void collect_embedded_backend();
     // Headless scripts: every answer of the network arrives before the virtual clock moves,
     // so that a run is the same every time.

@@ -1,7 +1,6 @@
 #include "shell/embedded_backend.h"
 
-#include "server/server.h"
-#include "server/store/store.h"
+#include "server/embedded/embedded_server.h"
 
 namespace lumenta {
 
@@ -11,53 +10,68 @@ constexpr int kServerThreads = 4;
 }  // namespace
 
 EmbeddedBackend::EmbeddedBackend(Options options, std::function<void()> wake)
-    : wake_(std::move(wake)) {
-    starter_ = std::thread([this, options = std::move(options)] { start(options); });
-}
+    : options_(std::move(options)), wake_(std::move(wake)) {}
 
 EmbeddedBackend::~EmbeddedBackend() {
     begin_stop();
     if (stopper_.joinable()) stopper_.join();
+    // The server's threads are gone with it; only then may its code go.
+    server_.reset();
+    module_ = LoadableModule();
+}
+
+void EmbeddedBackend::start() {
+    if (launched_ || stopping_) return;
+    launched_ = true;
+    starter_ = std::thread([this] { run_start(); });
 }
 
 void EmbeddedBackend::begin_stop() {
-    if (stopper_.joinable()) return;
+    if (stopping_) return;
+    stopping_ = true;
     {
         // Whoever the start would wake may be gone from now on.
         std::lock_guard lock(mutex_);
         wake_ = nullptr;
     }
+    if (!launched_) return;
     stopper_ = std::thread([this] {
         if (starter_.joinable()) starter_.join();
         if (server_) server_->stop();
     });
 }
 
-void EmbeddedBackend::start(const Options& options) {
-    std::unique_ptr<server::Store> store;
-    std::unique_ptr<server::Server> started;
-    const std::filesystem::path database = options.documents / kDatabaseFile;
-    Status status = server::open_store("sqlite:" + database.string(), store);
-    if (status.ok()) {
-        server::ServerSettings settings;
-        if (!options.title_id.empty()) settings.title_id = options.title_id;
-        settings.definitions_folder = server::shipped_definitions_folder();
-        // A loopback peer has no country; the databases would only cost start-up time.
-        settings.geoip_database.clear();
-        settings.geoip_database_v6.clear();
-        settings.threads = kServerThreads;
-        server::ListenOptions listen;
-        listen.host = "127.0.0.1";
-        listen.port = 0;
-        status = server::Server::start(listen, std::move(store), std::move(settings), started);
+void EmbeddedBackend::run_start() {
+    std::string failure;
+    LoadableModule module;
+    std::unique_ptr<server::EmbeddedServer> started;
+    const Status opened = LoadableModule::open(
+        server::kEmbeddedServerModule, module,
+        options_.module_dir.empty() ? std::vector<std::filesystem::path>{}
+                                    : std::vector<std::filesystem::path>{options_.module_dir});
+    auto entry = module.function<server::StartEmbeddedServerFn>(server::kEmbeddedServerEntry);
+    if (!opened.ok()) {
+        failure = opened.message();
+    } else if (entry == nullptr) {
+        failure = std::string("the server module has no ") + server::kEmbeddedServerEntry;
+    } else {
+        server::EmbeddedServerOptions options;
+        options.database = (options_.documents / kDatabaseFile).string();
+        options.title_id = options_.title_id;
+        options.threads = kServerThreads;
+        server::EmbeddedServerStart out;
+        entry(server::kEmbeddedServerAbi, options, out);
+        started = std::move(out.server);
+        failure = std::move(out.failure);
     }
     std::lock_guard lock(mutex_);
     finished_ = true;
-    if (status.ok()) {
+    module_ = std::move(module);
+    if (started) {
         endpoint_ = "http://127.0.0.1:" + std::to_string(started->port());
         server_ = std::move(started);
     } else {
-        failure_ = status.message();
+        failure_ = failure.empty() ? "the server did not start" : failure;
     }
     if (wake_) wake_();
 }
@@ -70,7 +84,9 @@ std::optional<EmbeddedBackend::Outcome> EmbeddedBackend::take_endpoint() {
 }
 
 void EmbeddedBackend::wait_started() {
-    if (!stopper_.joinable() && starter_.joinable()) starter_.join();
+    if (stopping_) return;
+    start();
+    if (starter_.joinable()) starter_.join();
 }
 
 }  // namespace lumenta

@@ -117,6 +117,8 @@ class Engine final {
     // Paints the screen with `painter` when anything visible changed since it last painted
     // (or always, with `force`); returns whether it painted.
     bool draw_if_changed(Painter& painter, bool force = false);
+    // Whether the screen was painted at least once.
+    bool painted_once() const { return painted_once_; }
     // A whole turn of a backend's loop: `step(now_ms)`, then, unless the game asked to exit,
     // `draw_if_changed` with `painter` (none while nothing is shown, such as a minimised
     // window). Returns whether it painted.
