@@ -40,10 +40,24 @@ Status DiskFileSystem::read_prefix(const fs::path& path, std::size_t max_bytes, 
     if (!fs::is_regular_file(path, ec)) return Status::not_found(path.string());
     std::ifstream in(path, std::ios::binary);
     if (!in) return Status::io_error("cannot open " + path.string());
-    out.assign(max_bytes, '\0');
-    in.read(out.data(), static_cast<std::streamsize>(max_bytes));
-    if (in.bad()) return Status::io_error("cannot read " + path.string());
-    out.resize(static_cast<std::size_t>(in.gcount()));
+    // The buffer grows with what the file holds, not to the cap: a cap of megabytes must not
+    // cost a zeroed allocation of megabytes for a file of a few kilobytes. The size on disk is a
+    // hint only (the file may change while it is read); one byte over it sees the end at once.
+    const std::uintmax_t on_disk = fs::file_size(path, ec);
+    std::size_t chunk =
+        ec ? std::size_t{64} << 10U
+           : static_cast<std::size_t>(std::min<std::uintmax_t>(on_disk, max_bytes) + 1);
+    out.clear();
+    while (out.size() < max_bytes) {
+        const std::size_t want = std::min(chunk, max_bytes - out.size());
+        const std::size_t had = out.size();
+        out.resize(had + want);
+        in.read(out.data() + had, static_cast<std::streamsize>(want));
+        if (in.bad()) return Status::io_error("cannot read " + path.string());
+        out.resize(had + static_cast<std::size_t>(in.gcount()));
+        if (static_cast<std::size_t>(in.gcount()) < want) break;
+        chunk = std::max<std::size_t>(chunk, std::size_t{64} << 10U);
+    }
     return Status::success();
 }
 

@@ -419,8 +419,8 @@ void Editor::print_puzzle() {
                              const PrintPuzzlesPdfFn print = print_entry();
                              if (print == nullptr) return std::nullopt;
                              std::optional<std::string> pdf;
-                             print(kPrintModuleAbi, std::span<const PuzzleRecord>(&r, 1),
-                                   options, pdf);
+                             print(kPrintModuleAbi, std::span<const PuzzleRecord>(&r, 1), options,
+                                   pdf);
                              return pdf;
                          });
     show_notice();

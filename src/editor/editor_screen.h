@@ -6,8 +6,8 @@
 #include <string>
 
 #include "base/file_system.h"
-#include "editor/editor_session.h"
 #include "base/loadable_module.h"
+#include "editor/editor_session.h"
 #include "editor/print_module.h"
 #include "engine/app/screen_context.h"
 #include "engine/display/group.h"

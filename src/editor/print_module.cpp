@@ -2,8 +2,8 @@
 #include "editor/print_module.h"
 
 extern "C" __attribute__((visibility("default"))) void lumenta_print_puzzles_pdf(
-    int abi, std::span<const lumenta::PuzzleRecord> puzzles,
-    const lumenta::PrintOptions& options, std::optional<std::string>& out);
+    int abi, std::span<const lumenta::PuzzleRecord> puzzles, const lumenta::PrintOptions& options,
+    std::optional<std::string>& out);
 
 extern "C" void lumenta_print_puzzles_pdf(int abi, std::span<const lumenta::PuzzleRecord> puzzles,
                                           const lumenta::PrintOptions& options,

@@ -99,6 +99,7 @@ void SavedData::load() {
         notify(Notice::Kind::kSomeUnreadable,
                path_.string() + ": left out the unreadable values of " + names);
     }
+    if (!unreadable_) on_disk_ = text;
     for (const auto& [key, value] : table.items()) {
         if (auto saved = from_json_value(key, value)) {
             values_.emplace(key, std::move(*saved));
@@ -140,9 +141,13 @@ void SavedData::write() {
     for (const auto& [key, text] : kept_json_) table[key] = json::parse(text, nullptr, false);
     // Texts that are not valid UTF-8 are written with replacement characters instead of
     // throwing, so one bad display name cannot stop every later save.
-    const std::string text = table.dump(-1, ' ', false, json::error_handler_t::replace);
+    std::string text = table.dump(-1, ' ', false, json::error_handler_t::replace);
+    if (text == on_disk_ && !saving_fails_) return;
     const Status written = files_.write_atomic(path_, text);
+    if (written.ok()) on_disk_ = std::move(text);
     if (!written.ok()) {
+        // What the file holds is unknown now (a torn write leaves the old one, or none).
+        on_disk_.clear();
         saving_fails_ = true;
         notify(Notice::Kind::kWriteFailed,
                "cannot save " + path_.string() + ": " + written.message());

@@ -98,6 +98,9 @@ class SavedData final {
     // The file on disk could not be read and must be kept aside before it is replaced.
     bool unreadable_ = false;
     bool saving_fails_ = false;
+    // The text the file holds as far as this run knows (what it read or last wrote), so that a
+    // save that would write the same bytes again costs nothing: the start-up's saves mostly do.
+    std::string on_disk_;
     std::map<std::string, SavedValue, std::less<>> values_;
     // Entries of other JSON types, each as its compact JSON text.
     std::map<std::string, std::string, std::less<>> kept_json_;

@@ -96,6 +96,9 @@ App::App(const CommandLine& options, std::ostream& out, std::ostream& err, Overr
         DesktopDevice::Options d;
         d.version = BuildInfo::version();
         d.dark_override = options.system_dark;
+        // A headless run is the same on every machine: the desktop's colour scheme is not one
+        // of its inputs (and asking for it would cost the start a process or two).
+        if (options.headless && !d.dark_override) d.dark_override = false;
         d.offline = options.offline;
         d.simulator = options.simulator;
         device_ = std::make_unique<DesktopDevice>(d);

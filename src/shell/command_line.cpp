@@ -71,7 +71,7 @@ std::string CommandLine::usage() {
            "  --resources DIR       resource directory (default: the built-in one)\n"
            "  --seed N              seed of the random source instead of the clock\n"
            "  --set NAME=VALUE      override a setting of config.json (may repeat)\n"
-           "  --system-dark 0|1     the system's dark-mode state\n"
+           "  --system-dark 0|1     the system's dark-mode state (headless: 0 unless given)\n"
            "  --offline             the device reports no network connection\n"
            "  --simulator           run as the development simulator platform\n"
            "  --script FILE|-       play a control script (- reads standard input)\n"

@@ -48,6 +48,31 @@ bool is_whole(const std::string& text) {
     return !text.empty() && text == content(text.front(), text.size()) && text.size() == 20000;
 }
 
+TEST_F(DiskFileSystemTest, ReadPrefixGivesTheWholeFileUpToTheCapAndNoMore) {
+    // Sizes around the cap and around the reader's chunks, with a text whose every byte differs
+    // from its neighbours, so that a lost or doubled chunk shows.
+    struct Case {
+        std::size_t size;
+        std::size_t cap;
+    };
+    const Case cases[] = {
+        {0, 100},       {1, 100},          {99, 100},          {100, 100},
+        {101, 100},     {200000, 1 << 20}, {1 << 20, 1 << 20}, {(1 << 20) + 7, 1 << 20},
+        {300000, 70000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.size) + " bytes, cap " + std::to_string(c.cap));
+        std::string text(c.size, '\0');
+        for (std::size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>('a' + i % 23);
+        const fs::path path = dir / "prefix.bin";
+        ASSERT_TRUE(disk.write_atomic(path, text).ok());
+        std::string got = "left over";
+        ASSERT_TRUE(disk.read_prefix(path, c.cap, got).ok());
+        EXPECT_EQ(got, text.substr(0, c.cap));
+    }
+    std::string got;
+    EXPECT_EQ(disk.read_prefix(dir / "missing", 10, got).code(), Status::Code::kNotFound);
+}
+
 TEST_F(DiskFileSystemTest, LinksAtTheFileOrAnOldTemporaryNameAreNeverWrittenThrough) {
     const fs::path file = dir / "savedData.json";
     const fs::path target = dir / "elsewhere.txt";

@@ -72,6 +72,25 @@ TEST_F(SavedDataTest, OnlySavingCallsWriteAndTheyWriteTheWholeTable) {
     EXPECT_EQ(next_run.getValue("sound"), std::nullopt);
 }
 
+TEST_F(SavedDataTest, ASaveThatWouldWriteTheSameBytesAgainWritesNothing) {
+    {
+        SavedData saved = open();
+        saved.setValue("darkMode", 1, Save::kNow);
+        saved.setValue("darkMode", 1, Save::kNow);
+        EXPECT_EQ(files.writes(kFile), 1u);
+        saved.setValue("darkMode", 0, Save::kNow);
+        EXPECT_EQ(files.writes(kFile), 2u);
+    }
+    // A later run that read the file saves the same table without writing, and writes again
+    // once a value changes.
+    SavedData next_run = open();
+    next_run.setValue("darkMode", 0, Save::kNow);
+    EXPECT_EQ(files.writes(kFile), 2u);
+    next_run.setValue("sound", 1, Save::kNow);
+    EXPECT_EQ(files.writes(kFile), 3u);
+    EXPECT_EQ(file_json(files), json::parse(R"({"darkMode":0,"sound":1})"));
+}
+
 TEST_F(SavedDataTest, NoneRemovesTheKey) {
     files.put(kFile, R"({"displayName":"Ana","level_en":2})");
     SavedData saved = open();
