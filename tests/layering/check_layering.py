@@ -8,6 +8,8 @@
 3. With a build folder: the compiler's dependency files show which translation units see an
    SDL or curl header through any chain of includes; only the same files may.
 4. The programs given with --no-platform-libraries load no SDL or curl library (ldd).
+6. The game given with --lean-start loads none of the libraries it opens only when used (its
+   own server's, the printer's, the network's) when it starts (ldd).
 5. With --server: the backend server's files include nothing of the game but the base and
    protocol layers (and its own server/ files), directly or, with a build folder, through any
    chain of includes; nothing in src/ includes the server.
@@ -187,12 +189,32 @@ def check_binaries(binaries: list, problems: list) -> None:
             print(f"{name}: no SDL or curl library")
 
 
+# What the game opens at run time only when it is used: its own server module (SQLite,
+# PostgreSQL's client, the HTTP and TLS libraries), the printing module (cairo) and libcurl.
+LATE_LIBRARIES = re.compile(
+    r"lib(sqlite3|pq|cpp-httplib|GeoIP|ssl|crypto|cairo|curl|curl-gnutls)\.so")
+
+
+def check_lean_start(game, problems: list) -> None:
+    if not game:
+        return
+    out = subprocess.run(["ldd", game], capture_output=True, text=True, check=False).stdout
+    loaded = [line.split()[0] for line in out.splitlines() if LATE_LIBRARIES.search(line)]
+    name = pathlib.Path(game).name
+    if loaded:
+        problems.append(f"{name} loads at start what it should open when used: "
+                        f"{', '.join(loaded)}")
+    else:
+        print(f"{name}: starts without the server's, printer's or network's libraries")
+
+
 def main() -> int:
     parser = argparse.ArgumentParser()
     parser.add_argument("--src", required=True, type=pathlib.Path)
     parser.add_argument("--build", type=pathlib.Path)
     parser.add_argument("--server", type=pathlib.Path)
     parser.add_argument("--no-platform-libraries", nargs="*", default=[])
+    parser.add_argument("--lean-start")
     args = parser.parse_args()
     problems: list = []
     check_includes(args.src, problems)
@@ -201,6 +223,7 @@ def main() -> int:
     if args.server:
         check_server(args.src, args.server, args.build, problems)
     check_binaries(args.no_platform_libraries, problems)
+    check_lean_start(args.lean_start, problems)
     for p in problems:
         print("layering:", p)
     if not problems:
