@@ -11,9 +11,7 @@ namespace {
 // Freeing twice (finish_read already freed it) is harmless.
 class ImageState final {
   public:
-    ImageState() {
-        image_.version = PNG_IMAGE_VERSION;
-    }
+    ImageState() { image_.version = PNG_IMAGE_VERSION; }
     ~ImageState() { png_image_free(&image_); }
     ImageState(const ImageState&) = delete;
     ImageState& operator=(const ImageState&) = delete;
@@ -84,8 +82,8 @@ Status encode_png(SDL_Surface& surface, std::string& out) {
     if (SDL_LockSurface(s) != 0) {
         return Status::io_error(std::string("cannot lock a surface: ") + SDL_GetError());
     }
-    const int written = png_image_write_to_memory(&image, out.data(), &size, 0, s->pixels,
-                                                  s->pitch, nullptr);
+    const int written =
+        png_image_write_to_memory(&image, out.data(), &size, 0, s->pixels, s->pitch, nullptr);
     SDL_UnlockSurface(s);
     if (written == 0) {
         out.clear();

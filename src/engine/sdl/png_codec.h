@@ -22,6 +22,8 @@ struct PngLimits {
 
 // Decodes the PNG held in `bytes` (any colour type, bit depth and interlacing) into a new
 // 32-bit surface of format SDL_PIXELFORMAT_RGBA32, with straight (not premultiplied) alpha.
+// (The byte order shows on screen: the software renderer blends tinted textures made from
+// ARGB8888 surfaces along another path, whose pixels differ by up to 3 levels.)
 // 16-bit samples are taken as sRGB and reduced to 8 bits. On failure (not a PNG, a size past
 // `limits`, a truncated or damaged file) `out` is null and the status says why.
 Status decode_png(std::string_view bytes, SurfacePtr& out, const PngLimits& limits = {});

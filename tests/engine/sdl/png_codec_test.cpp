@@ -97,23 +97,32 @@ std::vector<ShapeCase> shape_cases() {
                      {3, 1, PNG_COLOR_TYPE_GRAY, 8, false, {}, {}, {{0, 100, 255}}},
                      {{0, 0, 0, 255}, {100, 100, 100, 255}, {255, 255, 255, 255}}});
     // 2-bit grey levels 0..3 stretch to 0, 85, 170, 255.
-    cases.push_back({"gray of 2 bits",
-                     {4, 1, PNG_COLOR_TYPE_GRAY, 2, false, {}, {}, {{0x1B}}},
-                     {{0, 0, 0, 255}, {85, 85, 85, 255}, {170, 170, 170, 255}, {255, 255, 255, 255}}});
+    cases.push_back(
+        {"gray of 2 bits",
+         {4, 1, PNG_COLOR_TYPE_GRAY, 2, false, {}, {}, {{0x1B}}},
+         {{0, 0, 0, 255}, {85, 85, 85, 255}, {170, 170, 170, 255}, {255, 255, 255, 255}}});
     cases.push_back({"gray and alpha",
                      {2, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, {}, {}, {{60, 255, 250, 30}}},
                      {{60, 60, 60, 255}, {250, 250, 250, 30}}});
-    cases.push_back({"rgb",
-                     {2, 2, PNG_COLOR_TYPE_RGB, 8, false, {}, {}, {{1, 2, 3, 4, 5, 6}, {250, 0, 9, 0, 0, 0}}},
-                     {{1, 2, 3, 255}, {4, 5, 6, 255}, {250, 0, 9, 255}, {0, 0, 0, 255}}});
-    cases.push_back({"rgba",
-                     {2, 1, PNG_COLOR_TYPE_RGBA, 8, false, {}, {}, {{10, 20, 30, 0, 90, 80, 70, 128}}},
-                     {{10, 20, 30, 0}, {90, 80, 70, 128}}});
-    // 16-bit samples, big endian, whose high and low bytes agree: they reduce exactly.
     cases.push_back(
-        {"rgba of 16 bits",
-         {1, 1, PNG_COLOR_TYPE_RGBA, 16, false, {}, {}, {{0x12, 0x12, 0xAB, 0xAB, 0xFF, 0xFF, 0x80, 0x80}}},
-         {{0x12, 0xAB, 0xFF, 0x80}}});
+        {"rgb",
+         {2, 2, PNG_COLOR_TYPE_RGB, 8, false, {}, {}, {{1, 2, 3, 4, 5, 6}, {250, 0, 9, 0, 0, 0}}},
+         {{1, 2, 3, 255}, {4, 5, 6, 255}, {250, 0, 9, 255}, {0, 0, 0, 255}}});
+    cases.push_back(
+        {"rgba",
+         {2, 1, PNG_COLOR_TYPE_RGBA, 8, false, {}, {}, {{10, 20, 30, 0, 90, 80, 70, 128}}},
+         {{10, 20, 30, 0}, {90, 80, 70, 128}}});
+    // 16-bit samples, big endian, whose high and low bytes agree: they reduce exactly.
+    cases.push_back({"rgba of 16 bits",
+                     {1,
+                      1,
+                      PNG_COLOR_TYPE_RGBA,
+                      16,
+                      false,
+                      {},
+                      {},
+                      {{0x12, 0x12, 0xAB, 0xAB, 0xFF, 0xFF, 0x80, 0x80}}},
+                     {{0x12, 0xAB, 0xFF, 0x80}}});
     cases.push_back({"gray of 16 bits",
                      {2, 1, PNG_COLOR_TYPE_GRAY, 16, false, {}, {}, {{0x40, 0x40, 0xFF, 0xFF}}},
                      {{0x40, 0x40, 0x40, 255}, {255, 255, 255, 255}}});
@@ -209,9 +218,9 @@ TEST(PngCodec, BadFilesAreRefusedWithAStatus) {
         {"cut in the pixels", good.substr(0, good.size() / 2)},
         {"a wrong CRC", bad_crc},
         {"a flipped byte in the pixels", flipped},
-        {"pixels that are not zlib",
-         kSignature + ihdr(4, 4) + chunk("IDAT", "\x78\x9c\xff\xff\xff\xff garbage") +
-             chunk("IEND", "")},
+        {"pixels that are not zlib", kSignature + ihdr(4, 4) +
+                                         chunk("IDAT", "\x78\x9c\xff\xff\xff\xff garbage") +
+                                         chunk("IEND", "")},
         {"100000 x 100000", kSignature + ihdr(100000, 100000) + chunk("IEND", "")},
         {"zero wide", kSignature + ihdr(0, 16) + chunk("IEND", "")},
         {"zero high", kSignature + ihdr(16, 0) + chunk("IEND", "")},
@@ -243,8 +252,8 @@ TEST(PngCodec, LimitsRefuseAPictureBeforeItIsDecoded) {
 
 TEST(PngCodec, WhatIsEncodedDecodesToTheSamePixels) {
     // The backends' screens are ARGB8888; other formats are converted on the way.
-    for (const Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGBA32,
-                                SDL_PIXELFORMAT_RGB888}) {
+    for (const Uint32 format :
+         {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGBA32, SDL_PIXELFORMAT_RGB888}) {
         SurfacePtr src(SDL_CreateRGBSurfaceWithFormat(0, 5, 3, 32, format));
         ASSERT_NE(src, nullptr);
         std::vector<Rgba> want;
@@ -255,7 +264,8 @@ TEST(PngCodec, WhatIsEncodedDecodesToTheSamePixels) {
                              static_cast<std::uint8_t>(x + y),
                              static_cast<std::uint8_t>(alpha ? 100 + x * 30 : 255)};
                 auto* row = static_cast<std::uint8_t*>(src->pixels) + y * src->pitch;
-                reinterpret_cast<Uint32*>(row)[x] = SDL_MapRGBA(src->format, p[0], p[1], p[2], p[3]);
+                reinterpret_cast<Uint32*>(row)[x] =
+                    SDL_MapRGBA(src->format, p[0], p[1], p[2], p[3]);
                 want.push_back(p);
             }
         }
