@@ -18,11 +18,15 @@ emcmake cmake -S . -B "$out/cmake" -DCMAKE_BUILD_TYPE=Release -DLUMENTA_WERROR=O
   -DLUMENTA_BUILD_TESTS=OFF -DLUMENTA_BUILD_BENCH=OFF >/dev/null
 # The package's resources: all of them but the licences, the fallback fonts and the themes'
 # backgrounds other than the default one, which the page fetches only when it needs them.
+# The page draws backgrounds from their sheets: the frames' own pictures (which the desktop
+# game decodes one at a time) stay out, as the browser decodes every packed picture at start
+# and would hold them beside the sheet.
 stage="$out/cmake/package-resources"
 rm -rf "$stage.new"
 cp -r resources "$stage.new"
 find "$stage.new" \( -name '*LICENSE*' -o -name '*.md' -o -name 'fallback-*' \) -delete
 find "$stage.new/images" -name '*_background.png' ! -name 'wc_background.png' -delete
+find "$stage.new/images" -name '*_background[0-9]*.png' -delete
 if ! diff -r -q "$stage" "$stage.new" >/dev/null 2>&1; then
   rm -rf "$stage"
   mv "$stage.new" "$stage"

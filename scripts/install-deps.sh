@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config git
-  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev
   libcurl4-openssl-dev nlohmann-json3-dev libcairo2-dev
   libcpp-httplib-dev libssl-dev libsqlite3-dev libpq-dev libgeoip-dev geoip-database
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -115,6 +115,49 @@ TEST(AssetCatalog, SheetsPreferTheirHighDensityDescriptorAndAreKept) {
     EXPECT_NE(log.str().find("cannot read sprite sheet images/none"), std::string::npos);
 }
 
+// A frame drawn from a picture of its own is taken only when that file is beside the sheet
+// with exactly the frame's size and a name that stays in the folder.
+TEST(AssetCatalog, SheetFramesFindTheirOwnPicturesBesideTheSheet) {
+    MemoryFileSystem files;
+    std::ostringstream log;
+    AssetCatalog assets(files, "/res", log);
+    files.put("/res/images/bg.json",
+              R"({"sheetContentWidth": 40, "sheetContentHeight": 20,
+                  "frames": [{"x": 0, "y": 0, "width": 20, "height": 20},
+                             {"x": 20, "y": 0, "width": 10, "height": 20},
+                             {"x": 30, "y": 0, "width": 10, "height": 20},
+                             {"x": 30, "y": 0, "width": 10, "height": 10},
+                             {"x": 0, "y": 10, "width": 5, "height": 5}],
+                  "frameIndex": {"bg1": 1, "bg2": 2, "bg3": 3, "..": 4, "bg": 5}})");
+    files.put("/res/images/bg.png", png_head(40, 20));
+    files.put("/res/images/bg1.png", png_head(20, 20));    // the frame's own picture
+    files.put("/res/images/bg2.png", png_head(640, 960));  // another size: not this frame
+    files.put("/res/images/...png", png_head(10, 10));     // a name that is no plain name
+    files.put("/res/images/bg@2x.json",
+              R"({"sheetContentWidth": 40, "sheetContentHeight": 40,
+                  "frames": [{"x": 0, "y": 0, "width": 40, "height": 40}],
+                  "frameIndex": {"bg1": 1}})");
+    files.put("/res/images/bg1@2x.png", png_head(40, 40));
+
+    const auto sheet = assets.sheet("images/bg");
+    ASSERT_NE(sheet, nullptr);
+    const struct {
+        int frame;
+        const char* file;
+    } cases[] = {{1, "images/bg1.png"}, {2, ""}, {3, ""}, {4, ""}, {5, ""}, {0, ""}, {9, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.frame);
+        EXPECT_EQ(sheet->frame_file(c.frame), c.file);
+    }
+    EXPECT_EQ(files.reads("/res/images/bg3.png"), 0u) << "a file not in the folder is not read";
+    EXPECT_EQ(files.reads("/res/images/bg.png"), 0u) << "the sheet itself is no frame's picture";
+
+    assets.set_use_2x(true);
+    const auto dense = assets.sheet("images/bg");
+    ASSERT_NE(dense, nullptr);
+    EXPECT_EQ(dense->frame_file(1), "images/bg1@2x.png");
+}
+
 TEST(AssetCatalog, AFailingFileSystemLeavesNoPictureAndNoCrash) {
     MemoryFileSystem files;
     std::ostringstream log;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 #include <variant>
 
@@ -113,6 +114,47 @@ TEST_F(DrawPassTest, PicturesResolveToTheirHighDensityVariantsWhereTheyExist) {
     assets.set_use_2x(false);
     build();
     EXPECT_EQ(command<DrawImage>(0).file, "images/a.png");
+}
+
+// A frame with a picture of its own is drawn from that file whole, into the place the sheet's
+// frame would take (a trimmed frame keeps its offset); the other frames are cut from the sheet.
+TEST_F(DrawPassTest, AFrameWithItsOwnPictureIsDrawnFromItInTheSamePlace) {
+    const char* descriptor =
+        R"({"sheetContentWidth": 40, "sheetContentHeight": 20,
+            "frames": [{"x": 0, "y": 0, "width": 16, "height": 18,
+                        "sourceX": 2, "sourceY": 1, "sourceWidth": 20, "sourceHeight": 20},
+                       {"x": 20, "y": 0, "width": 20, "height": 20}],
+            "frameIndex": {"f1": 1, "f2": 2}})";
+    auto own = SpriteSheet::parse(descriptor, "images/s.png", 1);
+    ASSERT_TRUE(own);
+    own->set_frame_file(1, "images/f1.png");
+    const auto with_file = std::make_shared<const SpriteSheet>(std::move(*own));
+    const auto sheet_only =
+        std::make_shared<const SpriteSheet>(*SpriteSheet::parse(descriptor, "images/s.png", 1));
+    for (const auto& sheet : {with_file, sheet_only}) {
+        for (const int frame : {1, 2}) {
+            auto* sprite = stage.scene_layer().add(std::make_unique<Sprite>(sheet, frame));
+            sprite->size_w = sprite->size_h = 40;
+        }
+    }
+    build();
+    ASSERT_EQ(list.commands.size(), 4U);
+    const auto& from_file = command<DrawImage>(0);
+    EXPECT_EQ(from_file.file, "images/f1.png");
+    EXPECT_FALSE(from_file.has_source);
+    const auto& from_sheet = command<DrawImage>(2);
+    EXPECT_EQ(from_sheet.file, "images/s.png");
+    EXPECT_TRUE(from_sheet.has_source);
+    EXPECT_EQ(from_sheet.source.width, 16);
+    EXPECT_FLOAT_EQ(from_file.target.x, from_sheet.target.x);
+    EXPECT_FLOAT_EQ(from_file.target.y, from_sheet.target.y);
+    // 20 picture pixels shown 40 units wide at 2 screen pixels a unit: 4 pixels each.
+    EXPECT_FLOAT_EQ(from_file.target.width, 16 * 4);
+    EXPECT_FLOAT_EQ(from_file.target.height, 18 * 4);
+    EXPECT_FLOAT_EQ(from_sheet.target.width, 16 * 4);
+    EXPECT_FLOAT_EQ(from_sheet.target.height, 18 * 4);
+    EXPECT_EQ(command<DrawImage>(1).file, "images/s.png") << "frame 2 has no file";
+    EXPECT_TRUE(command<DrawImage>(1).has_source);
 }
 
 TEST_F(DrawPassTest, TextsCarryTheirBoxAndScaleButEmptyTextsNothing) {

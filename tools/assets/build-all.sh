@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Rebuilds every generated picture, sound and font copy of the game, then checks them.
 # Usage: tools/assets/build-all.sh [--install] [step ...]
-#   steps: logos board fonts sounds tilesheet backgrounds previews (default: all)
+#   steps: logos board fonts sounds tilesheet backgrounds previews (default: all), or
+#   pictures: only cut the background frames' own pictures from the sheets as they are
 #   --install first installs the Debian packages the generators need.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -35,6 +36,7 @@ for step in "${steps[@]}"; do
     sounds) "$py" make_sounds.py ;;
     tilesheet) "$py" make_tilesheet.py ;;
     backgrounds) "$py" make_backgrounds.py ;;
+    pictures) "$py" make_backgrounds.py --pictures ;;
     previews) "$py" make_previews.py ;;
     *) echo "unknown step: $step" >&2; exit 2 ;;
   esac

@@ -3,8 +3,8 @@
 
 Every descriptor must match its image (sheet size, frames inside it, trimmed frames
 consistent), the tile sheet must carry its sixteen frames at their sizes with the
-"@2x" sheet doubled, each background set its six frames named after it, and the other
-images their sizes. Prints one line per fault and exits non-zero when there is any.
+"@2x" sheet doubled, each background set its six frames named after it, each frame's own
+picture the sheet's pixels of that frame, and the other images their sizes. Prints one line per fault and exits non-zero when there is any.
 """
 
 import json
@@ -102,6 +102,26 @@ def check_backgrounds():
         size = os.path.getsize(os.path.join(c.IMAGES, bg.name + ".png"))
         if size > 1_500_000:
             fault(f"{bg.name}.png is {size // 1024} KiB")
+        check_pictures(bg.name, desc, img)
+
+
+def check_pictures(name, desc, sheet):
+    """Each frame's own picture must hold exactly the frame's pixels of the sheet: the game
+    draws it instead of the sheet's frame."""
+    sheet_rgba = sheet.convert("RGBA")
+    for fname, num in desc["frameIndex"].items():
+        path = make_backgrounds.picture_path(fname)
+        if not os.path.exists(path):
+            fault(f"{name}: {fname}.png is missing")
+            continue
+        f = desc["frames"][num - 1]
+        pic = Image.open(path)
+        if pic.size != (f["width"], f["height"]):
+            fault(f"{name}: {fname}.png is {pic.size}, not the frame's {f['width']}x{f['height']}")
+            continue
+        cut = sheet_rgba.crop((f["x"], f["y"], f["x"] + f["width"], f["y"] + f["height"]))
+        if pic.convert("RGBA").tobytes() != cut.tobytes():
+            fault(f"{name}: {fname}.png differs from the sheet's frame")
 
 
 def check_images():

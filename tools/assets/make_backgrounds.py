@@ -11,14 +11,23 @@ and 2-pixel gutters; `wc_background` is 1920 x 1920 with no gutter; `val2020_bac
 is 1914 x 1924 and four of its frames are trimmed (their transparent margins cut away,
 the descriptor keeping the untrimmed 640 x 960 size).
 
-Usage: make_backgrounds.py [set name ...]   (all sets when none is named)
+Each frame is also written as a picture of its own, `images/<frame name>.png` (e.g.
+`wc_background3.png`), cut from the saved sheet so that its pixels are the sheet's: the game
+draws a frame from its own file and decodes only the picture it shows. A trimmed frame's
+file holds the trimmed part, as the sheet does.
+
+Usage: make_backgrounds.py [set name ...]          (all sets when none is named)
+       make_backgrounds.py --pictures [set name ...]  only cut the frames' own pictures from
+                                                      the sheets as they are, painting nothing
 """
 
+import json
 import os
 import sys
 from dataclasses import dataclass, field
 
 import numpy as np
+from PIL import Image
 
 import bgkit as k
 import common as c
@@ -131,14 +140,39 @@ def build(bg):
     return img, (sw, sh), records
 
 
-def main(names):
+def picture_path(frame_name):
+    return os.path.join(c.IMAGES, f"{frame_name}.png")
+
+
+def write_pictures(bg):
+    """Cuts each frame of the set's saved sheet into its own file, losslessly: the sheet's
+    pixels (after its palette reduction) are the picture's."""
+    with open(os.path.join(c.IMAGES, f"{bg.name}.json"), encoding="utf-8") as fh:
+        desc = json.load(fh)
+    sheet = Image.open(os.path.join(c.IMAGES, f"{bg.name}.png"))
+    sheet.load()
+    total = 0
+    for name, number in sorted(desc["frameIndex"].items(), key=lambda kv: kv[1]):
+        f = desc["frames"][number - 1]
+        crop = sheet.crop((f["x"], f["y"], f["x"] + f["width"], f["y"] + f["height"]))
+        path = picture_path(name)
+        c.save_png(crop, path)
+        total += os.path.getsize(path)
+    print(f"{bg.name}: {len(desc['frameIndex'])} pictures, {total // 1024} KiB")
+
+
+def main(args):
+    pictures_only = bool(args) and args[0] == "--pictures"
+    names = args[1:] if pictures_only else args
     chosen = [s for s in SETS if not names or s.name in names]
     for bg in chosen:
-        img, (sw, sh), records = build(bg)
-        path = os.path.join(c.IMAGES, f"{bg.name}.png")
-        c.save_png(img, path, quantize=True)
-        c.write_descriptor(os.path.join(c.IMAGES, f"{bg.name}.json"), sw, sh, records)
-        print(f"{bg.name}: {sw}x{sh}, {os.path.getsize(path) // 1024} KiB")
+        if not pictures_only:
+            img, (sw, sh), records = build(bg)
+            path = os.path.join(c.IMAGES, f"{bg.name}.png")
+            c.save_png(img, path, quantize=True)
+            c.write_descriptor(os.path.join(c.IMAGES, f"{bg.name}.json"), sw, sh, records)
+            print(f"{bg.name}: {sw}x{sh}, {os.path.getsize(path) // 1024} KiB")
+        write_pictures(bg)
 
 
 if __name__ == "__main__":

@@ -1,5 +1,8 @@
 #include "engine/assets/asset_catalog.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "base/bounded_json.h"
 
 namespace lumenta {
@@ -24,6 +27,14 @@ std::optional<std::pair<int, int>> png_size(const std::string& head) {
     const std::uint32_t w = be32(16), h = be32(20);
     if (w == 0 || h == 0 || w > 1U << 20 || h > 1U << 20) return std::nullopt;
     return std::make_pair(static_cast<int>(w), static_cast<int>(h));
+}
+
+// Only plain names (letters, digits, "_" and "-") are taken from a descriptor as file names,
+// so that no frame name can reach outside the sheet's folder.
+bool is_plain_name(std::string_view name) {
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
+    });
 }
 
 }  // namespace
@@ -78,9 +89,40 @@ std::shared_ptr<const SpriteSheet> AssetCatalog::sheet(const std::string& name) 
     }
     auto parsed = SpriteSheet::parse(text, base + ".png", scale);
     if (!parsed) *log_ << "lumenta: malformed sprite sheet " << base << '\n';
+    if (parsed) find_frame_files(*parsed);
     auto shared = parsed ? std::make_shared<const SpriteSheet>(std::move(*parsed)) : nullptr;
     sheets_[key] = shared;
     return shared;
+}
+
+void AssetCatalog::find_frame_files(SpriteSheet& sheet) {
+    const std::string& image = sheet.image_path();
+    const auto slash = image.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : image.substr(0, slash + 1);
+    const std::string suffix = sheet.content_scale() >= 2 ? "@2x.png" : ".png";
+    const std::vector<std::string>& files = listing(folder);
+    for (const auto& [name, number] : sheet.frame_names()) {
+        if (!is_plain_name(name)) continue;
+        const std::string file = name + suffix;
+        if (file == image.substr(folder.size())) continue;
+        if (!std::binary_search(files.begin(), files.end(), file)) continue;
+        // The file stands for the frame only with the frame's own size: another picture that
+        // happens to share the name, or one left from an older cut of the sheet, is not used.
+        const SheetFrame* f = sheet.frame(number);
+        std::string head;
+        std::optional<std::pair<int, int>> size;
+        if (files_->read_prefix(resources_ / (folder + file), 24, head).ok()) size = png_size(head);
+        if (f != nullptr && size == std::make_pair(f->width, f->height)) {
+            sheet.set_frame_file(number, folder + file);
+        }
+    }
+}
+
+const std::vector<std::string>& AssetCatalog::listing(const std::string& folder) {
+    auto it = listings_.find(folder);
+    if (it == listings_.end())
+        it = listings_.emplace(folder, files_->list(resources_ / folder)).first;
+    return it->second;
 }
 
 }  // namespace lumenta

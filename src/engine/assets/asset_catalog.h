@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "base/file_system.h"
 #include "engine/display/sprite_sheet.h"
@@ -49,9 +50,20 @@ class AssetCatalog final {
 
     // Loads the sheet `name` (e.g. "images/tileSheet"): descriptor "<name>.json" and picture
     // "<name>.png", or their "@2x" variants. Null when missing or malformed. Sheets are kept.
+    // A frame may also lie in a picture of its own beside the sheet, named after the frame
+    // ("images/wc_background3.png" for the frame "wc_background3"; "...3@2x.png" for an "@2x"
+    // sheet), holding exactly the frame's pixels: when that file is there with the frame's
+    // size, the frame is drawn from it (SpriteSheet::frame_file) and the sheet is not decoded
+    // to show it. The folder is listed once, so frames without a file of their own cost no
+    // look-up on the disk.
     std::shared_ptr<const SpriteSheet> sheet(const std::string& name);
 
   private:
+    // Points the sheet's frames at their own pictures where such files are there.
+    void find_frame_files(SpriteSheet& sheet);
+    // The plain files of a folder of the resource directory, listed once.
+    const std::vector<std::string>& listing(const std::string& folder);
+
     FileSystem* files_;
     std::filesystem::path resources_;
     std::ostream* log_;
@@ -61,6 +73,7 @@ class AssetCatalog final {
     mutable std::map<std::string, int, std::less<>> plain_widths_;
     std::map<std::string, std::optional<std::pair<int, int>>> sizes_;
     std::map<std::string, std::shared_ptr<const SpriteSheet>> sheets_;
+    std::map<std::string, std::vector<std::string>> listings_;
 };
 
 }  // namespace lumenta

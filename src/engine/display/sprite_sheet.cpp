@@ -68,6 +68,18 @@ const SheetFrame* SpriteSheet::frame(int number) const {
     return &frames_[static_cast<std::size_t>(number - 1)];
 }
 
+const std::string& SpriteSheet::frame_file(int number) const {
+    static const std::string kNone;
+    if (number < 1 || static_cast<std::size_t>(number) > frame_files_.size()) return kNone;
+    return frame_files_[static_cast<std::size_t>(number - 1)];
+}
+
+void SpriteSheet::set_frame_file(int number, std::string file) {
+    if (number < 1 || static_cast<std::size_t>(number) > frames_.size()) return;
+    frame_files_.resize(frames_.size());
+    frame_files_[static_cast<std::size_t>(number - 1)] = std::move(file);
+}
+
 std::optional<int> SpriteSheet::getFrameIndex(std::string_view name) const {
     const auto it = index_.find(name);
     if (it == index_.end()) return std::nullopt;

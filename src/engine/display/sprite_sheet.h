@@ -36,6 +36,16 @@ class SpriteSheet final {
     const SheetFrame* frame(int number) const;
     // The number of the frame with this name, or nothing.
     std::optional<int> getFrameIndex(std::string_view name) const;
+    // Every name of the index with the number of its frame.
+    const std::map<std::string, int, std::less<>>& frame_names() const { return index_; }
+
+    // The picture file that holds frame `number` alone, at the frame's size, when one was found
+    // beside the sheet (see AssetCatalog::sheet); empty otherwise. Drawing the frame then
+    // decodes that file instead of the whole sheet.
+    const std::string& frame_file(int number) const;
+    // Names `file` (relative to the resource directory) as frame `number`'s own picture;
+    // ignored for a number that is no frame.
+    void set_frame_file(int number, std::string file);
 
     const std::string& image_path() const { return image_path_; }
     int sheet_width() const { return sheet_width_; }
@@ -50,6 +60,8 @@ class SpriteSheet final {
     int sheet_height_ = 0;
     float content_scale_ = 1;
     std::vector<SheetFrame> frames_;
+    // frame_files_[n - 1]: frame n's own picture file, or empty.
+    std::vector<std::string> frame_files_;
     std::map<std::string, int, std::less<>> index_;
 };
 

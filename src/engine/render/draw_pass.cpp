@@ -130,9 +130,15 @@ class Pass final {
         const float kx = w * t.sx / static_cast<float>(f->source_width);
         const float ky = h * t.sy / static_cast<float>(f->source_height);
         DrawImage d;
-        d.file = sp.sheet->image_path();
-        d.has_source = true;
-        d.source = *f;
+        // A frame with a picture of its own is drawn from that file, whole; the others are
+        // cut from the sheet.
+        if (const std::string& own = sp.sheet->frame_file(sp.frame); !own.empty()) {
+            d.file = own;
+        } else {
+            d.file = sp.sheet->image_path();
+            d.has_source = true;
+            d.source = *f;
+        }
         d.target = {left + static_cast<float>(f->source_x) * kx,
                     top + static_cast<float>(f->source_y) * ky, static_cast<float>(f->width) * kx,
                     static_cast<float>(f->height) * ky};

@@ -1,6 +1,6 @@
 #include "engine/sdl/headless_backend.h"
 
-#include <SDL_image.h>
+#include "engine/sdl/png_codec.h"
 
 namespace lumenta {
 
@@ -42,7 +42,7 @@ SDL_Surface* HeadlessBackend::render() {
 
 bool HeadlessBackend::shot(const std::string& path) {
     SDL_Surface* s = render();
-    return s != nullptr && IMG_SavePNG(s, path.c_str()) == 0;
+    return s != nullptr && save_png(*s, path).ok();
 }
 
 bool HeadlessBackend::resize(int pixel_width, int pixel_height) {

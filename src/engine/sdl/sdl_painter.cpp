@@ -1,13 +1,12 @@
 #include "engine/sdl/sdl_painter.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <type_traits>
 #include <variant>
 
 #include "engine/render/hasher.h"
+#include "engine/sdl/png_codec.h"
 
 namespace lumenta {
 namespace {
@@ -460,10 +459,9 @@ SDL_Texture* SdlPainter::image_texture(const std::string& file) {
         *log_ << "lumenta: cannot load image " << file << '\n';
         return nullptr;
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SurfacePtr surface(rw != nullptr ? IMG_Load_RW(rw, 1) : nullptr);
-    if (!surface) {
-        *log_ << "lumenta: cannot decode image " << file << '\n';
+    SurfacePtr surface;
+    if (const Status decoded = decode_png(bytes, surface); !decoded.ok()) {
+        *log_ << "lumenta: cannot decode image " << file << ": " << decoded.message() << '\n';
         return nullptr;
     }
     slot = texture_from(sdl_, surface.get());

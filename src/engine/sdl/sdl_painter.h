@@ -20,7 +20,7 @@ namespace lumenta {
 // Paints draw lists with an SDL renderer (a window's, or a software one over a surface).
 // Shapes are drawn from anti-aliased coverage textures made at the screen's pixel size;
 // texts are rasterised by the text engine at pixel size; pictures are read through the file
-// system and decoded by SDL_image. All three are cached as textures of this renderer, and the
+// system and decoded by the PNG codec. All three are cached as textures of this renderer, and the
 // caches of shapes and texts drop what no frame used for a while, and texts are also held to a
 // budget of bytes. Problems go to `log`, once per picture.
 //

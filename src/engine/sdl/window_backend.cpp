@@ -1,9 +1,9 @@
 #include "engine/sdl/window_backend.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
+
+#include "engine/sdl/png_codec.h"
 
 namespace lumenta {
 
@@ -433,7 +433,7 @@ bool WindowBackend::shot(const std::string& path) {
     if (!surface) return false;
     const bool read = canvas_->read(surface.get());
     canvas_->present(true);
-    return read && IMG_SavePNG(surface.get(), path.c_str()) == 0;
+    return read && save_png(*surface, path).ok();
 }
 
 void WindowBackend::run_script(std::istream& script, std::ostream& out, std::ostream& err) {

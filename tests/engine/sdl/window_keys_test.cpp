@@ -1,22 +1,30 @@
 // The desktop window's keyboard while a text field has the focus: Backspace edits instead of
 // going back, Escape takes the keyboard away, and the platform's text input follows the focus.
 // Runs on SDL's dummy video driver, so it needs no display.
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
+#include <string>
 
 #include "engine/app/engine.h"
 #include "engine/device/fake_device.h"
 #include "engine/display/shapes.h"
+#include "engine/sdl/png_codec.h"
 #include "engine/sdl/window_backend.h"
 #include "engine/widgets/text_field.h"
 
 namespace lumenta {
 namespace {
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 void push_key(Uint32 type, SDL_Keycode key, Uint16 mod = KMOD_NONE) {
     SDL_Event e{};
@@ -166,8 +174,9 @@ TEST(WindowScript, AScriptPlaysInTheWindowAndItsShotIsWhatTheRendererDrew) {
     EXPECT_EQ(timer_ran, 1) << "the wait ran the real clock";
     EXPECT_EQ(taps, 1);
     EXPECT_NE(out.str().find("\"square\""), std::string::npos) << "the dump line";
-    SurfacePtr picture(IMG_Load(path.c_str()));
-    ASSERT_NE(picture, nullptr) << IMG_GetError();
+    SurfacePtr picture;
+    const Status read = decode_png(read_file(path), picture);
+    ASSERT_TRUE(read.ok()) << read.message();
     std::filesystem::remove(path);
     SurfacePtr rgb(SDL_ConvertSurfaceFormat(picture.get(), SDL_PIXELFORMAT_RGBA32, 0));
     ASSERT_NE(rgb, nullptr);
@@ -196,8 +205,9 @@ TEST(WindowScript, AResizeLineResizesTheWindowAndTheContentAreaFollows) {
     EXPECT_EQ(rig.engine.config().pixel_height, 360);
     EXPECT_EQ(rig.engine.content().form(), ScreenForm::kLandscape);
     EXPECT_EQ(rig.engine.content().width, 854);
-    SurfacePtr picture(IMG_Load(path.c_str()));
-    ASSERT_NE(picture, nullptr) << IMG_GetError();
+    SurfacePtr picture;
+    const Status read = decode_png(read_file(path), picture);
+    ASSERT_TRUE(read.ok()) << read.message();
     std::filesystem::remove(path);
     EXPECT_EQ(picture->w, 640) << "the painter draws on the window as it is now";
     EXPECT_EQ(picture->h, 360);
