@@ -190,9 +190,11 @@ def check_binaries(binaries: list, problems: list) -> None:
 
 
 # What the game opens at run time only when it is used: its own server module (SQLite,
-# PostgreSQL's client, the HTTP and TLS libraries), the printing module (cairo) and libcurl.
+# PostgreSQL's client, the HTTP and TLS libraries), the printing module (cairo) and libcurl;
+# and image codecs it has no use for (every picture it ships is a PNG, decoded over libpng).
 LATE_LIBRARIES = re.compile(
-    r"lib(sqlite3|pq|cpp-httplib|GeoIP|ssl|crypto|cairo|curl|curl-gnutls)\.so")
+    r"lib(sqlite3|pq|cpp-httplib|GeoIP|ssl|crypto|cairo|curl|curl-gnutls|SDL2_image-[0-9.]+"
+    r"|jpeg|tiff|webp)\.so")
 
 
 def check_lean_start(game, problems: list) -> None:
