@@ -2,7 +2,12 @@
 
 #include <png.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <fstream>
+#include <vector>
 
 namespace lumenta {
 namespace {
@@ -45,13 +50,36 @@ Status decode_png(std::string_view bytes, SurfacePtr& out, const PngLimits& limi
         return Status::invalid_argument("a PNG of " + std::to_string(w) + "x" + std::to_string(h) +
                                         " is past the size limits");
     }
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(w), static_cast<int>(h),
+                                                      32, SDL_PIXELFORMAT_RGBA32));
+    if (!surface) return Status::io_error(std::string("cannot make a surface: ") + SDL_GetError());
+    if ((image.format & PNG_FORMAT_FLAG_COLORMAP) != 0) {
+        // A palette picture (the logos, the backgrounds): libpng gives the indices and the
+        // palette as RGBA, and one table look-up a pixel makes the picture. That is several
+        // times faster than libpng's own expansion and gives the same pixels.
+        image.format = PNG_FORMAT_RGBA_COLORMAP;
+        std::vector<png_byte> colormap(PNG_IMAGE_COLORMAP_SIZE(image));
+        std::vector<png_byte> indices(std::size_t{w} * std::size_t{h});
+        if (png_image_finish_read(&image, nullptr, indices.data(), 0, colormap.data()) == 0)
+            return failure(image, "cannot decode the PNG");
+        std::array<std::uint32_t, 256> table{};
+        const std::size_t entries = std::min<std::size_t>(image.colormap_entries, table.size());
+        for (std::size_t i = 0; i < entries; ++i) std::memcpy(&table[i], &colormap[i * 4], 4);
+        auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
+        for (std::uint32_t y = 0; y < h; ++y) {
+            const png_byte* in = indices.data() + std::size_t{y} * w;
+            auto* row =
+                pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(surface->pitch);
+            for (std::uint32_t x = 0; x < w; ++x)
+                std::memcpy(row + std::size_t{x} * 4, &table[in[x]], 4);
+        }
+        out = std::move(surface);
+        return Status::success();
+    }
     image.format = PNG_FORMAT_RGBA;
     // Without a gamma chunk, libpng would take 16-bit samples as linear light and darken
     // them on the way to 8 bits; pictures are made in sRGB at every depth.
     image.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
-    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(w), static_cast<int>(h),
-                                                      32, SDL_PIXELFORMAT_RGBA32));
-    if (!surface) return Status::io_error(std::string("cannot make a surface: ") + SDL_GetError());
     if (png_image_finish_read(&image, nullptr, surface->pixels, surface->pitch, nullptr) == 0)
         return failure(image, "cannot decode the PNG");
     out = std::move(surface);

@@ -7,9 +7,13 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -156,6 +160,50 @@ TEST(PngCodec, EveryShapeOfPngDecodesToItsPixels) {
         EXPECT_EQ(s->h, c.fixture.height) << c.name;
         EXPECT_EQ(pixels_of(*s), c.want) << c.name;
     }
+}
+
+// What libpng's own expansion to RGBA makes of `bytes`: the reference the decoder's faster
+// palette path must match.
+std::vector<std::uint8_t> libpng_rgba(const std::string& bytes) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()) == 0) return {};
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<std::uint8_t> out(PNG_IMAGE_SIZE(image));
+    if (png_image_finish_read(&image, nullptr, out.data(), 0, nullptr) == 0) return {};
+    return out;
+}
+
+TEST(PngCodec, EveryShippedPictureDecodesAsLibpngExpandsIt) {
+    // The pictures the game shows are palette PNGs mostly, decoded through a table of their
+    // palette; every one must come out byte for byte as libpng's own expansion gives it.
+    int palettes = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(
+             std::filesystem::path(LUMENTA_RESOURCE_DIR) / "images")) {
+        if (entry.path().extension() != ".png") continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
+        png_image probe{};
+        probe.version = PNG_IMAGE_VERSION;
+        ASSERT_NE(png_image_begin_read_from_memory(&probe, bytes.data(), bytes.size()), 0);
+        palettes += (probe.format & PNG_FORMAT_FLAG_COLORMAP) != 0 ? 1 : 0;
+        png_image_free(&probe);
+        SurfacePtr s;
+        ASSERT_TRUE(decode_png(bytes, s).ok());
+        const std::vector<std::uint8_t> want = libpng_rgba(bytes);
+        ASSERT_EQ(want.size(), static_cast<std::size_t>(s->w) * static_cast<std::size_t>(s->h) * 4);
+        bool same = true;
+        for (int y = 0; y < s->h && same; ++y) {
+            const auto* row = static_cast<const std::uint8_t*>(s->pixels) +
+                              static_cast<std::size_t>(y) * static_cast<std::size_t>(s->pitch);
+            same = std::equal(row, row + static_cast<std::size_t>(s->w) * 4,
+                              want.begin() + static_cast<std::ptrdiff_t>(y) * s->w * 4);
+        }
+        EXPECT_TRUE(same);
+    }
+    EXPECT_GT(palettes, 0) << "the palette path was not exercised";
 }
 
 std::string be32(std::uint32_t v) {
