@@ -129,8 +129,9 @@ def check_images():
              "circle@2x": (128, 128)}
     for stem in ("logo_backend", "logo_engine", "tarnvale"):
         for dark in ("", "_dark"):
-            sizes[stem + dark] = (560, 220)
-            sizes[stem + dark + "@2x"] = (1120, 440)
+            # Written at the size the splash shows them (make_logos.py).
+            sizes[stem + dark] = (448, 176)
+            sizes[stem + dark + "@2x"] = (896, 352)
     for name, size in sizes.items():
         img = Image.open(os.path.join(c.IMAGES, name + ".png"))
         if img.size != size:
