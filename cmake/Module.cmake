@@ -9,6 +9,8 @@ function(lumenta_library name)
     return()
   endif()
   add_library(${name} STATIC ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES
+    UNITY_BUILD ${LUMENTA_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE ${LUMENTA_UNITY_BATCH_SIZE})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE lumenta_options)
 endfunction()
