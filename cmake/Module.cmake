@@ -28,6 +28,8 @@ endfunction()
 function(lumenta_test name)
   cmake_parse_arguments(ARG "POSTGRES" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES
+    UNITY_BUILD ${LUMENTA_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE ${LUMENTA_UNITY_BATCH_SIZE})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main lumenta_options)
   lumenta_test_compile_options(${name})
