@@ -17,8 +17,9 @@ sanitize=OFF
 # The benchmarks are built with the plain build only: nobody times an instrumented program.
 bench=ON
 fuzz=OFF
-# The libraries are compiled in batches of files (LUMENTA_UNITY_BUILD), which parses their
-# headers once per batch: about a third less CPU. scripts/lint.sh still checks every file.
+# The libraries and the test programs are compiled in batches of files (LUMENTA_UNITY_BUILD),
+# which parses their headers once per batch: about half the CPU time of one file at a time.
+# scripts/lint.sh still reads every file on its own.
 # Line tables are enough for the tests, the benchmarks' profiles and a crash's backtrace, and
 # link much faster than full debug information.
 flags=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG")
