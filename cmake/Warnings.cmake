@@ -21,8 +21,11 @@ if(LUMENTA_SANITIZE)
   endif()
 endif()
 if(LUMENTA_BUILD_FUZZ)
-  # Every library is instrumented for coverage, so the fuzzers see inside them.
-  target_compile_options(lumenta_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined
+  # Every library is instrumented for coverage, so the fuzzers see inside them. The programs
+  # (the tests, the game, the tools) are not: no fuzzer runs them, and the counters would only
+  # make them bigger, slower to build and slower to run.
+  target_compile_options(lumenta_options INTERFACE -fsanitize=address,undefined
+    $<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,STATIC_LIBRARY>:-fsanitize=fuzzer-no-link>
     -fno-omit-frame-pointer)
   target_link_options(lumenta_options INTERFACE -fsanitize=address,undefined)
 endif()

@@ -15,7 +15,7 @@ done
 opt=${BUILD_WEB_OPT:--O3}
 emcmake cmake -S . -B "$out/cmake" -DCMAKE_BUILD_TYPE=Release -DLUMENTA_WERROR=ON \
   -DCMAKE_CXX_FLAGS_RELEASE="$opt -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="$opt -DNDEBUG" \
-  -DLUMENTA_BUILD_TESTS=OFF -DLUMENTA_BUILD_BENCH=OFF >/dev/null
+  -DLUMENTA_BUILD_TESTS=OFF -DLUMENTA_BUILD_BENCH=OFF -DLUMENTA_UNITY_BUILD=ON >/dev/null
 # The package's resources: all of them but the licences, the fallback fonts and the themes'
 # backgrounds other than the default one, which the page fetches only when it needs them.
 # The page draws backgrounds from their sheets: the frames' own pictures (which the desktop

@@ -48,12 +48,43 @@ if [ ! -f "$build_dir/compile_commands.json" ]; then
   echo "lint: $build_dir/compile_commands.json is missing; configure that build first" >&2
   exit 1
 fi
+# A build that compiles its libraries in batches (LUMENTA_UNITY_BUILD) lists the batch files in
+# its compile commands instead of the sources; each source of a batch is given the batch's own
+# command here, so that clang-tidy still reads every file on its own.
+commands_dir=$build_dir
+if grep -q '/Unity/unity_[0-9]*_cxx\.cxx"' "$build_dir/compile_commands.json"; then
+  commands_dir="$build_dir/lint-commands"
+  mkdir -p "$commands_dir"
+  python3 - "$build_dir/compile_commands.json" "$commands_dir/compile_commands.json" <<'EOF'
+import json, re, sys
+
+with open(sys.argv[1]) as f:
+    entries = json.load(f)
+out = []
+for entry in entries:
+    batch = entry["file"]
+    if not re.search(r"/Unity/unity_[0-9]+_cxx\.cxx$", batch):
+        out.append(entry)
+        continue
+    with open(batch) as f:
+        sources = re.findall(r'^#include "(.*)"$', f.read(), re.M)
+    for source in sources:
+        one = dict(entry, file=source)
+        if "command" in one:
+            one["command"] = one["command"].replace(batch, source)
+        if "arguments" in one:
+            one["arguments"] = [source if a == batch else a for a in one["arguments"]]
+        out.append(one)
+with open(sys.argv[2], "w") as f:
+    json.dump(out, f, indent=1)
+EOF
+fi
 tidy_start=$SECONDS
 echo "== clang-tidy ($("$clang_tidy" --version | grep -m1 -o 'version [0-9.]*'), $jobs jobs)"
 log="$build_dir/clang-tidy.log"
 # run-clang-tidy takes regular expressions of file names; the root is quoted for that.
 root_re=$(printf '%s' "$root" | sed -e 's/[][\\.^$*+?(){}|]/\\&/g')
-if "$run_clang_tidy" -clang-tidy-binary "$clang_tidy" -p "$build_dir" -j "$jobs" -quiet \
+if "$run_clang_tidy" -clang-tidy-binary "$clang_tidy" -p "$commands_dir" -j "$jobs" -quiet \
     "^$root_re/(src|server)/.*\.cpp\$" >"$log" 2>&1; then
   tidy_ok=1
 else

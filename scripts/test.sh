@@ -17,6 +17,9 @@ sanitize=OFF
 # The benchmarks are built with the plain build only: nobody times an instrumented program.
 bench=ON
 fuzz=OFF
+# The libraries and the test programs are compiled in batches of files (LUMENTA_UNITY_BUILD),
+# which parses their headers once per batch: about half the CPU time of one file at a time.
+# scripts/lint.sh still reads every file on its own.
 # Line tables are enough for the tests, the benchmarks' profiles and a crash's backtrace, and
 # link much faster than full debug information.
 flags=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG")
@@ -42,7 +45,7 @@ if [ "${LUMENTA_SANITIZE:-0}" = 1 ]; then
 fi
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMENTA_WERROR=ON \
   -DLUMENTA_SANITIZE="$sanitize" -DLUMENTA_BUILD_TESTS=ON -DLUMENTA_BUILD_BENCH="$bench" \
-  -DLUMENTA_BUILD_FUZZ="$fuzz" \
+  -DLUMENTA_BUILD_FUZZ="$fuzz" -DLUMENTA_UNITY_BUILD=ON \
   "${flags[@]}" >/dev/null
 cmake --build "$build_dir" -j"$(nproc)"
 cd "$build_dir"

@@ -11,7 +11,7 @@
 namespace lumenta {
 namespace {
 
-constexpr int kAccent = 1;
+constexpr int kTabAccent = 1;
 constexpr float kInset = 2;
 constexpr float kTrackRadius = 6;
 constexpr float kLabelSize = 13;
@@ -55,7 +55,7 @@ Group* LeaderboardTabs::build(Group& parent, Globals& utils, TextMeasurer& text,
         tab->x = r.x + kInset + width * (static_cast<float>(i) + 0.5F);
         tab->y = track->y;
         if (on) {
-            utils.setObjectColor(&tab->face(), kAccent);
+            utils.setObjectColor(&tab->face(), kTabAccent);
             if (Text* t = tab->label_text()) t->fill = Color{1, 1, 1, 1};
         } else {
             tab->on_press = [on_pick, name](PushButton&) { on_pick(name); };

@@ -12,7 +12,7 @@ namespace {
 
 using L = LeaderboardLayout;
 
-constexpr int kAccent = 1;
+constexpr int kListAccent = 1;
 constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kBlack{0, 0, 0, 1};
 // Room left free at each side of a column's text.
@@ -104,7 +104,7 @@ LeaderboardView::Built LeaderboardView::draw(Group& parent, const Deps& deps,
     // The header bar with the leaderboard's name, which is also its text key.
     const Rect header = layout.header();
     auto* bar = add_bar(g, header, L::kCornerRadius);
-    utils.setObjectColor(bar, kAccent);
+    utils.setObjectColor(bar, kListAccent);
     bar->id = "header";
     std::string title = utils.returnLocalString(name);
     if (title.empty()) title = name;
@@ -125,7 +125,7 @@ LeaderboardView::Built LeaderboardView::draw(Group& parent, const Deps& deps,
         const Rect face{r.x + (i > 0 ? kTitleGap / 2 : 0), r.y,
                         r.width - (i == 1 ? kTitleGap : kTitleGap / 2), r.height};
         auto* box = add_bar(g, face, L::kCornerRadius);
-        utils.setObjectColor(box, kAccent);
+        utils.setObjectColor(box, kListAccent);
         add_text(g, deps.text, column_title(utils.returnLocalString(keys[i])), title_style,
                  r.x + r.width / 2, r.y + r.height / 2, r.width - 2 * kColumnPadding, kWhite)
             ->id = std::string("title_") + std::string(keys[i]);

@@ -20,24 +20,12 @@ namespace {
 
 using testing::AppHarness;
 using testing::AppSetup;
+using testing::cell;
 using testing::find_word;
+using testing::place_of;
 using testing::start_in_game;
+using testing::state;
 using testing::words_of;
-
-nlohmann::json state(AppHarness& h) {
-    return h.dump()["state"];
-}
-
-nlohmann::json cell(Cell c) {
-    return {{"row", c.row}, {"col", c.col}};
-}
-
-// Where `word` lies, first letter to last.
-WordMark place_of(const nlohmann::json& s, const std::string& word) {
-    if (const std::optional<WordMark> m = testing::place_of_word(s, word)) return *m;
-    ADD_FAILURE() << word << " is not on the board";
-    return {};
-}
 
 // Moves the keyboard's cursor onto `to` with the arrows (showing it first when hidden).
 void move_cursor(AppHarness& h, Cell to) {

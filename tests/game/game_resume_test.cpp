@@ -17,12 +17,9 @@ namespace {
 using testing::AppHarness;
 using testing::find_word;
 using testing::start_in_game;
+using testing::state;
 using testing::TempDir;
 using testing::words_of;
-
-nlohmann::json state(AppHarness& h) {
-    return h.dump()["state"];
-}
 
 std::string read_file(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

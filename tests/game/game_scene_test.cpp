@@ -21,11 +21,8 @@ namespace {
 using testing::AppHarness;
 using testing::find_word;
 using testing::start_in_game;
+using testing::state;
 using testing::words_of;
-
-nlohmann::json state(AppHarness& h) {
-    return h.dump()["state"];
-}
 
 const std::vector<std::string>& sounds(AppHarness& h) {
     return dynamic_cast<RecordingSoundPlayer&>(h.engine().sound()).played;

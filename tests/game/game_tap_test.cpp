@@ -15,11 +15,10 @@ namespace lumenta {
 namespace {
 
 using testing::AppHarness;
+using testing::cell;
+using testing::place_of;
+using testing::state;
 using testing::words_of;
-
-nlohmann::json state(AppHarness& h) {
-    return h.dump()["state"];
-}
 
 std::string at(const nlohmann::json& s, Cell c) {
     const double ts = s["tileSize"].get<double>();
@@ -29,17 +28,6 @@ std::string at(const nlohmann::json& s, Cell c) {
 
 void tap(AppHarness& h, Cell c) {
     h.run("tap " + at(state(h), c));
-}
-
-// Where `word` lies, first letter to last.
-WordMark place_of(const nlohmann::json& s, const std::string& word) {
-    if (const std::optional<WordMark> m = testing::place_of_word(s, word)) return *m;
-    ADD_FAILURE() << word << " is not on the board";
-    return {};
-}
-
-nlohmann::json cell(Cell c) {
-    return {{"row", c.row}, {"col", c.col}};
 }
 
 TEST(GameTap, TwoTapsFindAWordForwardsOrBackwardsAndStrikeItThrough) {

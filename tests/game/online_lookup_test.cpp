@@ -13,7 +13,7 @@ namespace {
 using nlohmann::json;
 using testing::OnlineGame;
 
-const std::string kArana =
+const std::string kOnlineWord =
     "ara\xC3\xB1"
     "a";
 
@@ -26,8 +26,9 @@ bool look_up(OnlineGame& g, const std::string& word) {
 TEST(OnlineLookup, ASpanishWordWithAnEnyeIsSentEscapedAndItsDefinitionShown) {
     OnlineGame g(0);
     ASSERT_TRUE(g.sign_in()) << g.h().log();
-    g.play({"es", GameType::kClassic, 0, std::vector<std::string>{kArana, "abeja", "camello"}});
-    g.h().tap(kArana, 0);
+    g.play(
+        {"es", GameType::kClassic, 0, std::vector<std::string>{kOnlineWord, "abeja", "camello"}});
+    g.h().tap(kOnlineWord, 0);
     // The loopback server may answer within the tap's own step; while the answer is out, the
     // look-up shows its spinner and names the escaped word it asked for.
     const json pending = g.h().state()["lookup"];
@@ -39,7 +40,7 @@ TEST(OnlineLookup, ASpanishWordWithAnEnyeIsSentEscapedAndItsDefinitionShown) {
     ASSERT_TRUE(g.run_until([&] { return g.h().dump()["overlay"] == "levelEnd"; }));
     const json box = g.h().overlay()["params"];
     EXPECT_EQ(box["header"], g.h().utils().returnLocalString("definition"));
-    EXPECT_EQ(box["subHeader"], OnlineGame::definition("es", kArana));
+    EXPECT_EQ(box["subHeader"], OnlineGame::definition("es", kOnlineWord));
     EXPECT_EQ(box["icon"], "info");
     EXPECT_EQ(box["boxHeight"], 150);
     EXPECT_EQ(g.h().state()["lookup"]["pending"], false);
@@ -60,7 +61,7 @@ TEST(OnlineLookup, ItalianAndCatalanAskInEnglishAndTheSwitchShowsTheTranslation)
         {"it", 0, 0, "abbraccio", "hug", false},
         {"ca", 0, 0, "abella", "bee", false},
         {"ca", 1, 0, "abella", "bee", true},
-        {"es", 1, 0, kArana, "spider", true},
+        {"es", 1, 0, kOnlineWord, "spider", true},
         // A masked label is looked up unmasked, and the unmasked word heads the box.
         {"es", 1, 4, "murci\xC3\xA9lago", "bat", true},
         {"en", 1, 0, "bee", "", false},

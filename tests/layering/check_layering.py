@@ -110,23 +110,40 @@ def check_dependency_files(src: pathlib.Path, build: pathlib.Path, problems: lis
         print(f"no dependency files under {build}/src; transitive check skipped")
         return
     seen = {"SDL": [], "curl": []}
+    units = 0
     for dep in depfiles:
         text = dep.read_text(encoding="utf-8", errors="replace")
-        # ".../CMakeFiles/<target>.dir/<source>.o.d" names the source relative to its folder.
-        m = re.search(r"/src/(.+?)/CMakeFiles/[^/]+\.dir/(.+)\.o\.d$", dep.as_posix())
-        if not m:
-            continue
-        rel = f"{m.group(1)}/{m.group(2)}"
-        rel = re.sub(r"^(\w+)/\1/", r"\1/", rel)
+        batch = re.search(r"/Unity/unity_[0-9]+_cxx\.cxx\.o\.d$", dep.as_posix())
+        if batch:
+            # A batch of a build with LUMENTA_UNITY_BUILD: its unit includes its sources, and
+            # sees what any of them sees. A batch that sees a platform header is a breach unless
+            # every file in it may see that header (the files that may sit in batches of their
+            # own kind, or alone).
+            unit = dep.with_suffix("").with_suffix("")
+            rels = sorted(
+                pathlib.Path(name).resolve().relative_to(src.resolve()).as_posix()
+                for name in re.findall(r'^#include "(.*)"$', unit.read_text(encoding="utf-8"),
+                                       re.M))
+        else:
+            # ".../CMakeFiles/<target>.dir/<source>.o.d" names the source relative to its folder.
+            m = re.search(r"/src/(.+?)/CMakeFiles/[^/]+\.dir/(.+)\.o\.d$", dep.as_posix())
+            if not m:
+                continue
+            rel = f"{m.group(1)}/{m.group(2)}"
+            rels = [re.sub(r"^(\w+)/\1/", r"\1/", rel)]
+        units += len(rels)
+        together = f" (compiled together with {', '.join(rels)})" if len(rels) > 1 else ""
         if "/SDL2/" in text:
-            seen["SDL"].append(rel)
-            if not SDL_FILES.match(rel):
-                problems.append(f"{rel}: sees SDL headers through its includes")
+            seen["SDL"].extend(rels)
+            for rel in rels:
+                if not SDL_FILES.match(rel):
+                    problems.append(f"{rel}: sees SDL headers through its includes{together}")
         if "/curl/curl.h" in text:
-            seen["curl"].append(rel)
-            if not CURL_FILES.match(rel) and rel != "shell/app.cpp":
-                problems.append(f"{rel}: sees curl headers through its includes")
-    print(f"{len(depfiles)} translation units of src/ built")
+            seen["curl"].extend(rels)
+            for rel in rels:
+                if not CURL_FILES.match(rel) and rel != "shell/app.cpp":
+                    problems.append(f"{rel}: sees curl headers through its includes{together}")
+    print(f"{units} translation units of src/ built")
     for lib, units in seen.items():
         print(f"{len(units)} see {lib}: {', '.join(sorted(units))}")
 

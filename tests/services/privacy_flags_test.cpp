@@ -12,11 +12,11 @@ namespace {
 
 using nlohmann::json;
 
-const std::filesystem::path kFile = "/docs/savedData.json";
+const std::filesystem::path kFlagsFile = "/docs/savedData.json";
 
 TEST(PrivacyFlagsTest, RunTimeCopiesHoldTheirDefaultsUntilTheFlagsAreSet) {
     MemoryFileSystem files;
-    files.put(kFile, R"({"targetedAds":0,"doNotSell":1,"subjectToGDPR":1})");
+    files.put(kFlagsFile, R"({"targetedAds":0,"doNotSell":1,"subjectToGDPR":1})");
     SavedData saved(files, "/docs");
     const PrivacyFlags flags(saved);
     EXPECT_FALSE(flags.flags_set());
@@ -51,7 +51,7 @@ TEST(PrivacyFlagsTest, TheCountryDecidesTheFlagsAndDefaults) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MemoryFileSystem files;
-        files.put(kFile, c.saved_before);
+        files.put(kFlagsFile, c.saved_before);
         SavedData saved(files, "/docs");
         PrivacyFlags flags(saved);
 
@@ -60,8 +60,8 @@ TEST(PrivacyFlagsTest, TheCountryDecidesTheFlagsAndDefaults) {
         EXPECT_EQ(flags.subjectToCOPPA(), c.coppa);
         EXPECT_EQ(flags.targetedAds(), c.targeted_ads);
         EXPECT_EQ(flags.doNotSell(), c.do_not_sell);
-        EXPECT_EQ(json::parse(*files.contents(kFile)), json::parse(c.file_after));
-        EXPECT_EQ(files.writes(kFile), 1u);
+        EXPECT_EQ(json::parse(*files.contents(kFlagsFile)), json::parse(c.file_after));
+        EXPECT_EQ(files.writes(kFlagsFile), 1u);
     }
 }
 
@@ -70,13 +70,13 @@ TEST(PrivacyFlagsTest, ASecondCallInARunDoesNothing) {
     SavedData saved(files, "/docs");
     PrivacyFlags flags(saved);
     ASSERT_TRUE(flags.set_flags(std::nullopt, "24.09.02"));
-    const std::string file = *files.contents(kFile);
+    const std::string file = *files.contents(kFlagsFile);
 
     EXPECT_FALSE(flags.set_flags("IT", "24.09.03"));
     EXPECT_EQ(flags.subjectToGDPR(), 0);
     EXPECT_EQ(flags.targetedAds(), 1);
-    EXPECT_EQ(files.contents(kFile), file);
-    EXPECT_EQ(files.writes(kFile), 1u);
+    EXPECT_EQ(files.contents(kFlagsFile), file);
+    EXPECT_EQ(files.writes(kFlagsFile), 1u);
 }
 
 TEST(PrivacyFlagsTest, ChildDirectedSavesAValueOrReturnsTheSavedOne) {
@@ -86,7 +86,7 @@ TEST(PrivacyFlagsTest, ChildDirectedSavesAValueOrReturnsTheSavedOne) {
     EXPECT_EQ(flags.childDirected(), std::nullopt);
     EXPECT_EQ(flags.childDirected(1), SavedValue(1));
     EXPECT_EQ(flags.childDirected(), SavedValue(1));
-    EXPECT_EQ(json::parse(*files.contents(kFile)), json::parse(R"({"childDirected":1})"));
+    EXPECT_EQ(json::parse(*files.contents(kFlagsFile)), json::parse(R"({"childDirected":1})"));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "support/game_moves.h"
 
+#include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
@@ -9,6 +11,20 @@
 #include "puzzle/word_search.h"
 
 namespace lumenta::testing {
+
+nlohmann::json state(AppHarness& h) {
+    return h.dump()["state"];
+}
+
+nlohmann::json cell(Cell c) {
+    return {{"row", c.row}, {"col", c.col}};
+}
+
+WordMark place_of(const nlohmann::json& state, const std::string& word) {
+    if (const std::optional<WordMark> m = place_of_word(state, word)) return *m;
+    ADD_FAILURE() << word << " is not on the board";
+    return {};
+}
 
 void start_in_game(AppHarness& h, GameParams params) {
     h.app().startup().set_first_scene("game", std::move(params));

@@ -11,6 +11,16 @@
 
 namespace lumenta::testing {
 
+// The "state" part of the app's dump.
+nlohmann::json state(AppHarness& h);
+
+// A cell as a game dump writes it.
+nlohmann::json cell(Cell c);
+
+// Where `word` lies on the board of a game dump, first letter to last; a test failure (and an
+// empty mark) when it is not on the board.
+WordMark place_of(const nlohmann::json& state, const std::string& word);
+
 // Starts the app straight in the game scene with `params` and lets its first frames pass.
 void start_in_game(AppHarness& h, GameParams params);
 

@@ -8,14 +8,14 @@
 namespace lumenta {
 namespace {
 
-struct Case {
+struct CsvCase {
     const char* name;
     std::string line;
     std::vector<std::string> cells;
 };
 
 TEST(CsvLineTest, SplitsCellsByTheRules) {
-    const Case cases[] = {
+    const CsvCase cases[] = {
         {"plain", "key,one,two", {"key", "one", "two"}},
         {"empty cells", "key,,x,", {"key", "", "x", ""}},
         {"one cell", "key", {"key"}},
@@ -30,7 +30,7 @@ TEST(CsvLineTest, SplitsCellsByTheRules) {
         {"unclosed quote runs to the end", R"(k,"a,b)", {"k", "a,b"}},
         {"quoted last cell", R"(k,"a")", {"k", "a"}},
     };
-    for (const Case& c : cases) {
+    for (const CsvCase& c : cases) {
         EXPECT_EQ(split_csv_line(c.line), c.cells) << c.name;
     }
 }

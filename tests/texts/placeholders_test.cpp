@@ -5,7 +5,7 @@
 namespace lumenta {
 namespace {
 
-struct Case {
+struct PlaceholderCase {
     const char* name;
     const char* text;
     TextValues values;
@@ -13,7 +13,7 @@ struct Case {
 };
 
 TEST(PlaceholdersTest, FillsNamedPlaceholders) {
-    const Case cases[] = {
+    const PlaceholderCase cases[] = {
         {"twice", "##var## and ##var##", {{"var", "x"}}, "x and x"},
         {"no placeholder", "plain text", {{"var", "x"}}, "plain text"},
         {"no values", "keep ##var##", {}, "keep ##var##"},
@@ -27,7 +27,7 @@ TEST(PlaceholdersTest, FillsNamedPlaceholders) {
         {"the empty name", "####", {{"", "e"}}, "e"},
         {"multi-byte text around", "«##var##»", {{"var", "é"}}, "«é»"},
     };
-    for (const Case& c : cases) {
+    for (const PlaceholderCase& c : cases) {
         EXPECT_EQ(fill_placeholders(c.text, c.values), c.expected) << c.name;
     }
 }

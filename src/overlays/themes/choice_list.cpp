@@ -9,8 +9,8 @@
 namespace lumenta {
 namespace {
 
-constexpr Color kRowColor{1, 1, 1, 1};
-constexpr Color kLabelColor{0, 0, 0, 1};
+constexpr Color kChoiceRowColor{1, 1, 1, 1};
+constexpr Color kChoiceLabelColor{0, 0, 0, 1};
 constexpr float kSwatchRadius = 4;
 
 // A handler that runs `choose(key)` as a touch begins and takes the touch.
@@ -46,13 +46,13 @@ std::vector<ChooserRow> ChoiceList::draw(Group& layer, DialogKit& kit, const Rec
         row->anchor_x = row->anchor_y = 0;
         row->x = left;
         row->y = colored ? top : top - band / 2;
-        row->fill = kRowColor;
+        row->fill = kChoiceRowColor;
         row->id = choice.key;
         row->on_touch = chooser(choose, choice.key);
 
         const std::string label_text = kit.utils().returnLocalString(choice.key);
         Text* label =
-            kit.text(layer, label_text, kLabelSize, true, TextAlign::kLeft, 0, kLabelColor);
+            kit.text(layer, label_text, kLabelSize, true, TextAlign::kLeft, 0, kChoiceLabelColor);
         label->anchor_x = 0;
         label->anchor_y = 0.5F;
         label->x = left;

@@ -12,7 +12,7 @@ namespace {
 
 // A finger is larger than the icon: each icon takes touches on the disc around it.
 constexpr float kTouchRadius = 16;
-constexpr int kAccent = 1;
+constexpr int kTopRowAccent = 1;
 // The glyphs fill most of the icon's 25 units; the disc around them makes up the rest.
 constexpr float kGlyphShare = 0.76F;
 
@@ -38,7 +38,7 @@ std::vector<TopRow::Icon> TopRow::build(Group& parent, Globals& utils, AssetCata
         pad->x = places[i].x;
         pad->y = places[i].y;
         // Each icon stands on a disc of the accent colour, in black or white, whichever reads.
-        utils.setObjectColor(pad, kAccent);
+        utils.setObjectColor(pad, kTopRowAccent);
         pad->on_touch = [on_touch, id](Node&, const TouchEvent& e) {
             if (e.phase == TouchPhase::kBegan) on_touch(id);
             return true;

@@ -16,14 +16,14 @@
 namespace lumenta {
 namespace {
 
-const std::filesystem::path kFile = "/docs/savedData.json";
+const std::filesystem::path kSavedDataFile = "/docs/savedData.json";
 
 // One run of the service on a platform, with every outside service faked and every "util"
 // reward the hub dispatches recorded.
 class Rig {
   public:
     explicit Rig(std::string platform, const char* saved = "{}") : saved_(files_, "/docs") {
-        files_.put(kFile, saved);
+        files_.put(kSavedDataFile, saved);
         providers_["ios"] = {{"net1", "app-ios", {{"rewardedVideo", "unit-ios"}}, true, false}};
         providers_["google"] = {{"net1", "app-g", {{"rewardedVideo", "unit-g"}}, false, true},
                                 {"net2", "app-g2", {}, false, false}};
