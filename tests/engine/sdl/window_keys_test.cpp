@@ -21,7 +21,7 @@
 namespace lumenta {
 namespace {
 
-std::string read_file(const std::string& path) {
+std::string read_shot(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -175,7 +175,7 @@ TEST(WindowScript, AScriptPlaysInTheWindowAndItsShotIsWhatTheRendererDrew) {
     EXPECT_EQ(taps, 1);
     EXPECT_NE(out.str().find("\"square\""), std::string::npos) << "the dump line";
     SurfacePtr picture;
-    const Status read = decode_png(read_file(path), picture);
+    const Status read = decode_png(read_shot(path), picture);
     ASSERT_TRUE(read.ok()) << read.message();
     std::filesystem::remove(path);
     SurfacePtr rgb(SDL_ConvertSurfaceFormat(picture.get(), SDL_PIXELFORMAT_RGBA32, 0));
@@ -206,7 +206,7 @@ TEST(WindowScript, AResizeLineResizesTheWindowAndTheContentAreaFollows) {
     EXPECT_EQ(rig.engine.content().form(), ScreenForm::kLandscape);
     EXPECT_EQ(rig.engine.content().width, 854);
     SurfacePtr picture;
-    const Status read = decode_png(read_file(path), picture);
+    const Status read = decode_png(read_shot(path), picture);
     ASSERT_TRUE(read.ok()) << read.message();
     std::filesystem::remove(path);
     EXPECT_EQ(picture->w, 640) << "the painter draws on the window as it is now";
