@@ -3,42 +3,12 @@
 #include <nlohmann/json.hpp>
 
 #include "account/answer_json.h"
+#include "base/utf8.h"
 
 namespace lumenta::leaderboard_list {
 namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
-
-struct Decoded {
-    std::uint32_t cp = 0;
-    std::size_t size = 0;  // 0: no well-formed character starts here
-};
-
-// The well-formed character that starts at byte `pos`, if one does.
-Decoded decode_at(std::string_view text, std::size_t pos) {
-    const auto lead = static_cast<unsigned char>(text[pos]);
-    if (lead < 0x80U) return {lead, 1};
-    std::size_t size = 0;
-    std::uint32_t cp = 0;
-    std::uint32_t min = 0;
-    if (lead >= 0xC2U && lead <= 0xDFU) {
-        size = 2, cp = lead & 0x1FU, min = 0x80U;
-    } else if (lead >= 0xE0U && lead <= 0xEFU) {
-        size = 3, cp = lead & 0x0FU, min = 0x800U;
-    } else if (lead >= 0xF0U && lead <= 0xF4U) {
-        size = 4, cp = lead & 0x07U, min = 0x10000U;
-    } else {
-        return {};
-    }
-    if (pos + size > text.size()) return {};
-    for (std::size_t i = 1; i < size; ++i) {
-        const auto byte = static_cast<unsigned char>(text[pos + i]);
-        if ((byte & 0xC0U) != 0x80U) return {};
-        cp = (cp << 6U) | (byte & 0x3FU);
-    }
-    if (cp < min || cp > 0x10FFFFU || (cp >= 0xD800U && cp <= 0xDFFFU)) return {};
-    return {cp, size};
-}
 
 // Characters a name never shows: controls, the marks that reorder or isolate text, which
 // would let a name run over the columns beside it, and the skin-tone modifiers of emoji, which
@@ -61,13 +31,13 @@ std::string repair_utf8(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t pos = 0; pos < text.size();) {
-        const Decoded d = decode_at(text, pos);
-        if (d.size == 0) {
+        const auto c = utf8::decode_at(text, pos);
+        if (!c) {
             out.append(kReplacement);
             ++pos;
         } else {
-            out.append(text.substr(pos, d.size));
-            pos += d.size;
+            out.append(text.substr(pos, c->size));
+            pos += c->size;
         }
     }
     return out;
@@ -77,18 +47,18 @@ std::string clean_name(std::string_view name) {
     std::string out;
     std::size_t chars = 0;
     for (std::size_t pos = 0; pos < name.size() && chars < kMaxNameChars;) {
-        const Decoded d = decode_at(name, pos);
-        if (d.size == 0) {
+        const auto c = utf8::decode_at(name, pos);
+        if (!c) {
             out.append(kReplacement);
             ++chars;
             ++pos;
             continue;
         }
-        if (!dropped_from_names(d.cp) && !(out.empty() && d.cp == ' ')) {
-            out.append(name.substr(pos, d.size));
+        if (!dropped_from_names(c->value) && !(out.empty() && c->value == ' ')) {
+            out.append(name.substr(pos, c->size));
             ++chars;
         }
-        pos += d.size;
+        pos += c->size;
     }
     while (!out.empty() && out.back() == ' ') out.pop_back();
     return out;

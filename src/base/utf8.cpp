@@ -155,33 +155,36 @@ std::string replace(std::string_view text, std::string_view from, std::string_vi
     return out;
 }
 
+std::optional<CodePoint> decode_at(std::string_view text, std::size_t pos) {
+    const auto lead = static_cast<unsigned char>(text[pos]);
+    if (lead < 0x80U) return CodePoint{lead, 1};
+    std::size_t size = 0;
+    std::uint32_t cp = 0;
+    std::uint32_t min = 0;
+    if (lead >= 0xC2U && lead <= 0xDFU) {
+        size = 2, cp = lead & 0x1FU, min = 0x80U;
+    } else if (lead >= 0xE0U && lead <= 0xEFU) {
+        size = 3, cp = lead & 0x0FU, min = 0x800U;
+    } else if (lead >= 0xF0U && lead <= 0xF4U) {
+        size = 4, cp = lead & 0x07U, min = 0x10000U;
+    } else {
+        return std::nullopt;
+    }
+    if (pos + size > text.size()) return std::nullopt;
+    for (std::size_t i = 1; i < size; ++i) {
+        const auto byte = static_cast<unsigned char>(text[pos + i]);
+        if (!is_continuation(byte)) return std::nullopt;
+        cp = (cp << 6U) | (byte & 0x3FU);
+    }
+    if (cp < min || cp > 0x10FFFFU || (cp >= 0xD800U && cp <= 0xDFFFU)) return std::nullopt;
+    return CodePoint{cp, size};
+}
+
 bool is_valid(std::string_view text) {
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[pos]);
-        std::size_t size = 0;
-        std::uint32_t cp = 0;
-        std::uint32_t min = 0;
-        if (lead < 0x80U) {
-            ++pos;
-            continue;
-        } else if (lead >= 0xC2U && lead <= 0xDFU) {
-            size = 2, cp = lead & 0x1FU, min = 0x80U;
-        } else if (lead >= 0xE0U && lead <= 0xEFU) {
-            size = 3, cp = lead & 0x0FU, min = 0x800U;
-        } else if (lead >= 0xF0U && lead <= 0xF4U) {
-            size = 4, cp = lead & 0x07U, min = 0x10000U;
-        } else {
-            return false;
-        }
-        if (pos + size > text.size()) return false;
-        for (std::size_t i = 1; i < size; ++i) {
-            const auto byte = static_cast<unsigned char>(text[pos + i]);
-            if (!is_continuation(byte)) return false;
-            cp = (cp << 6U) | (byte & 0x3FU);
-        }
-        if (cp < min || cp > 0x10FFFFU || (cp >= 0xD800U && cp <= 0xDFFFU)) return false;
-        pos += size;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const auto c = decode_at(text, pos);
+        if (!c) return false;
+        pos += c->size;
     }
     return true;
 }

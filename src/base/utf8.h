@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,6 +52,15 @@ std::optional<std::size_t> find(std::string_view text, std::string_view pattern,
 // replaced by `to`. An empty `from` changes nothing.
 std::string replace(std::string_view text, std::string_view from, std::string_view to);
 
+// A well-formed character (no overlong form, surrogate or value past U+10FFFF): its code point
+// and its length in bytes.
+struct CodePoint {
+    std::uint32_t value = 0;
+    std::size_t size = 0;
+};
+// The well-formed character that starts at byte `pos`; none when the bytes there are not one.
+// REQUIRES: pos < text.size().
+std::optional<CodePoint> decode_at(std::string_view text, std::size_t pos);
 // True when `text` is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
 bool is_valid(std::string_view text);
 

@@ -24,14 +24,6 @@ struct Screen {
     std::optional<std::string> word;
 };
 
-std::filesystem::path screens_dir(const TempDir& temp) {
-    const char* env = std::getenv("LUMENTA_GAME_SCREENS");
-    std::filesystem::path dir =
-        env != nullptr && *env != '\0' ? std::filesystem::path(env) : temp.path();
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
 void shoot(testing::AppHarness& h, const std::filesystem::path& path) {
     h.run("shot " + path.string());
     EXPECT_TRUE(h.errors().empty()) << h.errors();
@@ -65,7 +57,7 @@ TEST(LookupScreens, DrawsTheAnswerBoxesAndARevealInLightAndDarkMode) {
         {"revealed", {"en", GameType::kClassic, 0, std::nullopt}, 0, std::nullopt},
     };
     TempDir temp;
-    const std::filesystem::path dir = screens_dir(temp);
+    const std::filesystem::path dir = testing::screens_dir("LUMENTA_GAME_SCREENS", temp);
     for (const bool dark : {false, true}) {
         OnlineGame g(3);
         g.h().device().dark = dark;
@@ -94,7 +86,7 @@ TEST(LookupScreens, DrawsTheAnswerBoxesAndARevealInLightAndDarkMode) {
 
 TEST(LookupScreens, DrawsTheVideoOfferOfAPlayerWithoutReveals) {
     TempDir temp;
-    const std::filesystem::path dir = screens_dir(temp);
+    const std::filesystem::path dir = testing::screens_dir("LUMENTA_GAME_SCREENS", temp);
     for (const bool dark : {false, true}) {
         SCOPED_TRACE(dark ? "dark" : "light");
         FakeVideoNetwork videos;
@@ -111,7 +103,7 @@ TEST(LookupScreens, DrawsTheVideoOfferOfAPlayerWithoutReveals) {
 
 TEST(LookupScreens, DrawsTheSpinnerOfAPendingLookUp) {
     TempDir temp;
-    const std::filesystem::path dir = screens_dir(temp);
+    const std::filesystem::path dir = testing::screens_dir("LUMENTA_GAME_SCREENS", temp);
     for (const bool dark : {false, true}) {
         SCOPED_TRACE(dark ? "dark" : "light");
         // A backend that never answers: the look-up stays pending.

@@ -93,10 +93,7 @@ TEST(HouseCard, ClosedEarlyItRewardsNothing) {
 
 TEST(HouseCard, DrawsBothPromotionsInLightAndDarkMode) {
     TempDir temp;
-    const char* env = std::getenv("LUMENTA_OVERLAY_SCREENS");
-    const std::filesystem::path dir =
-        env != nullptr && *env != '\0' ? std::filesystem::path(env) : temp.path();
-    std::filesystem::create_directories(dir);
+    const std::filesystem::path dir = testing::screens_dir("LUMENTA_OVERLAY_SCREENS", temp);
     for (const bool dark : {false, true}) {
         HouseCardApp app(dark);
         // Each showing promotes the next thing in turn: the daily challenge, then a language.

@@ -85,10 +85,7 @@ std::vector<Screen> screens() {
 
 TEST(OverlayScreens, DrawsEveryOverlayInLightAndDarkMode) {
     TempDir temp;
-    const char* env = std::getenv("LUMENTA_OVERLAY_SCREENS");
-    const std::filesystem::path dir =
-        env != nullptr && *env != '\0' ? std::filesystem::path(env) : temp.path();
-    std::filesystem::create_directories(dir);
+    const std::filesystem::path dir = testing::screens_dir("LUMENTA_OVERLAY_SCREENS", temp);
     for (const bool dark : {false, true}) {
         for (const Screen& screen : screens()) {
             const std::string file = std::string(screen.file) + (dark ? "_dark.png" : "_light.png");

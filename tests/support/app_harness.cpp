@@ -1,5 +1,6 @@
 #include "support/app_harness.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -30,6 +31,14 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
+}
+
+std::filesystem::path screens_dir(const char* env_name, const TempDir& fallback) {
+    const char* env = std::getenv(env_name);
+    std::filesystem::path dir =
+        env != nullptr && *env != '\0' ? std::filesystem::path(env) : fallback.path();
+    std::filesystem::create_directories(dir);
+    return dir;
 }
 
 namespace {

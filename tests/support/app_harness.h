@@ -30,6 +30,11 @@ class TempDir final {
     std::filesystem::path path_;
 };
 
+// Where a test that draws screens for people to look at writes them: the folder the environment
+// variable `env_name` names, when set, else `fallback` (so that the drawing is still exercised).
+// The folder is made if need be.
+std::filesystem::path screens_dir(const char* env_name, const TempDir& fallback);
+
 // How a test wants the app before it starts.
 struct AppSetup {
     int pixel_width = 720;
