@@ -171,6 +171,7 @@ TEST_P(ProgramTest, AKillDuringWritesLosesNoAnsweredWrite) {
         std::int64_t best_answered = -1;
         std::int64_t consumes_answered = 0;
         std::int64_t support_answered = 0;
+        std::int64_t crashes_answered = 0;
     };
     std::vector<Writer> writers(kWriters);
     for (int i = 0; i < kWriters; ++i) {
@@ -222,7 +223,19 @@ TEST_P(ProgramTest, AKillDuringWritesLosesNoAnsweredWrite) {
                                            "application/json");
                 if (!support || support->status != 201) return;
                 ++w.support_answered;
-                answered += 3;
+                auto crash = client.Post("/Client/ReportCrash", auth,
+                                         json{{"Version", "24.1"},
+                                              {"Platform", "other"},
+                                              {"UserId", ""},
+                                              {"Reason", "signal SIGSEGV"},
+                                              {"Breadcrumbs", json::array({"initGlobal"})},
+                                              {"Backtrace", "lumenta(main+0x1)\n"},
+                                              {"CrashedAt", 1766534400 + round}}
+                                             .dump(),
+                                         "application/json");
+                if (!crash || crash->status != 201) return;
+                ++w.crashes_answered;
+                answered += 4;
             }
         });
     }
@@ -240,6 +253,7 @@ TEST_P(ProgramTest, AKillDuringWritesLosesNoAnsweredWrite) {
     std::unique_ptr<Store> store;
     ASSERT_TRUE(open_store(url_, store).ok());
     std::int64_t support_answered = 0;
+    std::int64_t crashes_answered = 0;
     for (const auto& w : writers) {
         const PlayerId id = *Backend::parse_public_id(w.player);
         Score best;
@@ -250,10 +264,15 @@ TEST_P(ProgramTest, AKillDuringWritesLosesNoAnsweredWrite) {
         ASSERT_FALSE(items.empty());
         EXPECT_LE(items[0].remaining_uses, 1000000 - w.consumes_answered);
         support_answered += w.support_answered;
+        crashes_answered += w.crashes_answered;
     }
     std::vector<SupportRequest> requests;
     ASSERT_TRUE(store->list_support_requests(0, requests).ok());
     EXPECT_GE(static_cast<std::int64_t>(requests.size()), support_answered);
+    std::vector<CrashReport> crashes;
+    ASSERT_TRUE(store->list_crash_reports(0, crashes).ok());
+    EXPECT_GE(static_cast<std::int64_t>(crashes.size()), crashes_answered);
+    EXPECT_GT(crashes_answered, 0);
     store.reset();
 
     // And the program starts again on the database it was killed on.
